@@ -1,0 +1,188 @@
+#include "engine/assets/AssetStore.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Text.h"
+
+namespace Engine::Assets {
+
+namespace {
+bool ReadFile(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+std::uint32_t Le32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+std::uint32_t Be32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3]));
+}
+// A clip's length may also be given by a small text file beside it: "<file>.length" holding seconds.
+double SideLength(const std::filesystem::path& path) {
+    std::string text;
+    if (!ReadFile(path.string() + ".length", text)) return 0;
+    auto v = ParseReal(text);
+    return v ? *v : 0;
+}
+}  // namespace
+
+double WavLength(const std::string& b) {
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return 0;
+    std::uint32_t byteRate = 0;
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::string id = b.substr(at, 4);
+        std::uint32_t size = Le32(b, at + 4);
+        if (id == "fmt " && at + 8 + 16 <= b.size()) byteRate = Le32(b, at + 8 + 8);
+        if (id == "data") return byteRate ? static_cast<double>(size) / byteRate : 0;
+        at += 8 + size + (size & 1);
+    }
+    return 0;
+}
+
+bool PngSize(const std::string& b, int& width, int& height) {
+    static const char sig[] = "\x89PNG\r\n\x1a\n";
+    if (b.size() < 24 || b.compare(0, 8, std::string(sig, 8)) != 0) return false;
+    width = static_cast<int>(Be32(b, 16));
+    height = static_cast<int>(Be32(b, 20));
+    return true;
+}
+
+Store& Store::Instance() {
+    static Store store;
+    return store;
+}
+
+void Store::Reset() {
+    pending_.clear();
+    completedCount_ = 0;
+}
+
+std::filesystem::path Store::PathOf(const std::string& key) const { return root_ / key; }
+
+bool Store::Exists(const std::string& key) const {
+    if (key.empty() || key.find("..") != std::string::npos) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathOf(key), ec);
+}
+
+std::int64_t Store::CurrentFrame() const {
+    auto* rt = Runtime::CurrentOrNull();
+    return rt ? rt->frameCount() : 0;
+}
+
+template <typename T>
+std::shared_ptr<Load<T>> Store::Queue(const std::string& key,
+                                      std::function<std::string(const std::string&, std::shared_ptr<T>&)> make) {
+    auto load = std::make_shared<Load<T>>();
+    load->key_ = key;
+    std::weak_ptr<Load<T>> weak = load;
+    pending_.push_back({load,
+                        [weak, key, make] {
+                            auto l = weak.lock();
+                            if (!l) return;
+                            std::shared_ptr<T> result;
+                            std::string error = make(key, result);
+                            l->error_ = error;
+                            if (error.empty()) l->result_ = std::move(result);
+                        },
+                        CurrentFrame()});
+    return load;
+}
+
+std::shared_ptr<Load<TextAsset>> Store::LoadText(const std::string& key) {
+    return Queue<TextAsset>(key, [this](const std::string& k, std::shared_ptr<TextAsset>& out) -> std::string {
+        std::string text;
+        if (!Exists(k) || !ReadFile(PathOf(k), text)) return "No asset found for key " + k;
+        out = std::make_shared<TextAsset>(TextAsset{k, std::move(text)});
+        return {};
+    });
+}
+
+std::shared_ptr<Load<Sprite>> Store::LoadSprite(const std::string& key) {
+    return Queue<Sprite>(key, [this](const std::string& k, std::shared_ptr<Sprite>& out) -> std::string {
+        std::string bytes;
+        if (!Exists(k) || !ReadFile(PathOf(k), bytes)) return "No asset found for key " + k;
+        auto s = std::make_shared<Sprite>();
+        s->key = k;
+        PngSize(bytes, s->width, s->height);
+        out = s;
+        return {};
+    });
+}
+
+std::shared_ptr<Load<AudioClip>> Store::LoadAudio(const std::string& key) {
+    return Queue<AudioClip>(key, [this](const std::string& k, std::shared_ptr<AudioClip>& out) -> std::string {
+        std::string bytes;
+        if (!Exists(k) || !ReadFile(PathOf(k), bytes)) return "No asset found for key " + k;
+        double length = SideLength(PathOf(k));
+        if (length <= 0) length = WavLength(bytes);
+        out = std::make_shared<AudioClip>(AudioClip{k, length});
+        return {};
+    });
+}
+
+std::shared_ptr<Load<VideoClip>> Store::LoadVideo(const std::string& key) {
+    return Queue<VideoClip>(key, [this](const std::string& k, std::shared_ptr<VideoClip>& out) -> std::string {
+        if (!Exists(k)) return "No asset found for key " + k;
+        out = std::make_shared<VideoClip>(VideoClip{k, SideLength(PathOf(k))});
+        return {};
+    });
+}
+
+std::shared_ptr<Load<Template>> Store::LoadTemplate(const std::string& key) {
+    return Queue<Template>(key, [](const std::string& k, std::shared_ptr<Template>& out) -> std::string {
+        auto* rt = Runtime::CurrentOrNull();
+        if (!rt || !rt->HasTemplate(k)) return "No object template registered for key " + k;
+        out = std::make_shared<Template>(Template{k});
+        return {};
+    });
+}
+
+std::shared_ptr<TextAsset> Store::LoadTextNow(const std::string& key) {
+    std::string text;
+    if (!Exists(key) || !ReadFile(PathOf(key), text)) return nullptr;
+    return std::make_shared<TextAsset>(TextAsset{key, std::move(text)});
+}
+
+void Store::Release(const std::shared_ptr<LoadBase>& load) {
+    if (!load) return;
+    for (auto it = pending_.begin(); it != pending_.end(); ++it)
+        if (it->load == load) {
+            pending_.erase(it);
+            break;
+        }
+}
+
+void Store::Poll(std::int64_t frame) {
+    while (!pending_.empty() && pending_.front().frame < frame) {
+        Pending p = std::move(pending_.front());
+        pending_.pop_front();
+        p.finish();
+        p.load->done_ = true;
+        ++completedCount_;
+        auto callbacks = std::move(p.load->completed_);
+        for (auto& cb : callbacks) {
+            try {
+                cb();
+            } catch (const std::exception& e) {
+                Log::Error(std::string("Exception in an asset load callback: ") + e.what());
+            }
+        }
+    }
+}
+
+}  // namespace Engine::Assets

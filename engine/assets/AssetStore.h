@@ -1,0 +1,121 @@
+// The asset store: assets addressed by string keys that map to files under a content root
+// ("Assets/_PROJECT/..." -> <root>/Assets/_PROJECT/...), plus object templates registered in
+// code under their keys. Loads are asynchronous: they complete in the completions phase of a
+// later frame, in request order, and never inside the call that starts them. A failed load
+// is a value (Succeeded() false, Error() set) that the caller logs.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine::Assets {
+
+struct TextAsset {
+    std::string key;
+    std::string text;
+};
+// A picture; the engine only needs its key and pixel size to lay it out and test it.
+struct Sprite {
+    std::string key;
+    int width = 0;
+    int height = 0;
+};
+struct AudioClip {
+    std::string key;
+    double length = 0;  // seconds
+};
+struct VideoClip {
+    std::string key;
+    double length = 0;  // seconds
+};
+// An object template: instantiated through Engine::Instantiate(key).
+struct Template {
+    std::string key;
+};
+
+enum class AssetKind { Text, Sprite, Audio, Video, Template };
+
+class LoadBase {
+public:
+    virtual ~LoadBase() = default;
+    bool IsDone() const { return done_; }
+    bool Succeeded() const { return done_ && error_.empty(); }
+    const std::string& Error() const { return error_; }
+    const std::string& Key() const { return key_; }
+    float PercentComplete() const { return done_ ? 1.0f : 0.0f; }
+
+protected:
+    friend class Store;
+    std::string key_;
+    std::string error_;
+    bool done_ = false;
+    std::vector<std::function<void()>> completed_;
+};
+
+// A pending or finished load of one asset of type T.
+template <typename T>
+class Load final : public LoadBase {
+public:
+    const std::shared_ptr<T>& Result() const { return result_; }
+    // Called in the completions phase when the load ends (also when it failed).
+    void OnCompleted(std::function<void()> fn) {
+        if (done_) fn();
+        else completed_.push_back(std::move(fn));
+    }
+
+private:
+    friend class Store;
+    std::shared_ptr<T> result_;
+};
+
+class Store {
+public:
+    static Store& Instance();
+    // Drops pending loads and caches; keeps the content root. For tests and player start-up.
+    void Reset();
+
+    void SetContentRoot(std::filesystem::path root) { root_ = std::move(root); }
+    const std::filesystem::path& ContentRoot() const { return root_; }
+    std::filesystem::path PathOf(const std::string& key) const;
+    bool Exists(const std::string& key) const;
+
+    std::shared_ptr<Load<TextAsset>> LoadText(const std::string& key);
+    std::shared_ptr<Load<Sprite>> LoadSprite(const std::string& key);
+    std::shared_ptr<Load<AudioClip>> LoadAudio(const std::string& key);
+    std::shared_ptr<Load<VideoClip>> LoadVideo(const std::string& key);
+    std::shared_ptr<Load<Template>> LoadTemplate(const std::string& key);
+    // Built-in resources loaded at once by name (small texts shipped with the program).
+    std::shared_ptr<TextAsset> LoadTextNow(const std::string& key);
+
+    void Release(const std::shared_ptr<LoadBase>& load);
+    // Completes the loads requested before this frame; called by the frame loop.
+    void Poll(std::int64_t frame);
+    int PendingCount() const { return static_cast<int>(pending_.size()); }
+    // Loads completed so far (for tests of request order).
+    std::int64_t CompletedCount() const { return completedCount_; }
+
+private:
+    struct Pending {
+        std::shared_ptr<LoadBase> load;
+        std::function<void()> finish;
+        std::int64_t frame;
+    };
+    template <typename T>
+    std::shared_ptr<Load<T>> Queue(const std::string& key, std::function<std::string(const std::string&, std::shared_ptr<T>&)> make);
+    std::int64_t CurrentFrame() const;
+
+    std::filesystem::path root_ = "content";
+    std::deque<Pending> pending_;
+    std::int64_t completedCount_ = 0;
+};
+
+// Reads a clip length (seconds) from a RIFF/WAVE header; 0 when unknown.
+double WavLength(const std::string& bytes);
+// Reads a PNG's pixel size from its header.
+bool PngSize(const std::string& bytes, int& width, int& height);
+
+}  // namespace Engine::Assets
