@@ -1,0 +1,50 @@
+// HTTP over libcurl's multi interface: many transfers in flight on the main thread, advanced
+// only by Poll (no threads). TLS peer and host checks are always on, redirects are never
+// followed, only http and https are spoken, and plain http goes only to loopback hosts.
+// Nothing about a request (headers, form, body) is ever printed.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/Transport.h"
+
+namespace Engine::Http {
+
+struct CurlSettings {
+    int connectTimeoutMs = 10'000;  // a time-out is "no answer"
+    int totalTimeoutMs = 30'000;
+    // PEM certificates to trust instead of the system store (a private test authority, say);
+    // empty: the system store. Verification itself can never be turned off.
+    std::string trustedCertificatesPem;
+};
+
+class CurlTransport final : public Transport {
+public:
+    explicit CurlTransport(CurlSettings settings = {});
+    ~CurlTransport() override;  // aborts whatever is still in flight
+    CurlTransport(const CurlTransport&) = delete;
+    CurlTransport& operator=(const CurlTransport&) = delete;
+
+    // Applies to transfers sent from now on.
+    void SetSettings(CurlSettings settings);
+    const CurlSettings& Settings() const { return settings_; }
+
+    std::shared_ptr<Transfer> Send(Request request) override;
+    int Poll(int maxWaitMs) override;
+    std::size_t InFlight() const override;
+
+private:
+    struct Active;
+    void Drop(Active& active);
+    void Harvest(std::vector<Completion>& batch);
+
+    CurlSettings settings_;
+    void* multi_ = nullptr;                         // CURLM*
+    std::vector<std::unique_ptr<Active>> active_;   // handed to libcurl
+    std::vector<Completion> blocked_;               // refused in Send, completed at the next Poll
+    bool polling_ = false;
+};
+
+}  // namespace Engine::Http
