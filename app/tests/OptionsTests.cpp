@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+using Quendle::App::ParseOptions;
+
+TEST(Options, ParsesBoundsAndRejectsBadValues) {
+    std::string error;
+    auto o = ParseOptions({"--headless", "--frames", "120", "--content", "c", "--backend", "http://127.0.0.1:8080"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(*o->frames, 120);
+    EXPECT_EQ(o->content, "c");
+    EXPECT_EQ(o->backend, "http://127.0.0.1:8080");
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    } bad[] = {{{"--frames", "x"}, "whole number"}, {{"--frames"}, "needs a value"}, {{"--seconds", "-1"}, "seconds"},
+               {{"--bogus"}, "unknown option"}};
+    for (auto& c : bad) {
+        error.clear();
+        EXPECT_FALSE(ParseOptions(c.args, error));
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the program and runs it against the local back-end with the sample content.
+# Extra arguments go to the program (for example --headless --seconds 10).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/release -j "$(nproc)" --target quendle $( [ -d backend ] && echo quendle-backend )
+
+data="${QUENDLE_DATA:-$PWD/build/run-data}"
+mkdir -p "$data"
+backend_args=()
+if [ -x build/release/backend/quendle-backend ]; then
+  out="$data/backend.out"
+  build/release/backend/quendle-backend --port 0 --db "$data/backend.sqlite" --seed >"$out" 2>"$data/backend.log" &
+  backend_pid=$!
+  trap 'kill $backend_pid 2>/dev/null || true' EXIT
+  for _ in $(seq 1 100); do
+    grep -q "listening on" "$out" 2>/dev/null && break
+    sleep 0.05
+  done
+  address=$(sed -n 's/^listening on \(.*\)$/\1/p' "$out" | head -1)
+  [ -n "$address" ] && backend_args=(--backend "http://$address")
+fi
+build/release/app/quendle --content content --data "$data" "${backend_args[@]}" "$@"
