@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/backend/HeadlessPlayer.h"
+#include "engine/core/Log.h"
 
 using namespace Engine;
 
