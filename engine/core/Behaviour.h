@@ -57,6 +57,7 @@ private:
     bool enabledActive_ = false;  // OnEnable delivered and no OnDisable since
     bool startQueued_ = false;
     std::vector<std::weak_ptr<RoutineState>> routines_;
+    std::size_t routinePruneAt_ = 32;
 };
 
 }  // namespace Engine

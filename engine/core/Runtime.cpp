@@ -642,14 +642,17 @@ RoutineHandle Runtime::StartRoutine(Behaviour& owner, Routine routine) {
     h.promise().state = s.get();
     routines_.push_back(s);
     owner.routines_.push_back(s);
-    // Keep the owner's list from growing without bound under many short routines.
-    if (owner.routines_.size() > 32)
+    // Keep the owner's list from growing without bound under many short routines; pruning only
+    // when the list has doubled keeps starting a routine cheap however many are running.
+    if (owner.routines_.size() >= owner.routinePruneAt_) {
         owner.routines_.erase(std::remove_if(owner.routines_.begin(), owner.routines_.end(),
                                              [](const std::weak_ptr<RoutineState>& w) {
                                                  auto p = w.lock();
                                                  return !p || p->Done();
                                              }),
                               owner.routines_.end());
+        owner.routinePruneAt_ = std::max<std::size_t>(32, owner.routines_.size() * 2);
+    }
     Resume(s);
     return RoutineHandle(s);
 }
