@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/net/Http.h"
 
 namespace Engine {
 
@@ -15,6 +16,11 @@ HeadlessPlayer::HeadlessPlayer(PlayerConfig config) : config_(std::move(config))
     if (!config_.contentRoot.empty()) store.SetContentRoot(config_.contentRoot);
     Runtime* rt = runtime_.get();
     assetSystem_ = runtime_->AddSystem(FramePhase::Completions, [rt] { Assets::Store::Instance().Poll(rt->frameCount()); });
+    // HTTP completions arrive in the same phase. While transfers are in flight a frame waits a
+    // few milliseconds of real time for loopback I/O, so virtual time cannot outrun it.
+    runtime_->AddSystem(FramePhase::Completions, [] {
+        if (Http::HasDefault()) Http::Poll(Http::Default().InFlight() > 0 ? 5 : 0);
+    });
 }
 
 HeadlessPlayer::~HeadlessPlayer() {
