@@ -1,0 +1,166 @@
+#include "engine/store/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace Engine::Store::Files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Why(const char* what, const fs::path& path, int error) {
+    return std::string("Cannot ") + what + " " + path.string() + ": " + std::strerror(error);
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string TemporaryName(const std::string& name) {
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        // Only uniqueness matters here; O_EXCL catches a clash.
+        auto pid = static_cast<unsigned>(::getpid());
+        std::memcpy(random, &pid, sizeof pid);
+    }
+    static const char hex[] = "0123456789abcdef";
+    std::string suffix;
+    for (unsigned char b : random) {
+        suffix += hex[b >> 4];
+        suffix += hex[b & 15];
+    }
+    return name + ".tmp-" + suffix;
+}
+
+}  // namespace
+
+bool Exists(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsFile(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsFolder(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Result<std::string> Read(const fs::path& path, std::size_t maxBytes) {
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) return Fail(Why("read", path, errno));
+    struct stat st {};
+    if (::fstat(file.Get(), &st) != 0) return Fail(Why("read", path, errno));
+    if (!S_ISREG(st.st_mode)) return Fail("Cannot read " + path.string() + ": not a regular file");
+    if (static_cast<std::size_t>(st.st_size) > maxBytes) return Fail("Cannot read " + path.string() + ": too large");
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Fail(Why("read", path, errno));
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+            return Fail("Cannot read " + path.string() + ": too large");
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+Result<void> WriteAtomic(const fs::path& path, std::string_view bytes) {
+    std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..") return Fail("Cannot write " + path.string() + ": not a file name");
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    fs::path temporary = folder / TemporaryName(name);
+
+    FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (file.Get() < 0) return Fail(Why("write", path, errno));
+    auto abandon = [&](int error) {
+        ::unlink(temporary.c_str());
+        return Fail(Why("write", path, error));
+    };
+    if (::fchmod(file.Get(), 0600) != 0) return abandon(errno);
+    if (!WriteAll(file.Get(), bytes)) return abandon(errno);
+    if (::fsync(file.Get()) != 0) return abandon(errno);
+    if (::close(file.Release()) != 0) return abandon(errno);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon(errno);
+
+    // The rename is only durable once the folder itself is flushed.
+    FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0) return Fail(Why("flush the folder of", path, errno));
+    if (::fsync(dir.Get()) != 0 && errno != EINVAL) return Fail(Why("flush the folder of", path, errno));
+    return Ok();
+}
+
+Result<void> CreateFolders(const fs::path& path) {
+    fs::path built;
+    for (const auto& part : path.lexically_normal()) {
+        if (part.empty()) continue;
+        built /= part;
+        if (::mkdir(built.c_str(), 0700) == 0) continue;
+        if (errno != EEXIST) return Fail(Why("create the folder", built, errno));
+        if (!IsFolder(built)) return Fail("Cannot create the folder " + built.string() + ": a file is in the way");
+    }
+    return Ok();
+}
+
+Result<bool> Delete(const fs::path& path) {
+    if (::unlink(path.c_str()) == 0) return true;
+    if (errno == ENOENT) return false;
+    return Fail(Why("delete", path, errno));
+}
+
+Result<fs::path> MoveAside(const fs::path& path) {
+    for (int n = 1; n <= 1000; ++n) {
+        fs::path aside = path;
+        aside += ".corrupt-" + std::to_string(n);
+        // Never replaces an earlier copy that was set aside.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno == EINVAL && !Exists(aside)) {
+            // A file system without no-replace renames.
+            if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        }
+        return Fail(Why("move aside", path, errno));
+    }
+    return Fail("Cannot move aside " + path.string() + ": too many copies set aside already");
+}
+
+}  // namespace Engine::Store::Files

@@ -1,0 +1,34 @@
+// File operations on absolute paths that report failures as values, never by throwing.
+// Every write goes through WriteAtomic, so a file is always either its old or its new content.
+#pragma once
+#include "engine/json/Result.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Engine::Store::Files {
+
+bool Exists(const std::filesystem::path& path);    // anything at the path
+bool IsFile(const std::filesystem::path& path);    // a regular file (links followed)
+bool IsFolder(const std::filesystem::path& path);  // a folder (links followed)
+
+// The whole file, as bytes (also used for text). Files larger than maxBytes are refused.
+Result<std::string> Read(const std::filesystem::path& path, std::size_t maxBytes = 64u << 20);
+
+// Writes a temporary file beside the target (0600), flushes it, renames it over the target and
+// flushes the folder. The folder must exist: a write never creates folders.
+Result<void> WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// Creates the folder and its missing parents, each 0700. An existing folder is fine.
+Result<void> CreateFolders(const std::filesystem::path& path);
+
+// Removes a file: true when one was removed, false when there was none.
+Result<bool> Delete(const std::filesystem::path& path);
+
+// Renames a file to "<name>.corrupt-<n>" beside it (the first free n from 1), so that it is
+// kept for inspection; returns the new path.
+Result<std::filesystem::path> MoveAside(const std::filesystem::path& path);
+
+}  // namespace Engine::Store::Files

@@ -1,0 +1,180 @@
+#include "engine/store/DataFolder.h"
+#include "engine/store/Files.h"
+
+#include "engine/core/Log.h"
+#include "engine/store/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace Files = Engine::Store::Files;
+using Engine::Store::DataFolder;
+using StoreTest::Mode;
+using StoreTest::Names;
+using StoreTest::Slurp;
+using StoreTest::TempFolder;
+
+TEST(Files, AtomicWriteReplacesTheContentAndLeavesNoTemporaryFile) {
+    TempFolder temp;
+    fs::path file = temp / "UserData.dat";
+    const std::string contents[] = {"first", "", std::string(1 << 20, 'x'), std::string("a\0b\xff", 4), "last"};
+    for (const auto& content : contents) {
+        ASSERT_TRUE(Files::WriteAtomic(file, content));
+        EXPECT_EQ(Slurp(file), content);
+        auto read = Files::Read(file);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, content);
+        EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"UserData.dat"});
+        EXPECT_EQ(Mode(file), 0600u);
+    }
+}
+
+TEST(Files, AFailedWriteKeepsTheOldFileAndCleansUp) {
+    TempFolder temp;
+    // No implicit folders: the caller creates them.
+    auto missing = Files::WriteAtomic(temp / "nope" / "a.dat", "x");
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.Error().empty());
+    EXPECT_FALSE(fs::exists(temp / "nope"));
+
+    // A folder in the way of the rename: the temporary file is removed again.
+    fs::create_directory(temp / "busy.dat");
+    fs::create_directory(temp / "busy.dat" / "inner");
+    EXPECT_FALSE(Files::WriteAtomic(temp / "busy.dat", "x"));
+    EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"busy.dat"});
+    EXPECT_EQ(Names(temp / "busy.dat"), std::vector<std::string>{"inner"});
+}
+
+TEST(Files, FoldersAreCreatedPrivateWithTheirParents) {
+    TempFolder temp;
+    ASSERT_TRUE(Files::CreateFolders(temp / "u" / "stage2"));
+    EXPECT_EQ(Mode(temp / "u"), 0700u);
+    EXPECT_EQ(Mode(temp / "u" / "stage2"), 0700u);
+    EXPECT_TRUE(Files::CreateFolders(temp / "u" / "stage2"));  // already there
+
+    StoreTest::Spit(temp / "file", "x");
+    EXPECT_FALSE(Files::CreateFolders(temp / "file" / "sub"));
+}
+
+TEST(Files, DeleteAndMoveAside) {
+    TempFolder temp;
+    fs::path file = temp / "Queue.dat";
+    auto none = Files::Delete(file);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(*none);
+
+    // Each damaged copy is kept under its own name.
+    for (int n = 1; n <= 2; ++n) {
+        StoreTest::Spit(file, "copy " + std::to_string(n));
+        auto aside = Files::MoveAside(file);
+        ASSERT_TRUE(aside) << aside.Error();
+        EXPECT_EQ(aside->filename(), "Queue.dat.corrupt-" + std::to_string(n));
+        EXPECT_FALSE(fs::exists(file));
+    }
+    EXPECT_EQ(Slurp(temp / "Queue.dat.corrupt-1"), "copy 1");
+    EXPECT_EQ(Slurp(temp / "Queue.dat.corrupt-2"), "copy 2");
+    EXPECT_FALSE(Files::MoveAside(file));
+
+    auto removed = Files::Delete(temp / "Queue.dat.corrupt-1");
+    ASSERT_TRUE(removed);
+    EXPECT_TRUE(*removed);
+    EXPECT_FALSE(Files::Delete(temp.Path()));  // folders are not files
+}
+
+TEST(DataFolder, PathsStayUnderTheRoot) {
+    TempFolder temp;
+    fs::path root = temp / "data";
+    fs::create_directory(root);
+    fs::create_directory(temp / "outside");
+    fs::create_directory(root / "inner");
+    fs::create_directory_symlink(temp / "outside", root / "exit");
+    fs::create_directory_symlink(root / "inner", root / "alias");
+    DataFolder data(root);
+
+    struct Case {
+        std::string path;
+        std::optional<fs::path> resolved;  // none = refused
+    };
+    const Case cases[] = {
+        {"ann/Token.dat", root / "ann" / "Token.dat"},
+        {"./ann//stage2/", root / "ann" / "stage2"},
+        {"ann/../bob/UserData.dat", root / "bob" / "UserData.dat"},
+        {(root / "Queue.dat").string(), root / "Queue.dat"},
+        {"", root},
+        {"alias/x.dat", root / "alias" / "x.dat"},
+        {"../outside/x.dat", std::nullopt},
+        {"ann/../../outside/x.dat", std::nullopt},
+        {"..", std::nullopt},
+        {"/etc/passwd", std::nullopt},
+        {(temp / "data2" / "x").string(), std::nullopt},
+        {std::string("ann\0/../../x", 12), std::nullopt},
+        {"exit/x.dat", std::nullopt},
+        {"exit", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Engine::LogCapture log;
+        auto resolved = data.Resolve(c.path);
+        if (c.resolved) {
+            ASSERT_TRUE(resolved) << resolved.Error();
+            EXPECT_EQ(*resolved, *c.resolved);
+            EXPECT_TRUE(log.Entries().empty()) << log.Dump();
+            continue;
+        }
+        EXPECT_FALSE(resolved);
+        ASSERT_EQ(log.Entries().size(), 1u) << log.Dump();
+        EXPECT_EQ(log.Entries()[0].level, Engine::LogLevel::Error);
+        // Every operation refuses it, and nothing appears outside.
+        EXPECT_FALSE(data.WriteAtomic(c.path, "x"));
+        EXPECT_FALSE(data.CreateFolder(c.path));
+        EXPECT_FALSE(data.Read(c.path));
+        EXPECT_FALSE(data.Delete(c.path));
+        EXPECT_FALSE(data.MoveAside(c.path));
+        EXPECT_FALSE(data.Exists(c.path));
+    }
+    EXPECT_TRUE(Names(temp / "outside").empty());
+    EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"data", "outside"}));
+}
+
+TEST(DataFolder, FileOperationsThroughTheRoot) {
+    TempFolder temp;
+    DataFolder data(temp / "data");
+    EXPECT_FALSE(data.WriteAtomic("ann/UserData.dat", "x"));  // folders first
+    ASSERT_TRUE(data.CreateFolder("ann/stage1"));
+    EXPECT_EQ(Mode(temp / "data"), 0700u);
+    ASSERT_TRUE(data.WriteAtomic("ann/stage1/LevelScoreData.dat", "scores"));
+    EXPECT_TRUE(data.IsFile("ann/stage1/LevelScoreData.dat"));
+    EXPECT_TRUE(data.IsFolder("ann"));
+    EXPECT_EQ(data.Read("ann/stage1/LevelScoreData.dat").ValueOr(""), "scores");
+    EXPECT_EQ(Mode(temp / "data" / "ann" / "stage1" / "LevelScoreData.dat"), 0600u);
+
+    // The root is never taken for a file.
+    EXPECT_FALSE(data.Delete(""));
+    EXPECT_FALSE(data.MoveAside(""));
+    EXPECT_FALSE(data.WriteAtomic("", "x"));
+    EXPECT_TRUE(fs::is_directory(temp / "data"));
+}
+
+TEST(DataFolder, DefaultRootFollowsXdg) {
+    {
+        StoreTest::ScopedEnv xdg("XDG_DATA_HOME", "/srv/xdg");
+        EXPECT_EQ(DataFolder::DefaultRoot(), fs::path("/srv/xdg/quendle"));
+    }
+    StoreTest::ScopedEnv home("HOME", "/home/ann");
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+        StoreTest::ScopedEnv xdg("XDG_DATA_HOME", value);
+        EXPECT_EQ(DataFolder::DefaultRoot(), fs::path("/home/ann/.local/share/quendle"));
+    }
+
+    DataFolder::SetCurrent("/srv/data/");
+    EXPECT_EQ(DataFolder::Current().Root(), fs::path("/srv/data"));
+    DataFolder::ResetCurrent();
+    EXPECT_EQ(DataFolder::Current().Root(), fs::path("/home/ann/.local/share/quendle"));
+    DataFolder::ResetCurrent();
+}
+
+}  // namespace
