@@ -1,0 +1,46 @@
+// Small named settings (whole numbers and texts) kept across runs: one JSON file in the data
+// folder, written atomically by Save. Values are visible at once; a key read as the other
+// type gives the default. Secrets never belong here (see SecretStore).
+#pragma once
+#include "engine/json/Result.h"
+#include "engine/store/DataFolder.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace Engine::Store {
+
+class Preferences {
+public:
+    Preferences() = default;  // in memory only: Save keeps nothing
+
+    // Backed by folder/fileName, loaded now. A damaged file is moved aside (with a warning)
+    // and the preferences start empty.
+    static Preferences Open(const DataFolder& folder, std::string fileName = "Preferences.json");
+
+    // The program's preferences: in memory until the program assigns Open(...) to it.
+    static Preferences& Instance();
+    static void ResetInstance();  // back to empty and in memory (tests)
+
+    int GetInt(std::string_view key, int fallback = 0) const;
+    std::string GetString(std::string_view key, std::string_view fallback = "") const;
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    Result<void> Save();
+    bool InMemory() const { return !folder_.has_value(); }
+
+private:
+    using Entry = std::variant<int, std::string>;
+    std::map<std::string, Entry, std::less<>> values_;
+    std::optional<DataFolder> folder_;
+    std::string fileName_;
+};
+
+}  // namespace Engine::Store
