@@ -1,0 +1,116 @@
+// A writer killed at random points never leaves a record file torn: after every kill each
+// file reads back as exactly one of the records that were written to it.
+#include "engine/store/RecordFile.h"
+
+#include "engine/store/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace KillFixture {
+
+struct Sample {
+    int seq = 0;
+    std::string fill;
+    std::vector<int> numbers;
+    bool operator==(const Sample&) const = default;
+};
+QUENDLE_JSON_RECORD(Sample, seq, fill, numbers)
+
+// Alternating small and large contents, so that a mix of two versions cannot pass for one.
+Sample Make(int seq, int file) {
+    Sample s;
+    s.seq = seq;
+    bool large = (seq + file) % 2 == 1;
+    s.fill.assign(large ? 20000 : 200, static_cast<char>('a' + (seq + file) % 26));
+    for (int i = 0; i < (large ? 400 : 4); ++i) s.numbers.push_back(seq * 31 + i + file);
+    return s;
+}
+
+}  // namespace KillFixture
+
+namespace {
+
+using Engine::Store::DataFolder;
+using Engine::Store::ReadRecord;
+using Engine::Store::ReadStatus;
+using Engine::Store::WriteRecord;
+using KillFixture::Make;
+using KillFixture::Sample;
+
+const char* const kFiles[] = {"Queue.dat", "ann/stage1/GameScoreData.dat"};
+
+[[noreturn]] void WriteForever(const DataFolder& data, int firstSeq) {
+    for (int seq = firstSeq;; ++seq)
+        for (int f = 0; f < 2; ++f)
+            if (!WriteRecord(data, kFiles[f], Make(seq, f))) ::_exit(3);
+}
+
+void Spin(std::chrono::microseconds span) {
+    auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
+TEST(KilledWriter, RecordFilesAreNeverTorn) {
+    StoreTest::TempFolder temp;
+    DataFolder data(temp / "data");
+    ASSERT_TRUE(data.CreateFolder("ann/stage1"));
+    for (int f = 0; f < 2; ++f) ASSERT_TRUE(WriteRecord(data, kFiles[f], Make(0, f)));
+
+    constexpr int kKills = 300;
+    const auto budget = std::chrono::seconds(20);
+    const auto start = std::chrono::steady_clock::now();
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> spin(0, 4000);  // microseconds before the kill
+
+    int kills = 0, changed = 0, leftovers = 0;
+    int lastSeq[2] = {0, 0};
+    for (; kills < kKills && std::chrono::steady_clock::now() - start < budget; ++kills) {
+        const int firstSeq = (kills + 1) * 100000;
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) WriteForever(data, firstSeq);
+        Spin(std::chrono::microseconds(spin(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself: " << status;
+
+        bool moved = false;
+        for (int f = 0; f < 2; ++f) {
+            auto read = ReadRecord<Sample>(data, kFiles[f]);
+            ASSERT_EQ(read.status, ReadStatus::Ok) << "after kill " << kills << ": " << kFiles[f] << " " << read.error;
+            ASSERT_EQ(read.record, Make(read.record.seq, f)) << "after kill " << kills;
+            // Either untouched, or a record this writer wrote.
+            ASSERT_TRUE(read.record.seq == lastSeq[f] || read.record.seq >= firstSeq) << "after kill " << kills;
+            moved = moved || read.record.seq != lastSeq[f];
+            lastSeq[f] = read.record.seq;
+        }
+        changed += moved ? 1 : 0;
+        // A kill between creating the temporary file and the rename leaves that file behind;
+        // count them and clear them away.
+        for (const auto& folder : {temp / "data", temp / "data" / "ann" / "stage1"})
+            for (const auto& name : StoreTest::Names(folder))
+                if (name.find(".tmp-") != std::string::npos) {
+                    ++leftovers;
+                    std::filesystem::remove(folder / name);
+                }
+    }
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "[kill test] " << kills << " kills in " << seconds << " s; files advanced after " << changed
+              << " kills; " << leftovers << " temporary files left by kills mid-write; no torn or damaged file\n";
+    RecordProperty("kills", kills);
+    RecordProperty("advanced", changed);
+    RecordProperty("leftovers", leftovers);
+    EXPECT_GE(kills, 100);
+    EXPECT_GT(changed, kills / 4);  // the kills really landed while writing
+}
+
+}  // namespace
