@@ -72,6 +72,14 @@ private:
 struct Empty {};
 QUENDLE_JSON_RECORD(Empty)
 
+// Exactly one of two nested records set, the other none.
+struct Tables {
+    std::optional<Pivot> first;
+    std::optional<Pivot> second;
+    bool operator==(const Tables&) const = default;
+};
+QUENDLE_JSON_RECORD(Tables, first, second)
+
 }  // namespace Fixture
 
 namespace {
@@ -231,6 +239,22 @@ TEST(JsonRecord, MissingAndNullKeysKeepDefaults) {
     EXPECT_EQ(rows->pivots, (std::vector<Pivot>{{0, 1}, {0, 0}, {0, 3}}));
     EXPECT_EQ(rows->scores, (std::vector<int>{1, 0, 3}));
     EXPECT_TRUE(log.Entries().empty()) << log.Dump();
+}
+
+TEST(JsonRecord, OptionalRecordsAreNoneWhenAbsentOrNull) {
+    Tables t;
+    t.second = Pivot{1, 2};
+    EXPECT_EQ(ToJson(t), R"({"first":null,"second":{"learner_id":1,"id":2}})");
+    auto back = FromJson<Tables>(ToJson(t));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, t);
+    EXPECT_EQ(*FromJson<Tables>(R"({"second":{"id":2}})"), (Tables{std::nullopt, Pivot{0, 2}}));
+
+    // Overwriting a set record changes only its keys present; a wrong type keeps it.
+    Engine::LogCapture log;
+    ASSERT_TRUE(Engine::Json::FromJsonOverwrite(R"({"second":{"id":9},"first":5})", t));
+    EXPECT_EQ(t, (Tables{std::nullopt, Pivot{1, 9}}));
+    EXPECT_TRUE(log.ContainsSubstring("\"first\""));
 }
 
 TEST(JsonRecord, ExtraKeysAreIgnored) {
