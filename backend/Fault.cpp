@@ -83,7 +83,16 @@ std::optional<Fault> FaultScript::Take(std::string_view method, std::string_view
 bool FaultScript::WaitWhileHung(std::chrono::milliseconds limit, const std::atomic<bool>& abandon) {
     std::unique_lock lock(mutex_);
     auto seen = releases_;
-    return released_.wait_for(lock, limit, [&] { return releases_ != seen || abandon.load(); });
+    ++held_;
+    heldChanged_.notify_all();
+    bool released = released_.wait_for(lock, limit, [&] { return releases_ != seen || abandon.load(); });
+    --held_;
+    return released;
+}
+
+void FaultScript::WaitUntilHeld(int count) {
+    std::unique_lock lock(mutex_);
+    heldChanged_.wait(lock, [&] { return held_ >= count; });
 }
 
 void FaultScript::ReleaseHangs() {

@@ -49,11 +49,15 @@ public:
     // release) or until the limit; true when released or abandoned.
     bool WaitWhileHung(std::chrono::milliseconds limit, const std::atomic<bool>& abandon);
     void ReleaseHangs();
+    // Blocks until at least `count` answers are being held by hangs.
+    void WaitUntilHeld(int count);
 
 private:
     std::mutex mutex_;
     std::condition_variable released_;
+    std::condition_variable heldChanged_;
     std::uint64_t releases_ = 0;
+    int held_ = 0;
     std::vector<Fault> faults_;
 };
 

@@ -95,6 +95,8 @@ void TestBackend::ClearFaults() { impl_->faults.Clear(); }
 
 void TestBackend::ReleaseHangs() { impl_->faults.ReleaseHangs(); }
 
+void TestBackend::WaitUntilHeld(int count) { impl_->faults.WaitUntilHeld(count); }
+
 std::vector<ReceivedRequest> TestBackend::Received() const { return impl_->received.All(); }
 
 std::vector<ReceivedRequest> TestBackend::ReceivedOn(std::string_view path) const { return impl_->received.On(path); }

@@ -43,6 +43,7 @@ public:
     void ScriptFault(std::string_view spec);  // "score=504x2", as the program's --script-fault
     void ClearFaults();
     void ReleaseHangs();  // answers held by Fault::Hang are let go (with 504)
+    void WaitUntilHeld(int count = 1);  // returns once `count` answers are being held
 
     std::vector<ReceivedRequest> Received() const;
     std::vector<ReceivedRequest> ReceivedOn(std::string_view path) const;  // "score" or a full path
