@@ -1,0 +1,83 @@
+#include "engine/core/Animator.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+const AnimatorStateInfo* AnimatorController::FindState(const std::string& stateName) const {
+    for (auto& s : states)
+        if (s.name == stateName) return &s;
+    return nullptr;
+}
+
+void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    pendingTriggers_.clear();
+    current_.clear();
+    time_ = 0;
+    if (!controller_ || controller_->states.empty()) return;
+    const std::string& first = controller_->defaultState.empty() ? controller_->states.front().name : controller_->defaultState;
+    if (controller_->FindState(first)) Enter(first);
+}
+
+void Animator::SetTrigger(std::string name) {
+    triggerRequests_.push_back(name);
+    if (!IsTriggerSet(name)) pendingTriggers_.push_back(std::move(name));
+}
+
+void Animator::ResetTrigger(std::string name) {
+    pendingTriggers_.erase(std::remove(pendingTriggers_.begin(), pendingTriggers_.end(), name), pendingTriggers_.end());
+}
+
+bool Animator::IsTriggerSet(const std::string& name) const {
+    return std::find(pendingTriggers_.begin(), pendingTriggers_.end(), name) != pendingTriggers_.end();
+}
+
+void Animator::Play(std::string stateName) {
+    played_.push_back(stateName);
+    if (!controller_ || !controller_->FindState(stateName)) {
+        Log::Warning("Animator.GotoState: State could not be found");
+        return;
+    }
+    Enter(stateName);
+}
+
+double Animator::normalizedTime() const {
+    if (!controller_ || current_.empty()) return 0;
+    const AnimatorStateInfo* s = controller_->FindState(current_);
+    if (!s) return 0;
+    if (s->length <= 0) return 1;
+    return time_ / s->length;
+}
+
+void Animator::Enter(const std::string& stateName) {
+    current_ = stateName;
+    time_ = 0;
+    ++entries_;
+}
+
+bool Animator::TakeTriggerTransition() {
+    if (!controller_ || pendingTriggers_.empty()) return false;
+    for (auto& t : controller_->transitions) {
+        if (!t.from.empty() && t.from != current_) continue;
+        if (!IsTriggerSet(t.trigger) || !controller_->FindState(t.to)) continue;
+        ResetTrigger(t.trigger);
+        Enter(t.to);
+        return true;
+    }
+    return false;
+}
+
+void Animator::Update() { Advance(Runtime::Current().deltaTime()); }
+
+void Animator::Advance(double seconds) {
+    if (!controller_) return;
+    TakeTriggerTransition();
+    if (current_.empty()) return;
+    time_ += std::max(0.0, seconds * static_cast<double>(speed));
+}
+
+}  // namespace Engine

@@ -1,0 +1,90 @@
+// A minimal animator: a controller names states (with a length and whether they loop) and
+// trigger transitions between them; the animator plays one state at a time on scaled time.
+// Headless, nothing is drawn: the animator records what it was asked to do and times the
+// states, so code and tests can ask which state plays and how far it has got.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+
+namespace Engine {
+
+// One state of a controller: a clip of the given length in seconds.
+struct AnimatorStateInfo {
+    std::string name;
+    double length = 1;
+    bool loop = false;
+};
+
+// A transition taken when its trigger is set while its source state plays; an empty source
+// means any state.
+struct AnimatorTriggerTransition {
+    std::string from;
+    std::string trigger;
+    std::string to;
+};
+
+// The controller data: states, transitions, and the state entered when the controller is set
+// (the first state when defaultState is empty).
+struct AnimatorController {
+    std::string name;
+    std::vector<AnimatorStateInfo> states;
+    std::vector<AnimatorTriggerTransition> transitions;
+    std::string defaultState;
+
+    const AnimatorStateInfo* FindState(const std::string& stateName) const;
+};
+
+class Animator : public Behaviour {
+public:
+    // Swapping the controller enters its default state from the start and clears pending triggers;
+    // none stops all playback.
+    void SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& runtimeAnimatorController() const { return controller_; }
+
+    // A set trigger waits until a transition of the playing state consumes it (at the animator's
+    // next step) or until it is reset.
+    void SetTrigger(std::string name);
+    void ResetTrigger(std::string name);
+    bool IsTriggerSet(const std::string& name) const;
+
+    // Plays the named state from its start, at once. An unknown state only warns.
+    void Play(std::string stateName);
+
+    // Playback speed multiplier (1 = normal).
+    float speed = 1;
+
+    const std::string& currentStateName() const { return current_; }
+    bool IsPlaying(const std::string& stateName) const { return !current_.empty() && current_ == stateName; }
+    // Seconds played in the current state divided by its length; goes past 1 for a state that
+    // has played through (looping states count whole loops). A state of length 0 is at 1 at once.
+    double normalizedTime() const;
+    // How many times a state has been entered since the animator was created: lets a caller tell
+    // that the state it is watching was entered after some moment.
+    int stateEntryCount() const { return entries_; }
+
+    // What the animator was asked to do, in order (for tests and headless runs).
+    const std::vector<std::string>& triggerRequests() const { return triggerRequests_; }
+    const std::vector<std::string>& playedStates() const { return played_; }
+
+    // Takes a pending trigger's transition, then advances the playing state by the frame time.
+    void Update() override;
+    // The same step for a given time, for callers that drive an animator themselves.
+    void Advance(double seconds);
+
+private:
+    void Enter(const std::string& stateName);
+    bool TakeTriggerTransition();
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<std::string> pendingTriggers_;
+    std::string current_;
+    double time_ = 0;
+    int entries_ = 0;
+    std::vector<std::string> triggerRequests_;
+    std::vector<std::string> played_;
+};
+
+}  // namespace Engine
