@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <utility>
 
 #include "engine/net/CurlUrl.h"
@@ -204,8 +205,14 @@ int CurlTransport::Poll(int maxWaitMs) {
         int running = 0;
         curl_multi_perform(Multi(multi_), &running);
         Harvest(batch);
-        if (batch.empty() && maxWaitMs > 0 && !active_.empty()) {
-            curl_multi_poll(Multi(multi_), nullptr, 0, maxWaitMs, nullptr);
+        // Until something completes, wait for I/O (or libcurl's own timers) within the budget,
+        // so that a headless frame covers a whole loopback round trip.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxWaitMs);
+        while (batch.empty() && !active_.empty()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                   std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            curl_multi_poll(Multi(multi_), nullptr, 0, static_cast<int>(left.count()), nullptr);
             curl_multi_perform(Multi(multi_), &running);
             Harvest(batch);
         }

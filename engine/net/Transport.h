@@ -22,8 +22,8 @@ public:
 
     // Advances every transfer and completes the finished ones, running their callbacks.
     // While transfers are in flight and none has finished yet, it may wait up to maxWaitMs of
-    // real time for I/O. Returns how many transfers it completed. A Poll from inside a
-    // completion callback does nothing and returns 0.
+    // real time for I/O, returning as soon as one finishes. Returns how many transfers it
+    // completed. A Poll from inside a completion callback does nothing and returns 0.
     virtual int Poll(int maxWaitMs) = 0;
 
     // Transfers sent and neither completed nor aborted.
