@@ -49,7 +49,7 @@ public:
     std::vector<ReceivedRequest> ReceivedOn(std::string_view path) const;  // "score" or a full path
     void ClearReceived();
 
-    // The stored data, for arranging and checking tests.
+    // The stored data, for arranging and checking tests (include "backend/Store.h").
     Store& Data();
     // A fresh token for an account, as its sign-in would give.
     std::string TokenFor(std::string_view login);
