@@ -108,8 +108,11 @@ std::shared_ptr<Transfer> CurlTransport::Send(Request request) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutMs));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.totalTimeoutMs));
+    // libcurl ignores a negative time-out and would then wait for ever.
+    const int connectMs = settings_.connectTimeoutMs < 0 ? CurlSettings::DefaultConnectTimeoutMs : settings_.connectTimeoutMs;
+    const int totalMs = settings_.totalTimeoutMs < 0 ? CurlSettings::DefaultTotalTimeoutMs : settings_.totalTimeoutMs;
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectMs));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs));
     // A proxy cannot reach this machine's loopback services; everything else follows the
     // usual proxy environment.
     if (IsLoopbackHost(host)) curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");

@@ -12,9 +12,13 @@
 
 namespace Engine::Http {
 
+// Time-outs are real time; a time-out is "no answer". 0 means no limit (libcurl's meaning);
+// a negative value means the default.
 struct CurlSettings {
-    int connectTimeoutMs = 10'000;  // a time-out is "no answer"
-    int totalTimeoutMs = 30'000;
+    static constexpr int DefaultConnectTimeoutMs = 10'000;
+    static constexpr int DefaultTotalTimeoutMs = 30'000;
+    int connectTimeoutMs = DefaultConnectTimeoutMs;
+    int totalTimeoutMs = DefaultTotalTimeoutMs;
     // PEM certificates to trust instead of the system store (a private test authority, say);
     // empty: the system store. Verification itself can never be turned off.
     std::string trustedCertificatesPem;
