@@ -1,5 +1,6 @@
 #include "Submodules/QDL_SM/JSONReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -188,6 +189,17 @@ JsonSound JSONReader::GetKeyFromCode(std::string_view code) {
 }
 
 void JSONReader::Reset() { State() = ReaderState{}; }
+
+std::vector<std::string> ReelCodes(const JsonWord& word, const JsonQuestion& question) {
+    std::vector<std::string> codes = word.word_building;
+    if (!word.word.empty() && IsUpper(word.word.front()) && !codes.empty() && !codes.front().empty())
+        codes.front().front() = static_cast<char>(std::toupper(static_cast<unsigned char>(codes.front().front())));
+    for (int column : question.empty_columns) {
+        auto at = column < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(column), codes.size());
+        codes.insert(codes.begin() + static_cast<std::ptrdiff_t>(at), "empty");
+    }
+    return codes;
+}
 
 bool IsVowel(std::string_view code) {
     if (code.empty()) return false;

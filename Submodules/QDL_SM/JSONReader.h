@@ -60,6 +60,11 @@ public:
     static void Reset();
 };
 
+// A word's codes as the reels show them: its `word_building`, the first code capitalised when
+// the word begins with an upper-case letter (a name), then "empty" inserted at each of the
+// question's `empty_columns` in array order (a position past the end appends).
+std::vector<std::string> ReelCodes(const JsonWord& word, const JsonQuestion& question);
+
 // The vowel-code test of the reels: the code begins with "a" (but is not "age1"), "e", "i",
 // "u", or "o" (but is not "ous1"), or it is "y2" or "y3". Case-sensitive, so a capitalised
 // code is never a vowel code; an empty code is not one either.

@@ -225,6 +225,31 @@ TEST_F(SmReader, AWordsDocumentThatIsMissingOrMisplacedIsAnError) {
     EXPECT_FALSE(JSONReader::ReadInJSONWords(0));
 }
 
+TEST(SmReelCodes, NamesAreCapitalisedAndEmptyCellsInsertedInOrder) {
+    struct Case {
+        const char* word;
+        std::vector<std::string> building;
+        std::vector<int> emptyColumns;
+        std::vector<std::string> codes;
+    };
+    const Case cases[] = {
+        {"cat", {"c1", "a1", "t1"}, {}, {"c1", "a1", "t1"}},
+        {"Sam", {"s1", "a1", "m1"}, {}, {"S1", "a1", "m1"}},
+        {"cape", {"c1", "a-e1", "p1"}, {3}, {"c1", "a-e1", "p1", "empty"}},
+        {"at", {"a1", "t1"}, {0, 2}, {"empty", "a1", "empty", "t1"}},
+        {"Ed", {"e1", "d1"}, {0}, {"empty", "E1", "d1"}},
+        {"up", {"u1", "p1"}, {9}, {"u1", "p1", "empty"}},  // past the end: appended
+    };
+    for (const auto& c : cases) {
+        JsonWord word;
+        word.word = c.word;
+        word.word_building = c.building;
+        JsonQuestion question;
+        question.empty_columns = c.emptyColumns;
+        EXPECT_EQ(ReelCodes(word, question), c.codes) << c.word;
+    }
+}
+
 TEST_F(SmReader, SoundsOfALevelAreListedInDocumentOrder) {
     JSONReader::SetJsonFileQuestions(TextAsset{"q", kQuestions});
     EXPECT_EQ(JSONReader::ReadInSoundsInLevel(2, 1), (std::vector<std::string>{"sh", "ch"}));

@@ -1,0 +1,86 @@
+// The shipped sample levels pass every check the game makes of its document: each level has
+// a question set (stage 2: one per sound of the level), questions numbered from 1 with two to
+// four answers and one right one, at least three thresholds, and their pictures and clips exist.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "Submodules/QDL_MM/JSONReader.h"
+
+namespace Quendle::MegaMatch {
+namespace {
+
+std::filesystem::path ContentRoot() {
+    const char* source = std::getenv("QUENDLE_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "content";
+}
+
+bool Read(int stage, int activity) {
+    std::string key = "Assets/Submodules/QDL_MM/JSONFiles/stage" + std::to_string(stage) + "_act" +
+                      std::to_string(activity) + ".json";
+    std::ifstream in(ContentRoot() / key);
+    std::stringstream text;
+    text << in.rdbuf();
+    JSONReader::SetJsonFile({key, text.str()});
+    return JSONReader::ReadInJSON() && std::filesystem::is_regular_file(
+        ContentRoot() / ("Assets/Submodules/QDL_MM/JSONFiles/stage" + std::to_string(stage) + "_act" +
+                         std::to_string(activity) + "_scoring.json"));
+}
+
+bool Exists(const std::string& key) { return std::filesystem::is_regular_file(ContentRoot() / key); }
+
+TEST(MmSampleContent, EveryLevelHasAPlayableQuestionSet) {
+    struct Level {
+        int stage;
+        int activity;
+        int level;
+        const char* sound;
+        std::size_t questions;
+    };
+    const Level levels[] = {
+        {1, 1, 1, "", 4},   {1, 1, 2, "", 5},   {1, 2, 5, "", 3},   {2, 1, 1, "sh", 2},
+        {2, 1, 1, "ch", 2}, {2, 1, 1, "th", 2}, {2, 1, 1, "ng", 2},
+    };
+    for (const auto& l : levels) {
+        SCOPED_TRACE(testing::Message() << "stage " << l.stage << " activity " << l.activity << " level " << l.level
+                                        << " " << l.sound);
+        JSONReader::Reset();
+        ASSERT_TRUE(Read(l.stage, l.activity));
+        auto thresholds = JSONReader::ScoreThresholds();
+        ASSERT_EQ(thresholds.size(), 3u);
+        EXPECT_LT(thresholds[0], thresholds[1]);
+        EXPECT_LT(thresholds[1], thresholds[2]);
+
+        auto set = JSONReader::GetQuestionSet(l.stage, l.activity, l.level, l.sound);
+        ASSERT_TRUE(set) << set.Error();
+        ASSERT_EQ(set->questions.size(), l.questions);
+        bool imageAnswers = set->level.answer_type == "image";
+        for (std::size_t i = 0; i < set->questions.size(); ++i) {
+            const auto& q = set->questions[i];
+            SCOPED_TRACE(testing::Message() << "question " << q.question);
+            EXPECT_EQ(q.question, static_cast<int>(i) + 1);
+            if (q.question_text.empty()) {
+                EXPECT_TRUE(Exists(q.image)) << q.image;
+                EXPECT_TRUE(Exists(q.audio)) << q.audio;
+            }
+            ASSERT_GE(q.answers.size(), 2u);
+            ASSERT_LE(q.answers.size(), 4u);
+            int right = 0;
+            for (const auto& a : q.answers) {
+                right += a.correct;
+                EXPECT_FALSE(a.value.empty());
+                if (imageAnswers) {
+                    EXPECT_TRUE(Exists(a.value)) << a.value;
+                }
+            }
+            EXPECT_EQ(right, 1);
+        }
+    }
+    JSONReader::Reset();
+}
+
+}  // namespace
+}  // namespace Quendle::MegaMatch
