@@ -1,0 +1,421 @@
+#include "_PROJECT/FileManager.h"
+
+#include "_PROJECT/GlobalData.h"
+#include "_PROJECT/RecordForms.h"
+#include "_PROJECT/User.h"
+#include "_PROJECT/UserFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Text.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/Encryption.h"
+#include "engine/store/KeyStore.h"
+#include "engine/store/RecordFile.h"
+#include "engine/store/SecretStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quendle::Container {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::Store::DataFolder;
+using Engine::Store::ReadStatus;
+
+const char* BaseName(FileManager::PathTypes type) {
+    switch (type) {
+        case FileManager::PathTypes::USER_DATA: return "UserData";
+        case FileManager::PathTypes::TOKEN: return "Token";
+        case FileManager::PathTypes::STICKER_DATA: return "StickerData";
+        case FileManager::PathTypes::GAME_SCORE_DATA: return "GameScoreData";
+        case FileManager::PathTypes::LEVEL_SCORE_DATA: return "LevelScoreData";
+        case FileManager::PathTypes::QUEUE: return "Queue";
+    }
+    return nullptr;
+}
+
+// Binds a sealed token file to its name, its format and its user, so that a file copied into
+// another user's folder does not open.
+std::string TokenAssociatedData(const std::string& folder) {
+    return std::string("Token.dat\0v1\0", 13) + folder;
+}
+
+void WarnMissing(const std::string& path) { Engine::Log::Warning("No saved file at " + path); }
+
+bool Saved(const std::string& path, const Engine::Result<void>& written) {
+    if (written) return true;
+    Engine::Log::Error("Could not save " + path + ": " + written.Error());
+    return false;
+}
+
+// The body of a record file, or none with the reason logged: missing (a warning naming the
+// path), damaged (moved aside by the record layer, with its warning) or unreadable.
+std::optional<std::string> ReadBody(const std::string& path) {
+    auto read = Engine::Store::ReadRecordBody(DataFolder::Current(), path);
+    switch (read.status) {
+        case ReadStatus::Ok: return std::move(read.record);
+        case ReadStatus::Missing: WarnMissing(path); break;
+        case ReadStatus::Corrupt: break;
+        case ReadStatus::Failed: Engine::Log::Warning("Could not read " + path + ": " + read.error); break;
+    }
+    return std::nullopt;
+}
+
+// A record decoded from its body; a body that does not decode is moved aside like a damaged file.
+template <typename Record, typename Decode>
+std::optional<Record> LoadRecord(const std::string& path, Decode decode) {
+    auto body = ReadBody(path);
+    if (!body) return std::nullopt;
+    auto record = decode(*body);
+    if (!record) {
+        fs::path aside;
+        Engine::Store::SetAsideDamaged(DataFolder::Current(), path, record.Error(), aside);
+        return std::nullopt;
+    }
+    return std::move(record).Value();
+}
+
+template <typename Record>
+std::optional<Record> LoadBound(const std::string& path) {
+    return LoadRecord<Record>(path, [](std::string_view body) { return Engine::Json::FromJson<Record>(body); });
+}
+
+void DeleteFile(const std::string& path) {
+    auto removed = DataFolder::Current().Delete(path);
+    if (!removed)
+        Engine::Log::Warning("Could not delete " + path + ": " + removed.Error());
+    else if (!*removed)
+        Engine::Log::Info("Nothing to delete at " + path);
+}
+
+// The position of a score slot in a row's scores, the row made six long if it was shorter.
+int* ScoreCell(std::vector<int>& scores, int slot) {
+    if (slot < 1 || slot > 6) return nullptr;
+    if (scores.size() < 6) scores.resize(6, 0);
+    return &scores[static_cast<std::size_t>(slot - 1)];
+}
+
+}  // namespace
+
+void FileManager::Awake() {
+    globalData = Engine::Ref<GlobalData>(&GlobalData::Instance());
+    RegisterOnWake();
+}
+
+GlobalData& FileManager::Settings() {
+    if (GlobalData* live = globalData.Get()) return *live;
+    return GlobalData::Instance();
+}
+
+std::optional<std::string> FileManager::CreatePath(PathTypes type, const std::string& username, int stage) {
+    const DataFolder& data = DataFolder::Current();
+    fs::path folder;
+    if (!username.empty()) {
+        auto userFolder = UserFolder(username);
+        if (!userFolder) return std::nullopt;
+        folder = *userFolder;
+        if (stage != -1) folder /= Engine::Format("stage{0}", stage);
+    }
+    if (auto made = data.CreateFolder(folder); !made) {
+        Engine::Log::Error("Could not create the folder for a save file: " + made.Error());
+        return std::nullopt;
+    }
+    const char* base = BaseName(type);
+    auto full = data.Resolve(base ? folder / (std::string(base) + ".dat") : folder);
+    if (!full) return std::nullopt;
+    std::string path = full->string();
+    if (!base) path += "/";
+    return path;
+}
+
+std::optional<std::string> FileManager::UserPath(PathTypes type, const std::string& username, int stage,
+                                                 const char* what) {
+    if (username.empty()) {
+        Engine::Log::Error(std::string(what) + " needs a user name");
+        return std::nullopt;
+    }
+    return CreatePath(type, username, stage);
+}
+
+// ---- token
+
+bool FileManager::SaveToken(const std::string& username, std::string_view token) {
+    auto path = UserPath(PathTypes::TOKEN, username, -1, "Saving the token");
+    if (!path) return false;
+    Engine::Store::KeyStore keys(Engine::Store::SecretStore::Instance());
+    auto plain = RecordForms::EncodeTokenData(Models::TokenData(std::string(token)));
+    auto written = Engine::Store::EncryptFile(DataFolder::Current(), *path, plain.View(),
+                                              TokenAssociatedData(*UserFolder(username)), keys);
+    return Saved(*path, written);
+}
+
+std::optional<std::string> FileManager::LoadToken(const std::string& username) {
+    auto path = UserPath(PathTypes::TOKEN, username, -1, "Loading the token");
+    if (!path) return std::nullopt;
+    Engine::Store::KeyStore keys(Engine::Store::SecretStore::Instance());
+    auto read = Engine::Store::DecryptFile(DataFolder::Current(), *path, TokenAssociatedData(*UserFolder(username)), keys);
+    if (read.status == ReadStatus::Missing) WarnMissing(*path);
+    if (!read.Ok()) return std::nullopt;
+    auto record = RecordForms::DecodeTokenData(read.plain->View());
+    if (!record) {
+        Engine::Log::Warning("The token file " + *path + " holds no token record");
+        return std::nullopt;
+    }
+    return record->Token();
+}
+
+void FileManager::DeleteToken(const std::string& username) {
+    if (auto path = UserPath(PathTypes::TOKEN, username, -1, "Deleting the token")) DeleteFile(*path);
+}
+
+// ---- user record
+
+bool FileManager::SaveUserData(const std::string& username, const Models::UserData& userData) {
+    auto path = UserPath(PathTypes::USER_DATA, username, -1, "Saving the user record");
+    return path && Saved(*path, Engine::Store::WriteRecord(DataFolder::Current(), *path, userData));
+}
+
+std::optional<Models::UserData> FileManager::LoadUserData(const std::string& username) {
+    auto path = UserPath(PathTypes::USER_DATA, username, -1, "Loading the user record");
+    if (!path) return std::nullopt;
+    return LoadBound<Models::UserData>(*path);
+}
+
+// ---- level scores
+
+bool FileManager::SaveLevelScoreData(const std::string& username, const std::vector<int>& levelScore, int stage) {
+    auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Saving the level scores");
+    return path &&
+           Saved(*path, Engine::Store::WriteRecord(DataFolder::Current(), *path, Models::LevelScoreData(levelScore)));
+}
+
+std::shared_ptr<std::vector<int>> FileManager::LoadLevelScoreData(const std::string& username, int stage) {
+    auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Loading the level scores");
+    if (!path) return nullptr;
+    auto record = LoadBound<Models::LevelScoreData>(*path);
+    if (!record) return nullptr;
+    return std::make_shared<std::vector<int>>(std::move(record->levelScore));
+}
+
+void FileManager::DeleteLevelScoreData(const std::string& username, int stage) {
+    if (auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Deleting the level scores"))
+        DeleteFile(*path);
+}
+
+// ---- game scores
+
+bool FileManager::SaveGameScoreData(const std::string& username, const GameScoreTable& gameScoreData, int stage) {
+    auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Saving the game scores");
+    if (!path) return false;
+    Models::GameScoreData record = std::visit([](const auto& table) { return Models::GameScoreData(table); }, gameScoreData);
+    return Saved(*path, Engine::Store::WriteRecordBody(DataFolder::Current(), *path,
+                                                       RecordForms::EncodeGameScoreData(record)));
+}
+
+std::optional<Models::GameScoreData> FileManager::LoadGameScoreData(const std::string& username, int stage) {
+    auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Loading the game scores");
+    if (!path) return std::nullopt;
+    return LoadRecord<Models::GameScoreData>(*path, RecordForms::DecodeGameScoreData);
+}
+
+void FileManager::DeleteGameScoreData(const std::string& username, int stage) {
+    if (auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Deleting the game scores"))
+        DeleteFile(*path);
+}
+
+// ---- sticker books
+
+bool FileManager::SaveStickers(const std::string& username, const Models::StickerData& stickerData, int stage) {
+    auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Saving the sticker books");
+    if (!path) return false;
+    Models::StickerData copy = stickerData;
+    return Saved(*path, Engine::Store::WriteRecordBody(DataFolder::Current(), *path,
+                                                       RecordForms::EncodeStickerData(copy)));
+}
+
+std::optional<Models::StickerData> FileManager::LoadStickers(const std::string& username, int stage) {
+    auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Loading the sticker books");
+    if (!path) return std::nullopt;
+    return LoadRecord<Models::StickerData>(*path, RecordForms::DecodeStickerData);
+}
+
+void FileManager::DeleteStickers(const std::string& username, int stage) {
+    if (auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Deleting the sticker books"))
+        DeleteFile(*path);
+}
+
+// ---- updates
+
+void FileManager::UpdateGameScoreData(const std::string& username, const GameScoreDto& gameData) {
+    const User& user = User::Instance();
+    if (user.ActiveStage != user.Stage) return;
+    if (gameData.gameType == Models::GameTypes::HAND_WRITING) return;
+    const int slot = Models::ScoreSlot(gameData.gameType);
+    const std::size_t level = static_cast<std::size_t>(gameData.currentLevel - 1);
+
+    std::vector<int>* scores = nullptr;
+    GameScoreTable table;
+    if (gameData.stage == 2) {
+        auto& stage2 = gameData.stage2PreviousGameScoreData;
+        table = stage2;
+        const auto& sounds = Settings().allSounds;
+        auto list = sounds.find(Engine::Format("level{0}", gameData.currentLevel));
+        std::size_t sound = 0;
+        bool listed = false;
+        if (list != sounds.end()) {
+            auto found = std::find(list->second.begin(), list->second.end(), user.ChosenSound);
+            sound = static_cast<std::size_t>(found - list->second.begin());
+            listed = found != list->second.end();
+        }
+        if (stage2 && listed && gameData.currentLevel >= 1 && level < stage2->levels.size() &&
+            sound < stage2->levels[level].sounds.size())
+            scores = &stage2->levels[level].sounds[sound].scores;
+    } else {
+        auto& other = gameData.previousGameScoreData;
+        table = other;
+        if (other && gameData.currentLevel >= 1 && level < other->levels.size()) scores = &other->levels[level].scores;
+    }
+    int* cell = scores ? ScoreCell(*scores, slot) : nullptr;
+    if (!cell) {
+        Engine::Log::Warning(Engine::Format("No game-score row for stage {0}, level {1}{2}; the score is not recorded",
+                                            gameData.stage, gameData.currentLevel,
+                                            gameData.stage == 2 ? ", sound " + user.ChosenSound : std::string()));
+        return;
+    }
+    if (*cell < gameData.gameScore) *cell = gameData.gameScore;
+    SaveGameScoreData(username, table, gameData.stage);
+}
+
+void FileManager::UpdateLevelScoreData(const std::string& username, const LevelScoreDto& levelScoreData) {
+    const int k = User::Instance().CurrentLevel - 1;
+    auto& list = levelScoreData.levelScores;
+    if (!list || k < 0 || static_cast<std::size_t>(k) >= list->size()) {
+        Engine::Log::Warning(Engine::Format("No level-score entry for level {0} of stage {1}; the score is not recorded",
+                                            k + 1, levelScoreData.stage));
+        return;
+    }
+    int& score = (*list)[static_cast<std::size_t>(k)];
+    if (score < levelScoreData.levelScore) score = levelScoreData.levelScore;
+    SaveLevelScoreData(username, *list, levelScoreData.stage);
+}
+
+// ---- queue
+
+FileManager::QueueRead FileManager::ReadQueue() {
+    QueueRead result;
+    auto path = CreatePath(PathTypes::QUEUE, "", -1);
+    if (!path) {
+        result.state = QueueState::Unreadable;
+        return result;
+    }
+    result.path = *path;
+    auto read = Engine::Store::ReadRecordBody(DataFolder::Current(), *path);
+    switch (read.status) {
+        case ReadStatus::Missing: result.state = QueueState::Missing; return result;
+        case ReadStatus::Corrupt: result.state = QueueState::SetAside; return result;
+        case ReadStatus::Failed:
+            Engine::Log::Warning("Could not read " + *path + ": " + read.error);
+            result.state = QueueState::Unreadable;
+            return result;
+        case ReadStatus::Ok: break;
+    }
+    auto record = RecordForms::DecodeQueueData(read.record);
+    if (!record) {
+        fs::path aside;
+        Engine::Store::SetAsideDamaged(DataFolder::Current(), *path, record.Error(), aside);
+        result.state = QueueState::SetAside;
+        return result;
+    }
+    result.state = QueueState::Ok;
+    result.entries = std::move(record->Queue);
+    return result;
+}
+
+bool FileManager::WriteQueue(const std::string& path, const std::vector<ApiRequest>& queue) {
+    std::vector<ApiRequest> storable;
+    storable.reserve(queue.size());
+    for (const auto& request : queue) {
+        if (request.Payload<LoginDto>()) {
+            Engine::Log::Error("A sign-in request is never stored in the offline queue; left out");
+            continue;
+        }
+        storable.push_back(request);
+    }
+    auto body = RecordForms::EncodeQueueData(Models::QueueData(std::move(storable)));
+    if (!body) {
+        Engine::Log::Error("Could not save " + path + ": " + body.Error());
+        return false;
+    }
+    return Saved(path, Engine::Store::WriteRecordBody(DataFolder::Current(), path, *body));
+}
+
+std::optional<std::vector<ApiRequest>> FileManager::LoadQueue() {
+    auto queue = ReadQueue();
+    if (queue.state == QueueState::Missing) WarnMissing(queue.path);
+    if (queue.state != QueueState::Ok) return std::nullopt;
+    return std::move(queue.entries);
+}
+
+bool FileManager::SaveQueue(const std::vector<ApiRequest>& queue) {
+    auto path = CreatePath(PathTypes::QUEUE, "", -1);
+    return path && WriteQueue(*path, queue);
+}
+
+void FileManager::DeleteQueue() {
+    if (auto path = CreatePath(PathTypes::QUEUE, "", -1); path && DataFolder::Current().Exists(*path))
+        DeleteFile(*path);
+}
+
+std::int64_t FileManager::NextId(const std::vector<ApiRequest>& stored) {
+    std::int64_t id = 0;
+    if (auto* runtime = Engine::Runtime::CurrentOrNull()) id = runtime->unscaledNanoseconds() / 1'000'000;
+    for (const auto& entry : stored) id = std::max(id, entry.id + 1);
+    id = std::max(id, lastId_ + 1);
+    lastId_ = id;
+    return id;
+}
+
+void FileManager::InsertRequest(ApiRequest& requestData) {
+    if (requestData.Payload<LoginDto>()) {
+        Engine::Log::Error("A sign-in request is never stored in the offline queue");
+        return;
+    }
+    auto queue = ReadQueue();
+    if (queue.state == QueueState::Unreadable) {
+        // Writing now would replace entries that may still be there.
+        Engine::Log::Error("The offline queue cannot be read; the failed upload is not queued");
+        return;
+    }
+    std::vector<ApiRequest> entries = std::move(queue.entries);
+    const std::int64_t id = NextId(entries);
+
+    if (requestData.type == RequestTypes::SET_GAME_SCORES) {
+        if (const auto* newer = requestData.Payload<GameScoreDto>()) {
+            for (auto it = entries.end(); it != entries.begin();) {
+                --it;
+                const auto* older = it->Payload<GameScoreDto>();
+                if (it->type == RequestTypes::SET_GAME_SCORES && older && older->gameType == newer->gameType &&
+                    older->attemptDatetime == newer->attemptDatetime && older->currentLevel == newer->currentLevel)
+                    it = entries.erase(it);
+            }
+        }
+    }
+    requestData.id = id;
+    entries.push_back(requestData);
+    entries.back().listener = nullptr;
+    WriteQueue(queue.path, entries);
+}
+
+void FileManager::PopRequest(const ApiRequest& requestData) {
+    auto queue = ReadQueue();
+    if (queue.state == QueueState::Missing) WarnMissing(queue.path);
+    if (queue.state != QueueState::Ok) return;
+    auto found = std::find_if(queue.entries.begin(), queue.entries.end(),
+                              [&](const ApiRequest& entry) { return entry.id == requestData.id; });
+    if (found != queue.entries.end()) queue.entries.erase(found);
+    WriteQueue(queue.path, queue.entries);
+}
+
+}  // namespace Quendle::Container

@@ -1,0 +1,362 @@
+#include "_PROJECT/Network.h"
+
+#include "_PROJECT/FileManager.h"
+#include "_PROJECT/GlobalData.h"
+#include "_PROJECT/User.h"
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/json/Json.h"
+#include "engine/net/Http.h"
+#include "engine/store/Preferences.h"
+#include "engine/store/SecretStore.h"
+
+namespace Quendle::Container {
+
+namespace {
+constexpr const char* kSuccess = "SUCCESS";
+constexpr const char* kNetworkError = "NETWORK_ERROR";
+constexpr const char* kServerError = "SERVER_ERROR";
+constexpr const char* kInvalidCredentials = "INVALID_CREDENTIALS";
+constexpr const char* kNullToken = "NULL_TOKEN";
+
+
+bool Contains(const std::string& text, const char* fragment) { return text.find(fragment) != std::string::npos; }
+
+// The HTTP client's error text for a failed call; an answer with a bad code has none of its
+// own, so its status line stands in.
+std::string ErrorText(const Engine::Http::Response& r) {
+    if (!r.error.empty()) return r.error;
+    if (r.HasAnswer()) return Engine::Format("HTTP/1.1 {0}", r.status);
+    return "no answer";
+}
+
+}  // namespace
+
+BackendSettings& Network::Settings() {
+    static BackendSettings settings;
+    return settings;
+}
+void Network::ResetSettings() { Settings() = BackendSettings{}; }
+
+void Network::Awake() {
+    if (!RegisterOnWake()) return;
+    releaseBuild = GlobalData::Instance().ReleaseBuild;
+    fileManager = Engine::Ref<FileManager>(&FileManager::Instance());
+    user = Engine::Ref<User>(&User::Instance());
+}
+
+FileManager& Network::Store() {
+    if (auto* f = fileManager.Get()) return *f;
+    fileManager = Engine::Ref<FileManager>(&FileManager::Instance());
+    return *fileManager.Get();
+}
+User& Network::TheUser() {
+    if (auto* u = user.Get()) return *u;
+    user = Engine::Ref<User>(&User::Instance());
+    return *user.Get();
+}
+
+std::string Network::BaseUrl() const {
+    auto& s = Settings();
+    if (!s.overrideBaseUrl.empty()) return s.overrideBaseUrl;
+    return releaseBuild ? s.liveBaseUrl : s.stagingBaseUrl;
+}
+
+std::string Network::Endpoint(const char* name) const {
+    std::string base = BaseUrl();
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/api/learner/" + name;
+}
+
+std::string Network::GetUrl(RequestTypes request) const {
+    switch (request) {
+        case RequestTypes::LOGIN: return loginUrl();
+        case RequestTypes::LOG_OUT: return logOutUrl();
+        case RequestTypes::GET_LEVEL_SCORES:
+        case RequestTypes::SET_LEVEL_SCORES: return levelScoreUrl();
+        case RequestTypes::GET_GAME_SCORES:
+        case RequestTypes::SET_GAME_SCORES: return gameScoreUrl();
+        case RequestTypes::GET_STICKERS:
+        case RequestTypes::SET_STICKERS: return stickerUrl();
+    }
+    return {};
+}
+
+std::shared_ptr<RequestRun> Network::Send(ApiRequest request) {
+    auto run = std::make_shared<RequestRun>();
+    StartRoutine(MakeRequest(std::move(request), run));
+    return run;
+}
+
+Engine::Routine Network::MakeRequest(ApiRequest request, std::shared_ptr<RequestRun> run) {
+    if (!run) run = std::make_shared<RequestRun>();
+    // The task belongs to the client: it goes on when the caller's component is destroyed.
+    Engine::RoutineHandle task;
+    switch (request.type) {
+        case RequestTypes::LOGIN: task = StartRoutine(SignInTask(request, run)); break;
+        case RequestTypes::LOG_OUT: LogOutRequest(request, *run); break;
+        case RequestTypes::GET_LEVEL_SCORES:
+        case RequestTypes::SET_LEVEL_SCORES:
+        case RequestTypes::GET_GAME_SCORES:
+        case RequestTypes::SET_GAME_SCORES:
+        case RequestTypes::GET_STICKERS:
+        case RequestTypes::SET_STICKERS: task = StartRoutine(DataTask(request, run)); break;
+        default: break;  // a kind outside the protocol sends nothing
+    }
+    co_await task;
+    run->done = true;
+}
+
+std::optional<Engine::Http::Request> Network::BuildDataRequest(const ApiRequest& request) const {
+    using Engine::Http::Request;
+    switch (request.type) {
+        case RequestTypes::GET_LEVEL_SCORES: {
+            const auto* p = request.Payload<LevelScoreDto>();
+            int unlocked = p ? p->unlockedLevel : 0, stage = p ? p->stage : 0;
+            return Request::Get(Engine::Format("{0}?level={1}&stage={2}", levelScoreUrl(), unlocked, stage));
+        }
+        case RequestTypes::SET_LEVEL_SCORES: {
+            LevelScoreDto p = request.Payload<LevelScoreDto>() ? *request.Payload<LevelScoreDto>() : LevelScoreDto{};
+            Request r = Request::Post(levelScoreUrl());
+            r.AddField("stage", std::to_string(p.stage))
+                .AddField("stage_score", std::to_string(p.stageScore))
+                .AddField("level", std::to_string(p.currentLevel))
+                .AddField("level_score", std::to_string(p.levelScore));
+            return r;
+        }
+        case RequestTypes::GET_GAME_SCORES: {
+            const auto* p = request.Payload<GameScoreDto>();
+            return Request::Get(Engine::Format("{0}?&stage={1}", gameScoreUrl(), p ? p->stage : 0));
+        }
+        case RequestTypes::SET_GAME_SCORES: {
+            GameScoreDto p = request.Payload<GameScoreDto>() ? *request.Payload<GameScoreDto>() : GameScoreDto{};
+            std::string game(FormValue(p.gameType));
+            std::string details = game == "null" ? std::string() : p.LevelScore().value_or(std::string());
+            Request r = Request::Post(gameScoreUrl());
+            r.AddField("game", game).AddField("game_score", std::to_string(p.gameScore)).AddField("details", details);
+            return r;
+        }
+        case RequestTypes::GET_STICKERS: return Request::Get(stickerUrl());
+        case RequestTypes::SET_STICKERS: {
+            const auto* p = request.Payload<StickerDto>();
+            Request r = Request::Post(stickerUrl());
+            r.AddField("sticker_name", p ? p->stickerName : std::string());
+            return r;
+        }
+        default: return std::nullopt;
+    }
+}
+
+Engine::Routine Network::DataTask(ApiRequest request, std::shared_ptr<RequestRun> run) {
+    for (;;) {
+        // Checked again before every retry: a user who switched to another stage sends nothing.
+        User& u = TheUser();
+        if (u.ActiveStage != u.Stage) co_return;
+        auto http = BuildDataRequest(request);
+        if (!http) co_return;
+        if (auto token = u.Token()) http->AddHeader("Authorization", *token);
+        auto transfer = Engine::Http::Send(std::move(*http));
+        co_await Engine::Completion(transfer);
+        const Engine::Http::Response answer = transfer->Result();
+        if (answer.HasAnswer() && answer.status == 504) {
+            Engine::Log::Info("Request timed out. Retrying...");
+            co_await Engine::RealSeconds(2);
+            continue;
+        }
+        DeliverData(request, answer, *run);
+        co_return;
+    }
+}
+
+void Network::DeliverData(const ApiRequest& request, const Engine::Http::Response& answer, RequestRun& run) {
+    if (!answer.HasAnswer() || answer.status != 200) {
+        run.requestSuccessful = false;
+        Engine::Log::Info("Error While Sending: " + ErrorText(answer));
+        ResponseData data;
+        if (request.type == RequestTypes::SET_LEVEL_SCORES)
+            if (auto* p = request.Payload<LevelScoreDto>()) data = *p;
+        if (request.type == RequestTypes::SET_STICKERS)
+            if (auto* p = request.Payload<StickerDto>()) data = *p;
+        SendResult(request, kNetworkError, data, false);
+        return;
+    }
+    const std::string& text = answer.body;
+    run.requestSuccessful = true;
+    // A 200 whose text is not a record of the expected kind is reported as a server error with
+    // no data, as the "Error" answers are: never a success without its record.
+    auto unreadable = [&](const std::string& why) {
+        Engine::Log::Warning("Unreadable answer from the back-end: " + why);
+        run.requestSuccessful = false;
+        SendResult(request, kServerError, {}, false);
+    };
+    switch (request.type) {
+        case RequestTypes::GET_LEVEL_SCORES: {
+            if (Contains(text, "Error")) {
+                run.requestSuccessful = false;
+                SendResult(request, kServerError, {}, false);
+                return;
+            }
+            auto record = Engine::Json::FromJson<JsonObjects::LevelScore>(text);
+            if (!record) return unreadable(record.Error());
+            SendResult(request, kSuccess, *record, true);
+            return;
+        }
+        case RequestTypes::GET_GAME_SCORES: {
+            if (Contains(text, "Error")) {
+                run.requestSuccessful = false;
+                SendResult(request, kServerError, {}, false);
+                return;
+            }
+            if (TheUser().Stage == 2) {
+                auto record = Engine::Json::FromJson<JsonObjects::Stage2GameScore>(text);
+                if (!record) return unreadable(record.Error());
+                SendResult(request, kSuccess, std::make_shared<JsonObjects::Stage2GameScore>(std::move(*record)), true);
+            } else {
+                auto record = Engine::Json::FromJson<JsonObjects::GameScoreData>(text);
+                if (!record) return unreadable(record.Error());
+                SendResult(request, kSuccess, std::make_shared<JsonObjects::GameScoreData>(std::move(*record)), true);
+            }
+            return;
+        }
+        case RequestTypes::GET_STICKERS: {
+            auto record = Engine::Json::FromJson<JsonObjects::StickerMap>(text);
+            if (!record) return unreadable(record.Error());
+            SendResult(request, kSuccess, *record, true);
+            return;
+        }
+        case RequestTypes::SET_LEVEL_SCORES:
+            SendResult(request, kSuccess, request.Payload<LevelScoreDto>() ? ResponseData(*request.Payload<LevelScoreDto>()) : ResponseData{}, true);
+            return;
+        case RequestTypes::SET_GAME_SCORES:
+            SendResult(request, kSuccess, request.Payload<GameScoreDto>() ? ResponseData(*request.Payload<GameScoreDto>()) : ResponseData{}, true);
+            return;
+        case RequestTypes::SET_STICKERS:
+            SendResult(request, kSuccess, request.Payload<StickerDto>() ? ResponseData(*request.Payload<StickerDto>()) : ResponseData{}, true);
+            return;
+        default: return;
+    }
+}
+
+Engine::Routine Network::LogOutStep(ApiRequest request, std::shared_ptr<RequestRun> run) {
+    auto token = Store().LoadToken(request.Username());
+    if (!token) {
+        Engine::Log::Info("No saved token for user: " + request.Username());
+        co_return;  // NULL_TOKEN: the step's outcome is never delivered
+    }
+    auto http = Engine::Http::Request::Get(logOutUrl());
+    http.AddHeader("Authorization", "Bearer " + *token);
+    auto transfer = Engine::Http::Send(std::move(http));
+    co_await Engine::Completion(transfer);
+    const auto& answer = transfer->Result();
+    if (!answer.HasAnswer() || answer.status == 500) {
+        run->requestSuccessful = false;
+        co_return;
+    }
+    if (answer.body.size() < 11) {
+        run->requestSuccessful = true;
+        Engine::Log::Info("Log Out Successful");
+    } else {
+        run->requestSuccessful = false;
+        Engine::Log::Info("Failed To Log Out");
+    }
+}
+
+Engine::Routine Network::SignInTask(ApiRequest request, std::shared_ptr<RequestRun> run) {
+    // The log-out step decides nothing: the sign-in follows in every case.
+    request.type = RequestTypes::LOG_OUT;
+    co_await LogOutStep(request, run);
+    request.type = RequestTypes::LOGIN;
+
+    const LoginDto* login = request.Payload<LoginDto>();
+    if (!login) {
+        run->requestSuccessful = false;
+        SendResult(request, kNetworkError, {}, false);
+        co_return;
+    }
+    auto http = Engine::Http::Request::Post(loginUrl());
+    http.AddField("username", login->Username());
+    http.AddField("password", std::string(login->Password().View()));
+    auto transfer = Engine::Http::Send(std::move(http));
+    co_await Engine::Completion(transfer);
+    const Engine::Http::Response answer = transfer->Result();
+    if (!answer.HasAnswer() || answer.status == 500) {
+        run->requestSuccessful = false;
+        Engine::Log::Info("Error While Sending: " + ErrorText(answer));
+        SendResult(request, kNetworkError, {}, false);
+        co_return;
+    }
+    run->requestSuccessful = true;  // the answer carries the token: it is never logged
+    if (Contains(answer.body, "Invalid credentials") || answer.status == 401) {
+        SendResult(request, kInvalidCredentials, {}, false);
+        co_return;
+    }
+    auto record = Engine::Json::FromJson<JsonObjects::UserData>(answer.body);
+    if (!record || record->data.token.empty()) {
+        // Neither a user record nor a rejection: end as a network error instead of hanging
+        // the sign-in screen, which then falls back to the local store.
+        run->requestSuccessful = false;
+        Engine::Log::Info(Engine::Format("Error While Sending: unreadable sign-in answer (HTTP {0})", answer.status));
+        SendResult(request, kNetworkError, {}, false);
+        co_return;
+    }
+    // A teacher's record carries an e-mail address; a learner whose name or details merely
+    // contain the word "email" stays a learner.
+    std::string role = record->data.learner.email.empty() ? "Learner" : "Teacher";
+    SendResult(request, role, *record, true);
+
+    Store().SaveToken(TheUser().Username, record->data.token);
+    auto& prefs = Engine::Store::Preferences::Instance();
+    prefs.SetString("CurrentUsername", login->Username());
+    if (auto put = Engine::Store::SecretStore::Instance().Put("CurrentPassword", login->Password().View()); !put)
+        Engine::Log::Warning("The password could not be remembered: " + put.Error());
+    (void)prefs.Save();
+}
+
+void Network::LogOutRequest(const ApiRequest& request, RequestRun& run) {
+    auto& prefs = Engine::Store::Preferences::Instance();
+    prefs.SetString("CurrentUsername", "");
+    (void)Engine::Store::SecretStore::Instance().Erase("CurrentPassword");
+    (void)prefs.Save();
+    run.requestSuccessful = true;
+    SendResult(request, kSuccess, {}, true);
+}
+
+bool Network::IsOwnListener(const ApiRequest& request) const {
+    return request.listener.Get() == static_cast<const NetworkListener*>(this);
+}
+
+void Network::SendResult(const ApiRequest& request, const std::string& message, const ResponseData& data, bool success) {
+    bool replay = IsOwnListener(request);
+    if (replay && success) {
+        Store().PopRequest(request);
+    } else if (!replay && message == kNetworkError && IsUpload(request.type)) {
+        ApiRequest queued = request;
+        Store().InsertRequest(queued);
+    }
+    if (NetworkListener* listener = request.listener.Get()) listener->DataRecieved(request.type, message, data, success);
+}
+
+void Network::DataRecieved(RequestTypes, const std::string&, const ResponseData&, bool success) {
+    if (success) Engine::Log::Info("Upload Successful");
+}
+
+void Network::CheckQueue() {
+    auto queue = Store().LoadQueue();
+    if (!queue || queue->empty()) return;
+    const std::string& me = TheUser().Username;
+    for (auto& entry : *queue) {
+        if (entry.Username() != me) continue;
+        entry.listener = ListenerRef(this);
+        StartRoutine(MakeRequest(entry));
+    }
+}
+
+Engine::Routine Network::checkInternetConnection(std::function<void(bool)> action) {
+    auto transfer = Engine::Http::Send(Engine::Http::Request::Get(healthCheckUrl()));
+    co_await Engine::Completion(transfer);
+    const auto& r = transfer->Result();
+    bool connected = r.HasAnswer() && r.status < 400;
+    if (action) action(connected);
+}
+
+}  // namespace Quendle::Container

@@ -1,0 +1,32 @@
+// How the save store writes its records as JSON bodies of record files: the shared tables and
+// books as nested objects (null when unset), and each queued request with a tag naming its
+// payload's kind, so that a loaded entry gets back the very payload type it was queued with.
+// A queued game score keeps the game's record as the JSON text it was sent with.
+#pragma once
+#include "_PROJECT/ApiRequest.h"
+#include "_PROJECT/Models.h"
+#include "engine/json/Result.h"
+#include "engine/store/Secret.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Quendle::Container::RecordForms {
+
+std::string EncodeGameScoreData(const Models::GameScoreData& record);
+Engine::Result<Models::GameScoreData> DecodeGameScoreData(std::string_view body);
+
+std::string EncodeStickerData(const Models::StickerData& record);
+Engine::Result<Models::StickerData> DecodeStickerData(std::string_view body);
+
+// The plain text sealed into Token.dat.
+Engine::Store::Secret EncodeTokenData(const Models::TokenData& record);
+Engine::Result<Models::TokenData> DecodeTokenData(std::string_view text);
+
+// Fails for a request whose payload may not be stored (a sign-in form, with its password).
+Engine::Result<std::string> EncodeQueueData(const Models::QueueData& record);
+// Fails when any entry cannot be read back whole: a queue is read completely or not at all.
+Engine::Result<Models::QueueData> DecodeQueueData(std::string_view body);
+
+}  // namespace Quendle::Container::RecordForms

@@ -1,0 +1,384 @@
+// The back-end client against the real local back-end over HTTP on 127.0.0.1 (and, where an
+// answer's exact text matters, a scripted transport).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "_PROJECT/Network.h"
+#include "_PROJECT/tests/HubFixture.h"
+#include "backend/TestBackend.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/FakeTransport.h"
+#include "engine/net/Http.h"
+
+using namespace Quendle::Container;
+using Quendle::Backend::Fault;
+using Quendle::Backend::TestBackend;
+namespace Accounts = Quendle::Backend::TestAccounts;
+
+namespace {
+
+struct Outcome {
+    RequestTypes type;
+    std::string message;
+    ResponseData data;
+    bool success;
+};
+
+// A scene component that hears outcomes, as the sign-in screen and the maps do.
+class Ear : public Engine::Behaviour, public NetworkListener {
+public:
+    std::vector<Outcome> heard;
+    std::function<void(const Outcome&)> onHeard;
+    void DataRecieved(RequestTypes type, const std::string& message, const ResponseData& data, bool success) override {
+        heard.push_back({type, message, data, success});
+        if (onHeard) onHeard(heard.back());
+    }
+};
+
+class NetworkTest : public HubTest::Hub {
+protected:
+    NetworkTest() {
+        Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>());
+        Network::Settings().overrideBaseUrl = backend_.BaseUrl();
+        ear_ = &Engine::GameObject::Create("Ear").AddComponent<Ear>();
+    }
+    ~NetworkTest() override {
+        Engine::Http::ResetDefault();
+        Network::ResetSettings();
+    }
+
+    Network& Net() { return Network::Instance(); }
+
+    // Runs a request from the listener's component, as a screen would, until its run ends.
+    std::shared_ptr<RequestRun> Run(ApiRequest request, double limit = 20) {
+        auto run = std::make_shared<RequestRun>();
+        ear_->StartRoutine(Net().MakeRequest(std::move(request), run));
+        EXPECT_TRUE(Player().RunUntil([&] { return run->done; }, limit));
+        return run;
+    }
+
+    // Signs a seeded account in and fills the user the way the sign-in screen does.
+    void SignIn(const Quendle::Backend::SeedAccount& account) {
+        ear_->onHeard = [this](const Outcome& o) {
+            if (o.type == RequestTypes::LOGIN && o.success)
+                TheUser().newUser(std::get<JsonObjects::UserData>(o.data), o.message);
+        };
+        Run(ApiRequest(account.login, LoginDto(account.login, account.password), RequestTypes::LOGIN, ear_));
+        ear_->onHeard = nullptr;
+        ASSERT_FALSE(ear_->heard.empty());
+        ASSERT_TRUE(ear_->heard.back().success) << ear_->heard.back().message;
+        ear_->heard.clear();
+    }
+
+    ApiRequest LevelUpload(int score = 2) {
+        return ApiRequest(TheUser().Username, LevelScoreDto(score, TheUser().Stage, TheUser().CurrentLevel, 0),
+                          RequestTypes::SET_LEVEL_SCORES, ear_);
+    }
+
+    std::size_t QueueSize() {
+        auto q = Files().LoadQueue();
+        return q ? q->size() : 0;
+    }
+
+    TestBackend backend_;
+    Ear* ear_ = nullptr;
+};
+
+TEST_F(NetworkTest, SignInReportsTheRoleOrTheFailureForEveryKindOfAnswer) {
+    struct Case {
+        const char* login;
+        const char* password;
+        const char* fault;  // scripted on the login path, or none
+        bool backendDown;
+        const char* expected;
+        bool success;
+    } cases[] = {
+        {Accounts::Ann.login, Accounts::Ann.password, nullptr, false, "Learner", true},
+        {Accounts::Tess.login, Accounts::Tess.password, nullptr, false, "Teacher", true},
+        {Accounts::Ann.login, "wrong", nullptr, false, "INVALID_CREDENTIALS", false},
+        {Accounts::Ann.login, Accounts::Ann.password, "login=401", false, "INVALID_CREDENTIALS", false},
+        {Accounts::Ann.login, Accounts::Ann.password, "login=500", false, "NETWORK_ERROR", false},
+        {Accounts::Ann.login, Accounts::Ann.password, "login=garbage", false, "NETWORK_ERROR", false},
+        {Accounts::Ann.login, Accounts::Ann.password, "login=504", false, "NETWORK_ERROR", false},
+        {Accounts::Ann.login, Accounts::Ann.password, nullptr, true, "NETWORK_ERROR", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.login) + " " + (c.fault ? c.fault : "") + (c.backendDown ? " down" : ""));
+        backend_.ClearFaults();
+        if (c.fault) backend_.ScriptFault(c.fault);
+        if (c.backendDown) backend_.Stop();
+        ear_->heard.clear();
+        Run(ApiRequest(c.login, LoginDto(c.login, c.password), RequestTypes::LOGIN, ear_));
+        ASSERT_EQ(ear_->heard.size(), 1u);
+        EXPECT_EQ(ear_->heard[0].message, c.expected);
+        EXPECT_EQ(ear_->heard[0].success, c.success);
+        if (c.backendDown) backend_.Start();
+    }
+}
+
+TEST_F(NetworkTest, ASuccessfulSignInKeepsTokenNameAndPasswordButNeverLogsSecrets) {
+    SignIn(Accounts::Ann);
+    auto token = Files().LoadToken(Accounts::Ann.login);
+    ASSERT_TRUE(token);
+    EXPECT_FALSE(token->empty());
+    EXPECT_EQ(Engine::Store::Preferences::Instance().GetString("CurrentUsername"), Accounts::Ann.login);
+    auto remembered = Engine::Store::SecretStore::Instance().Get("CurrentPassword");
+    ASSERT_TRUE(remembered);
+    EXPECT_EQ(remembered->View(), Accounts::Ann.password);
+
+    // A second sign-in runs the log-out step with the stored token first.
+    SignIn(Accounts::Ann);
+    EXPECT_TRUE(log_.Contains("Log Out Successful"));
+    EXPECT_FALSE(log_.ContainsSubstring(Accounts::Ann.password));
+    EXPECT_FALSE(log_.ContainsSubstring(*token));
+    for (auto& [path, bytes] : HubTest::AllFiles(Data())) {
+        EXPECT_EQ(bytes.find(Accounts::Ann.password), std::string::npos) << path;
+        EXPECT_EQ(bytes.find(*token), std::string::npos) << path;
+    }
+}
+
+TEST_F(NetworkTest, LogOutRequestForgetsTheRememberedUser) {
+    SignIn(Accounts::Ann);
+    Run(ApiRequest(Accounts::Ann.login, {}, RequestTypes::LOG_OUT, ear_));
+    ASSERT_EQ(ear_->heard.size(), 1u);
+    EXPECT_EQ(ear_->heard[0].message, "SUCCESS");
+    EXPECT_EQ(Engine::Store::Preferences::Instance().GetString("CurrentUsername"), "");
+    EXPECT_FALSE(Engine::Store::SecretStore::Instance().Get("CurrentPassword"));
+    EXPECT_TRUE(backend_.Received().empty() || backend_.ReceivedOn("logout").size() <= 1u);
+}
+
+TEST_F(NetworkTest, EveryDataKindGivesItsRecordOrItsPayload) {
+    SignIn(Accounts::Ann);
+    TheUser().CurrentLevel = 1;
+    GameScoreDto game(Models::GameTypes::WORD_BUILDER, 0, 1, GameRecordJson{R"({"stage":1,"level":1})"}, "12/26/2026 09:00:00");
+    struct Case {
+        ApiRequest request;
+        const char* message;
+        std::size_t dataIndex;
+    } cases[] = {
+        {ApiRequest(Accounts::Ann.login, LevelScoreDto(1, 3), RequestTypes::GET_LEVEL_SCORES, ear_), "SUCCESS",
+         ResponseData(JsonObjects::LevelScore{}).index()},
+        {LevelUpload(3), "SUCCESS", ResponseData(LevelScoreDto{}).index()},
+        {ApiRequest(Accounts::Ann.login, GameScoreDto(1), RequestTypes::GET_GAME_SCORES, ear_), "SUCCESS",
+         ResponseData(std::shared_ptr<JsonObjects::GameScoreData>{}).index()},
+        {ApiRequest(Accounts::Ann.login, game, RequestTypes::SET_GAME_SCORES, ear_), "SUCCESS", ResponseData(GameScoreDto{}).index()},
+        {ApiRequest(Accounts::Ann.login, {}, RequestTypes::GET_STICKERS, ear_), "SUCCESS", ResponseData(JsonObjects::StickerMap{}).index()},
+        {ApiRequest(Accounts::Ann.login, StickerDto("stage1_level1_1"), RequestTypes::SET_STICKERS, ear_), "SUCCESS",
+         ResponseData(StickerDto{}).index()},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.request.type));
+        ear_->heard.clear();
+        auto run = Run(c.request);
+        ASSERT_EQ(ear_->heard.size(), 1u);
+        EXPECT_EQ(ear_->heard[0].message, c.message);
+        EXPECT_EQ(ear_->heard[0].data.index(), c.dataIndex);
+        EXPECT_TRUE(run->requestSuccessful);
+    }
+    auto uploads = backend_.ReceivedOn("gameScore");
+    ASSERT_FALSE(uploads.empty());
+    auto& post = uploads.back();
+    EXPECT_THAT(post.FormNames(), ::testing::ElementsAre("game", "game_score", "details"));
+    EXPECT_EQ(post.Form("game"), "game_wb");
+    EXPECT_EQ(post.Form("details"), R"({"stage":1,"level":1})");
+    EXPECT_EQ(post.Header("Authorization").rfind("Bearer ", 0), 0u);
+    auto scores = backend_.ReceivedOn("score");
+    ASSERT_GE(scores.size(), 2u);
+    EXPECT_THAT(scores.back().FormNames(), ::testing::ElementsAre("stage", "stage_score", "level", "level_score"));
+}
+
+TEST_F(NetworkTest, DownloadsAnsweredWithAnErrorReportAreServerErrors) {
+    SignIn(Accounts::Ann);
+    for (auto [path, request] : {std::pair{"score", ApiRequest(Accounts::Ann.login, LevelScoreDto(1, 3), RequestTypes::GET_LEVEL_SCORES, ear_)},
+                                 std::pair{"gameScore", ApiRequest(Accounts::Ann.login, GameScoreDto(1), RequestTypes::GET_GAME_SCORES, ear_)}}) {
+        backend_.ClearFaults();
+        backend_.ScriptFault(Fault::Error(path, 1));
+        ear_->heard.clear();
+        auto run = Run(request);
+        ASSERT_EQ(ear_->heard.size(), 1u);
+        EXPECT_EQ(ear_->heard[0].message, "SERVER_ERROR");
+        EXPECT_EQ(ear_->heard[0].data.index(), 0u);
+        EXPECT_FALSE(run->requestSuccessful);
+    }
+}
+
+TEST_F(NetworkTest, TwoGatewayTimeOutsThenSuccessPauseTwiceForTwoSecondsAndDeliverOnce) {
+    SignIn(Accounts::Ann);
+    backend_.ScriptFault(Fault::Code("score", 504, 2));
+    double start = Player().runtime().unscaledTime();
+    Run(LevelUpload());
+    double elapsed = Player().runtime().unscaledTime() - start;
+    EXPECT_EQ(log_.Count("Request timed out. Retrying..."), 2);
+    EXPECT_GE(elapsed, 4.0);
+    EXPECT_LT(elapsed, 5.0);
+    ASSERT_EQ(ear_->heard.size(), 1u);
+    EXPECT_EQ(ear_->heard[0].message, "SUCCESS");
+    EXPECT_EQ(QueueSize(), 0u) << "an upload being retried is not queued";
+}
+
+TEST_F(NetworkTest, UploadsOnAnotherStageThanTheUsersOwnAreNeitherSentNorQueued) {
+    SignIn(Accounts::Ann);
+    TheUser().Stage = 2;  // a stage picked other than his own
+    backend_.ClearReceived();
+    backend_.Stop();
+    auto run = Run(LevelUpload());
+    EXPECT_TRUE(ear_->heard.empty());
+    EXPECT_FALSE(run->requestSuccessful);
+    EXPECT_EQ(QueueSize(), 0u);
+}
+
+TEST_F(NetworkTest, FailedUploadsAreQueuedAndReplayedOnceAfterTheNextSignInOfTheirUser) {
+    SignIn(Accounts::Ann);
+    TheUser().CurrentLevel = 1;
+    backend_.Stop();
+    Run(LevelUpload(2));
+    ASSERT_EQ(ear_->heard.size(), 1u);
+    EXPECT_EQ(ear_->heard[0].message, "NETWORK_ERROR");
+    EXPECT_TRUE(std::holds_alternative<LevelScoreDto>(ear_->heard[0].data)) << "a failed level-score upload carries its payload";
+    ear_->heard.clear();
+    GameScoreDto game(Models::GameTypes::SOUNDS_AND_SYMBOLS, 3, 1, GameRecordJson{R"({"stage":1,"level":1,"n":1})"}, "12/26/2026 09:00:00");
+    Run(ApiRequest(Accounts::Ann.login, game, RequestTypes::SET_GAME_SCORES, ear_));
+    ASSERT_EQ(ear_->heard.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(ear_->heard[0].data)) << "a failed game-score upload carries no data";
+    Run(ApiRequest(Accounts::Ann.login, StickerDto("stage1_level1_1"), RequestTypes::SET_STICKERS, nullptr));
+    EXPECT_EQ(QueueSize(), 3u) << "a request without a listener is queued like any other";
+
+    // Another learner's failed upload waits for its own user.
+    TheUser().Username = Accounts::Ben.login;
+    TheUser().Stage = TheUser().ActiveStage = 2;
+    Run(ApiRequest(Accounts::Ben.login, StickerDto("stage2_level1_sh_1"), RequestTypes::SET_STICKERS, ear_));
+    EXPECT_EQ(QueueSize(), 4u);
+
+    backend_.Start();
+    backend_.ClearReceived();
+    SignIn(Accounts::Ann);
+    Net().CheckQueue();
+    ASSERT_TRUE(Player().RunUntil([&] { return QueueSize() == 1; }, 20));
+    Player().RunFrames(10);
+    EXPECT_EQ(backend_.ReceivedOn("score").size(), 1u);
+    EXPECT_EQ(backend_.ReceivedOn("gameScore").size(), 1u);
+    ASSERT_EQ(backend_.ReceivedOn("sticker").size(), 1u);
+    EXPECT_EQ(backend_.ReceivedOn("gameScore")[0].Form("details"), R"({"stage":1,"level":1,"n":1})")
+        << "the queued record is sent as it was when first sent";
+    EXPECT_EQ(log_.Count("Upload Successful"), 3);
+    auto left = Files().LoadQueue();
+    ASSERT_TRUE(left && left->size() == 1u);
+    EXPECT_EQ((*left)[0].Username(), Accounts::Ben.login);
+}
+
+TEST_F(NetworkTest, AFailedReplayKeepsItsEntryAndAddsNoCopy) {
+    SignIn(Accounts::Ann);
+    TheUser().CurrentLevel = 1;
+    backend_.Stop();
+    Run(LevelUpload());
+    auto before = Files().LoadQueue();
+    ASSERT_TRUE(before && before->size() == 1u);
+    Net().CheckQueue();
+    Player().RunFor(1);
+    auto after = Files().LoadQueue();
+    ASSERT_TRUE(after && after->size() == 1u);
+    EXPECT_EQ((*after)[0].id, (*before)[0].id);
+    backend_.Start();
+}
+
+TEST_F(NetworkTest, AnUploadOutlivesTheSceneThatAskedForIt) {
+    SignIn(Accounts::Ann);
+    TheUser().CurrentLevel = 1;
+    backend_.Stop();
+    auto request = LevelUpload();
+    ear_->StartRoutine(Net().MakeRequest(request));
+    Engine::Destroy(&ear_->gameObject());
+    ear_ = nullptr;
+    ASSERT_TRUE(Player().RunUntil([&] { return QueueSize() == 1; }, 20));
+    backend_.Start();
+}
+
+TEST_F(NetworkTest, ConnectionCheckFollowsTheHealthCheck) {
+    for (bool up : {true, false}) {
+        if (!up) backend_.Stop();
+        std::optional<bool> result;
+        ear_->StartRoutine(Net().checkInternetConnection([&](bool ok) { result = ok; }));
+        ASSERT_TRUE(Player().RunUntil([&] { return result.has_value(); }, 20));
+        EXPECT_EQ(*result, up);
+    }
+    backend_.Start();
+}
+
+// Exact answer texts, on a scripted transport.
+class ScriptedNetworkTest : public HubTest::Hub {
+protected:
+    ScriptedNetworkTest() : fake_(std::make_shared<Engine::Http::FakeTransport>()) {
+        Engine::Http::SetDefault(fake_);
+        Network::Settings().overrideBaseUrl = "http://127.0.0.1:9";
+        ear_ = &Engine::GameObject::Create("Ear").AddComponent<Ear>();
+    }
+    ~ScriptedNetworkTest() override {
+        Engine::Http::ResetDefault();
+        Network::ResetSettings();
+    }
+    void RunSignIn(const std::string& name) {
+        auto run = std::make_shared<RequestRun>();
+        ear_->StartRoutine(Network::Instance().MakeRequest(ApiRequest(name, LoginDto(name, "pw"), RequestTypes::LOGIN, ear_), run));
+        ASSERT_TRUE(Player().RunUntil([&] { return run->done; }, 10));
+    }
+    std::shared_ptr<Engine::Http::FakeTransport> fake_;
+    Ear* ear_ = nullptr;
+};
+
+TEST_F(ScriptedNetworkTest, LogOutAnswersShorterThanElevenCharactersMeanLoggedOutAndTheSignInGoesOn) {
+    const std::string login = R"({"data":{"learner":{"username":"ann","stage":1,"level":2},"token":"t0k"}})";
+    fake_->Script("http://127.0.0.1:9/api/learner/login", Engine::Http::FakeReply::Answer(200, login));
+    struct Case {
+        std::string body;
+        const char* line;
+    } cases[] = {{std::string(10, 'x'), "Log Out Successful"}, {std::string(11, 'x'), "Failed To Log Out"}};
+    for (auto& c : cases) {
+        log_.Clear();
+        ear_->heard.clear();
+        ASSERT_TRUE(Files().SaveToken("ann", "stored-token"));
+        fake_->Script("http://127.0.0.1:9/api/learner/logout", Engine::Http::FakeReply::Answer(200, c.body));
+        RunSignIn("ann");
+        EXPECT_TRUE(log_.Contains(c.line)) << log_.Dump();
+        ASSERT_EQ(ear_->heard.size(), 1u);
+        EXPECT_EQ(ear_->heard[0].message, "Learner");
+    }
+    log_.Clear();
+    Files().DeleteToken("ann");
+    RunSignIn("ann");
+    EXPECT_TRUE(log_.Contains("No saved token for user: ann"));
+}
+
+TEST_F(ScriptedNetworkTest, ALearnerWhoseDetailsMentionEmailStaysALearner) {
+    struct Case {
+        std::string answer;
+        const char* role;
+    } cases[] = {
+        {R"({"data":{"learner":{"username":"emailia","name":"email","stage":1,"level":1},"token":"t"}})", "Learner"},
+        {R"({"data":{"learner":{"email":"t@s.test","stage":1,"level":11},"token":"t"}})", "Teacher"},
+    };
+    for (auto& c : cases) {
+        ear_->heard.clear();
+        fake_->Script("http://127.0.0.1:9/api/learner/login", Engine::Http::FakeReply::Answer(200, c.answer));
+        RunSignIn("x");
+        ASSERT_EQ(ear_->heard.size(), 1u);
+        EXPECT_EQ(ear_->heard[0].message, c.role);
+    }
+}
+
+TEST(NetworkAddresses, EndpointsFollowTheBuildAndTheOverride) {
+    Engine::HeadlessPlayer player;
+    Network::ResetSettings();
+    auto& net = Network::Instance();
+    net.releaseBuild = true;
+    EXPECT_EQ(net.GetUrl(RequestTypes::SET_GAME_SCORES), "https://live.quendle.example/api/learner/gameScore");
+    net.releaseBuild = false;
+    EXPECT_EQ(net.levelScoreUrl(), "https://staging.quendle.example/api/learner/score");
+    Network::Settings().overrideBaseUrl = "http://127.0.0.1:5000/";
+    EXPECT_EQ(net.GetUrl(RequestTypes::LOG_OUT), "http://127.0.0.1:5000/api/learner/logout");
+    EXPECT_EQ(net.GetUrl(static_cast<RequestTypes>(42)), "");
+    Network::ResetSettings();
+}
+
+}  // namespace
