@@ -82,7 +82,7 @@ inline std::vector<std::pair<fs::path, std::string>> AllFiles(const fs::path& fo
 }
 
 class Hub : public ::testing::Test {
-protected:
+public:
     Hub() {
         Engine::Store::DataFolder::SetCurrent(temp_.Path() / "data");
         Engine::Store::SecretStore::SetInstanceFolder(temp_.Path() / "secrets");

@@ -1,0 +1,188 @@
+// The offline queue file: inserts with the one-entry-per-attempt rule, pops by id, ids that
+// stay unique, game records kept byte for byte, and damaged files set aside.
+#include "tests/HubFixture.h"
+
+#include "engine/store/RecordFile.h"
+
+#include <functional>
+#include <set>
+
+namespace {
+
+using namespace Quendle::Container;
+using HubTest::Slurp;
+using HubTest::Spit;
+using Models::GameTypes;
+namespace fs = std::filesystem;
+
+class Queue : public HubTest::Hub {
+public:
+    ApiRequest LevelUpload(const std::string& user, int level) {
+        return ApiRequest(user, LevelScoreDto(3, 1, level, 40), RequestTypes::SET_LEVEL_SCORES, nullptr);
+    }
+    ApiRequest GameUpload(const std::string& user, GameTypes game, const std::string& attempt, const std::string& details) {
+        return ApiRequest(user, GameScoreDto(game, 0, 1, GameRecordJson{details}, attempt), RequestTypes::SET_GAME_SCORES,
+                          nullptr);
+    }
+    std::vector<ApiRequest> Stored() {
+        auto queue = Files().LoadQueue();
+        return queue ? *queue : std::vector<ApiRequest>{};
+    }
+    fs::path QueueFile() const { return Data() / "Queue.dat"; }
+};
+
+TEST_F(Queue, InsertKeepsOneEntryPerGameAttemptAndPopRemovesByIdOnly) {
+    auto first = LevelUpload("amy", 2);
+    auto second = LevelUpload("amy", 2);  // the same level score failing twice: two entries
+    auto word1 = GameUpload("amy", GameTypes::WORD_BUILDER, "12/26/2026 09:05:00", R"({"words":1})");
+    auto word2 = GameUpload("amy", GameTypes::WORD_BUILDER, "12/26/2026 09:05:00", R"({"words":2})");
+    auto otherGame = GameUpload("amy", GameTypes::SOUNDS_AND_SYMBOLS, "12/26/2026 09:05:00", R"({"sns":1})");
+    auto otherAttempt = GameUpload("amy", GameTypes::WORD_BUILDER, "12/26/2026 09:07:00", R"({"words":1})");
+    auto sticker = ApiRequest("ben", StickerDto("stage2_level1_sh_1"), RequestTypes::SET_STICKERS, nullptr);
+    for (ApiRequest* request : {&first, &second, &word1, &otherGame, &otherAttempt, &sticker}) Files().InsertRequest(*request);
+    Files().InsertRequest(word2);  // all within one frame
+
+    auto stored = Stored();
+    ASSERT_EQ(stored.size(), 6u);
+    std::set<std::int64_t> ids;
+    for (const auto& entry : stored) {
+        ids.insert(entry.id);
+        EXPECT_FALSE(entry.listener);
+    }
+    EXPECT_EQ(ids.size(), 6u) << "ids must be unique even within one frame";
+    EXPECT_EQ(stored[0].id, first.id);
+    EXPECT_EQ(stored[1].id, second.id);
+    EXPECT_NE(first.id, second.id);
+    // The later upload of the attempt replaced the earlier one, at the end, with a later id.
+    EXPECT_EQ(stored[5].id, word2.id);
+    EXPECT_GT(word2.id, word1.id);
+    ASSERT_TRUE(stored[5].Payload<GameScoreDto>());
+    EXPECT_EQ(*stored[5].Payload<GameScoreDto>()->LevelScore(), R"({"words":2})");
+    EXPECT_EQ(stored[2].Payload<GameScoreDto>()->gameType, GameTypes::SOUNDS_AND_SYMBOLS);
+    EXPECT_EQ(stored[3].Payload<GameScoreDto>()->attemptDatetime, "12/26/2026 09:07:00");
+    EXPECT_EQ(stored[4].Username(), "ben");
+    EXPECT_EQ(stored[4].type, RequestTypes::SET_STICKERS);
+    EXPECT_EQ(stored[4].Payload<StickerDto>()->stickerName, "stage2_level1_sh_1");
+    EXPECT_EQ(stored[0].Payload<LevelScoreDto>()->currentLevel, 2);
+    EXPECT_EQ(stored[0].Payload<LevelScoreDto>()->stageScore, 40);
+
+    // A pop removes exactly the entry with its id; an unknown id removes nothing.
+    Files().PopRequest(stored[1]);
+    ApiRequest unknown = LevelUpload("amy", 9);
+    unknown.id = 999999;
+    Files().PopRequest(unknown);
+    auto after = Stored();
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(after[0].id, first.id);
+    EXPECT_EQ(after[1].id, stored[2].id);
+}
+
+TEST_F(Queue, IdsStayUniqueAcrossRunsAndAgainstStoredEntries) {
+    std::vector<ApiRequest> requests;
+    for (int i = 0; i < 3; ++i) requests.push_back(LevelUpload("amy", i + 1));
+    Player().RunFor(2.0);  // 2000 ms since start
+    for (auto& request : requests) Files().InsertRequest(request);
+    EXPECT_EQ(requests[0].id, 2000);
+    EXPECT_EQ(requests[1].id, 2001);
+    EXPECT_EQ(requests[2].id, 2002);
+
+    // A new run starts its clock at 0 again; its ids still follow the stored ones.
+    Restart();
+    FileManager::ResetIds();
+    auto next = LevelUpload("amy", 4);
+    Files().InsertRequest(next);
+    EXPECT_EQ(next.id, 2003);
+    Files().PopRequest(requests[1]);
+    auto stored = Stored();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].id, 2000);
+    EXPECT_EQ(stored[1].id, 2002);
+    EXPECT_EQ(stored[2].id, 2003);
+}
+
+TEST_F(Queue, AGameRecordIsKeptByteForByteAndNoPasswordIsEverStored) {
+    const std::string details =
+        R"({"word":"sh\u00e9 \"q\"","percent":0.85,"time":"00:01:02.50","nested":{"a":[1,2.5e-7,true,null]},"big":12345678901234567890})";
+    auto upload = GameUpload("amy", GameTypes::MEGA_MATCH_1, "12/26/2026 09:05:00", details);
+    Files().InsertRequest(upload);
+    auto stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(*stored[0].Payload<GameScoreDto>()->LevelScore(), details);
+
+    ApiRequest login("amy", LoginDto("amy", "pw-Secret-123"), RequestTypes::LOGIN, nullptr);
+    Files().InsertRequest(login);
+    EXPECT_EQ(Stored().size(), 1u);
+    ASSERT_TRUE(Files().SaveQueue({stored[0], login}));
+    EXPECT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(Slurp(QueueFile()).find("pw-Secret-123"), std::string::npos);
+    EXPECT_FALSE(log_.ContainsSubstring("pw-Secret-123"));
+    EXPECT_TRUE(log_.ContainsSubstring("A sign-in request is never stored in the offline queue"));
+
+    Files().DeleteQueue();
+    EXPECT_FALSE(fs::exists(QueueFile()));
+}
+
+// A damaged queue file is moved aside (its bytes kept) at the next load, insert or pop, and
+// the queue starts empty.
+TEST_F(Queue, ADamagedQueueFileIsSetAsideAndTheQueueStartsEmpty) {
+    struct Damage {
+        const char* name;
+        std::function<std::string(const std::string&)> apply;
+    };
+    const Damage damages[] = {
+        {"garbage", [](const std::string&) { return std::string("\x00\x01garbage", 9); }},
+        {"truncated", [](const std::string& good) { return good.substr(0, good.size() - 7); }},
+        {"not a queue", [](const std::string&) { return Engine::Store::EncodeRecordFile(R"({"Queue":5})"); }},
+        {"unknown payload kind", [](const std::string&) {
+             return Engine::Store::EncodeRecordFile(
+                 R"({"Queue":[{"id":1,"username":"amy","requestData":{"kind":"LoginDto","value":{}},"type":0}]})");
+         }},
+        {"entry without a user", [](const std::string&) {
+             return Engine::Store::EncodeRecordFile(R"({"Queue":[{"id":1,"requestData":null,"type":3}]})");
+         }},
+    };
+    struct Operation {
+        const char* name;
+        std::function<void(Queue&)> run;
+        std::size_t entriesAfter;
+    };
+    const Operation operations[] = {
+        {"load", [](Queue& q) { EXPECT_FALSE(q.Files().LoadQueue()); }, 0},
+        {"insert", [](Queue& q) {
+             auto request = q.LevelUpload("amy", 5);
+             q.Files().InsertRequest(request);
+         }, 1},
+        {"pop", [](Queue& q) {
+             auto request = q.LevelUpload("amy", 1);
+             request.id = 1;
+             q.Files().PopRequest(request);
+         }, 0},
+    };
+    for (const auto& damage : damages)
+        for (const auto& operation : operations) {
+            SCOPED_TRACE(std::string(damage.name) + ", " + operation.name);
+            fs::remove_all(Data());
+            auto a = LevelUpload("amy", 1), b = LevelUpload("amy", 2);
+            Files().InsertRequest(a);
+            Files().InsertRequest(b);
+            const std::string bad = damage.apply(Slurp(QueueFile()));
+            Spit(QueueFile(), bad);
+            log_.Clear();
+
+            operation.run(*this);
+            EXPECT_TRUE(log_.ContainsSubstring("Record file " + QueueFile().string() + " is damaged")) << log_.Dump();
+            EXPECT_EQ(Slurp(Data() / "Queue.dat.corrupt-1"), bad);
+            EXPECT_EQ(Stored().size(), operation.entriesAfter);
+        }
+}
+
+TEST_F(Queue, AQueueThatCannotBeReadIsNeverOverwritten) {
+    fs::create_directories(QueueFile());  // something that is not a file is in the way
+    auto request = LevelUpload("amy", 1);
+    Files().InsertRequest(request);
+    EXPECT_TRUE(fs::is_directory(QueueFile()));
+    EXPECT_TRUE(log_.ContainsSubstring("The offline queue cannot be read; the failed upload is not queued"));
+    EXPECT_FALSE(Files().LoadQueue());
+}
+
+}  // namespace
