@@ -195,6 +195,9 @@ struct Server::Impl {
     Impl(Store& s, FaultScript& f, RequestLog* r, AccessLog l)
         : store(s), faults(f), received(r), log(std::move(l)) {
         http.set_payload_max_length(8 * 1024 * 1024);
+        // One request per connection: a stop then never waits for idle keep-alive connections
+        // to time out, and loopback connections are cheap.
+        http.set_keep_alive_max_count(1);
         // Address reuse only: a port shared with another listener (SO_REUSEPORT) would split
         // one test's requests between two back-ends.
         http.set_socket_options([](socket_t sock) {

@@ -67,6 +67,7 @@ protected:
         };
         Run(ApiRequest(account.login, LoginDto(account.login, account.password), RequestTypes::LOGIN, ear_));
         ear_->onHeard = nullptr;
+        TheUser().CurrentLevel = 1;
         ASSERT_FALSE(ear_->heard.empty());
         ASSERT_TRUE(ear_->heard.back().success) << ear_->heard.back().message;
         ear_->heard.clear();
@@ -152,7 +153,7 @@ TEST_F(NetworkTest, LogOutRequestForgetsTheRememberedUser) {
 TEST_F(NetworkTest, EveryDataKindGivesItsRecordOrItsPayload) {
     SignIn(Accounts::Ann);
     TheUser().CurrentLevel = 1;
-    GameScoreDto game(Models::GameTypes::WORD_BUILDER, 0, 1, GameRecordJson{R"({"stage":1,"level":1})"}, "12/26/2026 09:00:00");
+    GameScoreDto game(Models::GameTypes::WORD_BUILDER, 0, 1, GameRecordJson{R"({"stage":1,"level":1,"attempt_datetime":"12/26/2026 09:00:00"})"}, "12/26/2026 09:00:00");
     struct Case {
         ApiRequest request;
         const char* message;
@@ -182,7 +183,7 @@ TEST_F(NetworkTest, EveryDataKindGivesItsRecordOrItsPayload) {
     auto& post = uploads.back();
     EXPECT_THAT(post.FormNames(), ::testing::ElementsAre("game", "game_score", "details"));
     EXPECT_EQ(post.Form("game"), "game_wb");
-    EXPECT_EQ(post.Form("details"), R"({"stage":1,"level":1})");
+    EXPECT_EQ(post.Form("details"), R"({"stage":1,"level":1,"attempt_datetime":"12/26/2026 09:00:00"})");
     EXPECT_EQ(post.Header("Authorization").rfind("Bearer ", 0), 0u);
     auto scores = backend_.ReceivedOn("score");
     ASSERT_GE(scores.size(), 2u);
@@ -238,7 +239,7 @@ TEST_F(NetworkTest, FailedUploadsAreQueuedAndReplayedOnceAfterTheNextSignInOfThe
     EXPECT_EQ(ear_->heard[0].message, "NETWORK_ERROR");
     EXPECT_TRUE(std::holds_alternative<LevelScoreDto>(ear_->heard[0].data)) << "a failed level-score upload carries its payload";
     ear_->heard.clear();
-    GameScoreDto game(Models::GameTypes::SOUNDS_AND_SYMBOLS, 3, 1, GameRecordJson{R"({"stage":1,"level":1,"n":1})"}, "12/26/2026 09:00:00");
+    GameScoreDto game(Models::GameTypes::SOUNDS_AND_SYMBOLS, 3, 1, GameRecordJson{R"({"stage":1,"level":1,"attempt_datetime":"12/26/2026 09:00:00","n":1})"}, "12/26/2026 09:00:00");
     Run(ApiRequest(Accounts::Ann.login, game, RequestTypes::SET_GAME_SCORES, ear_));
     ASSERT_EQ(ear_->heard.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(ear_->heard[0].data)) << "a failed game-score upload carries no data";
@@ -260,7 +261,7 @@ TEST_F(NetworkTest, FailedUploadsAreQueuedAndReplayedOnceAfterTheNextSignInOfThe
     EXPECT_EQ(backend_.ReceivedOn("score").size(), 1u);
     EXPECT_EQ(backend_.ReceivedOn("gameScore").size(), 1u);
     ASSERT_EQ(backend_.ReceivedOn("sticker").size(), 1u);
-    EXPECT_EQ(backend_.ReceivedOn("gameScore")[0].Form("details"), R"({"stage":1,"level":1,"n":1})")
+    EXPECT_EQ(backend_.ReceivedOn("gameScore")[0].Form("details"), R"({"stage":1,"level":1,"attempt_datetime":"12/26/2026 09:00:00","n":1})")
         << "the queued record is sent as it was when first sent";
     EXPECT_EQ(log_.Count("Upload Successful"), 3);
     auto left = Files().LoadQueue();
@@ -338,6 +339,8 @@ TEST_F(ScriptedNetworkTest, LogOutAnswersShorterThanElevenCharactersMeanLoggedOu
         log_.Clear();
         ear_->heard.clear();
         ASSERT_TRUE(Files().SaveToken("ann", "stored-token"));
+        fake_->ClearScript();
+        fake_->Script("http://127.0.0.1:9/api/learner/login", Engine::Http::FakeReply::Answer(200, login));
         fake_->Script("http://127.0.0.1:9/api/learner/logout", Engine::Http::FakeReply::Answer(200, c.body));
         RunSignIn("ann");
         EXPECT_TRUE(log_.Contains(c.line)) << log_.Dump();
@@ -360,6 +363,7 @@ TEST_F(ScriptedNetworkTest, ALearnerWhoseDetailsMentionEmailStaysALearner) {
     };
     for (auto& c : cases) {
         ear_->heard.clear();
+        fake_->ClearScript();
         fake_->Script("http://127.0.0.1:9/api/learner/login", Engine::Http::FakeReply::Answer(200, c.answer));
         RunSignIn("x");
         ASSERT_EQ(ear_->heard.size(), 1u);
