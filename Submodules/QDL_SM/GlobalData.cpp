@@ -1,0 +1,72 @@
+#include "Submodules/QDL_SM/GlobalData.h"
+
+#include "_PROJECT/User.h"
+#include "engine/core/Runtime.h"
+
+namespace Quendle::SoundManipulation {
+
+namespace {
+
+std::optional<bool> inHubOverride;
+
+struct Settings {
+    int stage = 0;
+    int level = 0;
+    std::string sound;
+    int question = -1;
+    bool inSuperProject = false;
+    std::string superProjectString;
+};
+
+std::optional<Settings>& Stored() {
+    static std::optional<Settings> settings;
+    return settings;
+}
+
+// First use reads the signed-in user at that moment; without a running engine (a module used
+// on its own) it starts from the values of a fresh user.
+Settings& S() {
+    auto& stored = Stored();
+    if (!stored) {
+        Settings s;
+        if (Engine::Runtime::CurrentOrNull()) {
+            const auto& user = Container::User::Instance();
+            s.stage = user.Stage;
+            s.level = user.CurrentLevel;
+        }
+        s.inSuperProject = GlobalData::CheckInSuperProject();
+        s.superProjectString = GlobalData::GetSuperProjectString(GlobalData::CheckInSuperProject());
+        stored = std::move(s);
+    }
+    return *stored;
+}
+
+}  // namespace
+
+int GlobalData::Stage() { return S().stage; }
+void GlobalData::SetStage(int stage) { S().stage = stage; }
+int GlobalData::Level() { return S().level; }
+void GlobalData::SetLevel(int level) { S().level = level; }
+const std::string& GlobalData::Sound() { return S().sound; }
+void GlobalData::SetSound(std::string sound) { S().sound = std::move(sound); }
+int GlobalData::Question() { return S().question; }
+void GlobalData::SetQuestion(int question) { S().question = question; }
+
+int GlobalData::LevelsInStage(int stage) {
+    if (stage < 1 || stage > NumStages()) return 0;
+    return allLevelsInStage[static_cast<std::size_t>(stage - 1)];
+}
+
+bool GlobalData::inSuperProject() { return S().inSuperProject; }
+const std::string& GlobalData::superProjectString() { return S().superProjectString; }
+
+bool GlobalData::CheckInSuperProject() { return inHubOverride ? *inHubOverride : Detail::LinkedIntoHub(); }
+std::string GlobalData::GetSuperProjectString(bool value) { return value ? "Submodules/QDL_SM/" : ""; }
+
+void GlobalData::OverrideInHubForTests(std::optional<bool> inHub) {
+    inHubOverride = inHub;
+    Stored().reset();
+}
+void GlobalData::Reset() { Stored().reset(); }
+
+}  // namespace Quendle::SoundManipulation
