@@ -10,20 +10,12 @@
 namespace SmTest {
 namespace {
 
-using Hub::Models::GameTypes;
-
 class SmScoreKeeper : public Play {};
 
 // The golden file's record in the compact form the game writes (the file is laid out to be read).
 std::string Golden(const char* name) {
     auto value = Engine::Json::Parse(Slurp(SourceRoot() / "Submodules/QDL_SM/tests/golden" / name));
     return value ? Engine::Json::Dump(*value) : std::string("unreadable golden file");
-}
-
-const Hub::GameScoreDto& Payload(const ApiRequest& request) {
-    const auto* dto = request.Payload<Hub::GameScoreDto>();
-    if (!dto) throw std::runtime_error("not a game-score payload");
-    return *dto;
 }
 
 // Level 1 of stage 1: cat -> hat -> hot -> hop -> mop, three reels, four turns.
@@ -54,25 +46,30 @@ TEST_F(SmScoreKeeper, ALevelsRecordMatchesTheGoldenFile) {
     const std::string written = Slurp(path);
     EXPECT_EQ(written, Golden("sm_level_score.json"));
 
-    // Every correct turn uploads the record as it stood; only the last carries the stars.
-    ASSERT_EQ(SentScores().size(), 4u);
+    // Every correct turn posts the record as it stood to the game-score address; only the last
+    // carries the stars.
+    ASSERT_EQ(Sent().size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        const auto& request = SentScores()[i];
-        EXPECT_EQ(request.type, Hub::RequestTypes::SET_GAME_SCORES);
-        EXPECT_EQ(request.Username(), "amy");
-        const auto& dto = Payload(request);
-        EXPECT_EQ(dto.gameType, GameTypes::SOUND_MANIPULATION);
-        EXPECT_EQ(dto.stage, 1);
-        EXPECT_EQ(dto.currentLevel, 0);
-        EXPECT_EQ(dto.attemptDatetime, "12/26/2026 09:00:00");
-        EXPECT_EQ(dto.gameScore, i == 3 ? 3 : 0);
-        auto details = Engine::Json::FromJson<LevelScore>(dto.LevelScore().value_or(""));
+        const auto& request = Sent()[i];
+        EXPECT_EQ(request.method, Engine::Http::Method::Post);
+        EXPECT_EQ(request.url, "http://127.0.0.1:9/api/learner/gameScore");
+        ASSERT_EQ(request.form.size(), 3u);
+        EXPECT_EQ(request.form[0].name, "game");
+        EXPECT_EQ(request.form[1].name, "game_score");
+        EXPECT_EQ(request.form[2].name, "details");
+        EXPECT_EQ(Field(request, "game"), "game_sm");
+        EXPECT_EQ(Field(request, "game_score"), i == 3 ? "3" : "0");
+        ASSERT_EQ(request.headers.size(), 1u);
+        EXPECT_EQ(request.headers[0].name, "Authorization");
+        EXPECT_EQ(request.headers[0].value, "Bearer amy-token");
+        auto details = Engine::Json::FromJson<LevelScore>(Field(request, "details"));
         ASSERT_TRUE(details);
+        EXPECT_EQ(details->attempt_datetime, "12/26/2026 09:00:00");
         EXPECT_EQ(details->questions.size(), i + 1);  // a snapshot: later turns did not change it
         EXPECT_FLOAT_EQ(details->game_percent, i == 3 ? 0.625f : 0.0f);
     }
-    EXPECT_EQ(SentScores().back().Payload<Hub::GameScoreDto>()->LevelScore(), written);
+    EXPECT_EQ(Field(Sent().back(), "details"), written);
 
     // The stars reach the hub's settings and the user's own game-score row (slot 3).
     EXPECT_EQ(Hub::GlobalData::Instance().SMLevelScore, 3);
@@ -157,10 +154,10 @@ TEST_F(SmScoreKeeper, ATurnSavedTwiceIsCountedOnce) {
     keeper.SaveIntoJson(false);  // a second right answer to the same pair
     EXPECT_TRUE(log.ContainsSubstring("has been saved already"));
     EXPECT_EQ(keeper.levelScore.questions.size(), 1u);
-    EXPECT_EQ(SentScores().size(), 1u);
+    EXPECT_EQ(Sent().size(), 1u);
     PlayTurn(keeper, 1, 2.0);    // the next pair counts again
     EXPECT_EQ(keeper.levelScore.questions.size(), 2u);
-    EXPECT_EQ(SentScores().size(), 2u);
+    EXPECT_EQ(Sent().size(), 2u);
 }
 
 TEST_F(SmScoreKeeper, ALevelLeftHalfWayGoesOnInTheSameFile) {
@@ -260,16 +257,19 @@ TEST_F(SmScoreKeeper, StageTwoNamesTheSoundAndCountsTheProfileOfTheChosenSound) 
     }
 }
 
-TEST_F(SmScoreKeeper, StarsOnAnotherStageReachNeitherTheTableNorItsFile) {
+TEST_F(SmScoreKeeper, PlayOnAnotherStageUploadsNothingAndLeavesTheTable) {
     TheUser().Stage = 1;
     TheUser().ActiveStage = 2;  // a learner playing a stage below his own
     LoadLevel(1, 1, "", 0);
     auto& keeper = NewScoreKeeper();
     keeper.InitializeScore();
     for (int turn = 0; turn < 4; ++turn) PlayTurn(keeper, turn, 1.0, turn == 3);
+    Player().RunFor(1);
+    EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Hub::GlobalData::Instance().SMLevelScore, 4);
     EXPECT_EQ(TheUser().GameScoreData->levels[0].scores, std::vector<int>(6, 0));
     EXPECT_FALSE(fs::exists(Data() / "amy" / "stage1" / "GameScoreData.dat"));
+    EXPECT_TRUE(fs::is_regular_file(Data() / "amy" / "SoundManipulationScore_1.1.12-26-2026_09-00-00.json"));
 }
 
 TEST_F(SmScoreKeeper, AUserNameThatCannotNameAFolderWritesNothing) {

@@ -18,9 +18,12 @@
 #include "_PROJECT/ApiRequest.h"
 #include "_PROJECT/FileManager.h"
 #include "_PROJECT/GlobalData.h"
+#include "_PROJECT/Network.h"
 #include "_PROJECT/User.h"
 #include "engine/backend/HeadlessPlayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/net/FakeTransport.h"
+#include "engine/net/Http.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/SecretStore.h"
@@ -43,8 +46,12 @@ inline std::string Slurp(const fs::path& path) {
     return out.str();
 }
 
-// Every score upload handed to the back-end client, in order.
-std::vector<ApiRequest>& SentScores();
+// The value of a form field of a request; empty when it has none.
+inline std::string Field(const Engine::Http::Request& request, const std::string& name) {
+    for (const auto& field : request.form)
+        if (field.name == name) return field.value;
+    return {};
+}
 
 class TempFolder {
 public:
@@ -77,10 +84,15 @@ protected:
         player_ = std::make_unique<Engine::HeadlessPlayer>(config);
         GlobalData::Reset();
         JSONReader::Reset();
-        SentScores().clear();
+        // The back-end client sends through a scripted transport that answers every upload.
+        Engine::Http::SetDefault(fake_);
+        Hub::Network::Settings().overrideBaseUrl = "http://127.0.0.1:9";
+        fake_->ScriptPrefix(Engine::Http::Method::Post, "http://127.0.0.1:9/api/learner/",
+                            Engine::Http::FakeReply::Answer(200, "{}"));
 
         auto& user = Hub::User::Instance();
         user.Username = "amy";
+        user.SetToken("amy-token");
         user.Stage = user.ActiveStage = 1;
         user.CurrentLevel = 1;
         user.GameScoreData = std::make_shared<Hub::JsonObjects::GameScoreData>();
@@ -93,6 +105,8 @@ protected:
     }
     ~Play() override {
         player_.reset();
+        Engine::Http::ResetDefault();
+        Hub::Network::ResetSettings();
         GlobalData::Reset();
         JSONReader::Reset();
         Engine::Store::DataFolder::ResetCurrent();
@@ -145,12 +159,16 @@ public:
         PlayTurn(keeper, turn, seconds, [](SaveScoreScript&, const JsonQuestion&) {}, last);
     }
 
+    // The requests that reached the back-end's address, in order.
+    const std::vector<Engine::Http::Request>& Sent() const { return fake_->Requests(); }
+
     fs::path Data() const { return temp_.Path() / "data"; }
     Engine::HeadlessPlayer& Player() { return *player_; }
     Hub::User& TheUser() { return Hub::User::Instance(); }
 
 private:
     TempFolder temp_;
+    std::shared_ptr<Engine::Http::FakeTransport> fake_ = std::make_shared<Engine::Http::FakeTransport>();
     std::unique_ptr<Engine::HeadlessPlayer> player_;
 };
 
