@@ -6,7 +6,7 @@ namespace Quendle::App {
 
 std::string Usage() {
     return "usage: quendle [--headless] [--frames N] [--seconds S] [--content DIR] [--data DIR]\n"
-           "               [--backend URL] [--script FILE] [--scene NAME]\n"
+           "               [--backend URL] [--script FILE] [--scene NAME] [--settings FILE]\n"
            "  --headless     run without a window, on virtual time\n"
            "  --frames N     stop after N frames\n"
            "  --seconds S    stop after S seconds\n"
@@ -14,7 +14,8 @@ std::string Usage() {
            "  --data DIR     folder of the local save store\n"
            "  --backend URL  base address of the back-end\n"
            "  --script FILE  clicks, drags and typing fed to a headless run\n"
-           "  --scene NAME   first scene (default: the splash scene)\n";
+           "  --scene NAME   first scene (default: the splash scene)\n"
+           "  --settings FILE  settings file (default: quendle.json in the data folder)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -56,6 +57,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.backend)) return std::nullopt;
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
+        } else if (a == "--settings") {
+            if (!value(o.settings)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(o.firstScene)) return std::nullopt;
         } else {

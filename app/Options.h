@@ -15,6 +15,7 @@ struct Options {
     std::string backend;            // base address of the back-end; empty: from settings
     std::string script;             // file of scripted input for a headless run
     std::string firstScene;
+    std::string settings;           // settings file; empty: "quendle.json" in the data folder
     bool help = false;
 };
 

@@ -1,12 +1,21 @@
-// The quendle program: starts the player at the first scene and runs until the application
-// asks to quit (or, headless, until the given bound).
+// The quendle program: sets up the local store, the secrets, the preferences and the back-end
+// client, starts the player at the first scene and runs until the application asks to quit
+// (or, headless, until the given bound).
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
+#include "_PROJECT/GlobalData.h"
+#include "_PROJECT/Network.h"
 #include "app/Options.h"
+#include "app/Settings.h"
 #include "engine/backend/HeadlessPlayer.h"
 #include "engine/core/Log.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/Http.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/Preferences.h"
 
 namespace {
 
@@ -36,9 +45,34 @@ int main(int argc, char** argv) {
         std::printf("%s", Quendle::App::Usage().c_str());
         return 0;
     }
+
+    // The local store: folder 0700, created on first run.
+    std::filesystem::path data =
+        options->data.empty() ? Engine::Store::DataFolder::DefaultRoot() : std::filesystem::path(options->data);
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all, ec);
+    Engine::Store::DataFolder::SetCurrent(data);
+
+    std::string settingsPath = options->settings.empty() ? (data / "quendle.json").string() : options->settings;
+    auto settings = Quendle::App::LoadSettings(settingsPath, error);
+    if (!error.empty()) Engine::Log::Error(error);
+
     Engine::PlayerConfig config;
     config.contentRoot = options->content;
     Engine::HeadlessPlayer player(config);
+    Engine::Store::Preferences::Instance() = Engine::Store::Preferences::Open(Engine::Store::DataFolder::Current());
+
+    Engine::Http::CurlSettings curl;
+    curl.connectTimeoutMs = settings.connectTimeoutMs;
+    curl.totalTimeoutMs = settings.totalTimeoutMs;
+    Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>(curl));
+    auto& backend = Quendle::Container::Network::Settings();
+    backend.liveBaseUrl = settings.liveBaseUrl;
+    backend.stagingBaseUrl = settings.stagingBaseUrl;
+    backend.overrideBaseUrl = options->backend;
+    Quendle::Container::GlobalData::Instance().ReleaseBuild = settings.releaseBuild;
+
     RegisterScenes();
     std::string first = options->firstScene.empty() ? "Boot" : options->firstScene;
     if (!player.LoadScene(first)) {
@@ -57,5 +91,8 @@ int main(int argc, char** argv) {
         elapsed += frameSeconds;
         if (!options->headless) std::this_thread::sleep_until(begin + std::chrono::microseconds(16667));
     }
+    if (auto saved = Engine::Store::Preferences::Instance().Save(); !saved)
+        Engine::Log::Error("The preferences could not be saved: " + saved.Error());
+    Engine::Http::ResetDefault();
     return 0;
 }

@@ -1,0 +1,21 @@
+// The program's settings file: values the original kept compiled in or in scene data, with
+// those values as defaults. Command-line options win over the file.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace Quendle::App {
+
+struct ProgramSettings {
+    std::string liveBaseUrl = "https://live.quendle.example";
+    std::string stagingBaseUrl = "https://staging.quendle.example";
+    bool releaseBuild = true;
+    int connectTimeoutMs = 10'000;
+    int totalTimeoutMs = 30'000;
+};
+
+// Reads the file when it exists; a missing file gives the defaults, a damaged one the defaults
+// and an error text.
+ProgramSettings LoadSettings(const std::string& path, std::string& error);
+
+}  // namespace Quendle::App
