@@ -1,7 +1,9 @@
 #include "Submodules/QDL_SM/GlobalData.h"
 
+#include "Submodules/QDL_SM/ScoreRules.h"
 #include "_PROJECT/User.h"
 #include "engine/core/Runtime.h"
+#include "engine/store/Preferences.h"
 
 namespace Quendle::SoundManipulation {
 
@@ -51,6 +53,14 @@ const std::string& GlobalData::Sound() { return S().sound; }
 void GlobalData::SetSound(std::string sound) { S().sound = std::move(sound); }
 int GlobalData::Question() { return S().question; }
 void GlobalData::SetQuestion(int question) { S().question = question; }
+
+int GlobalData::StoredResumeIndex(std::size_t chainWords) {
+    const auto& preferences = Engine::Store::Preferences::Instance();
+    const std::string key = ResumeKey(Stage(), Level(), Sound());
+    std::optional<int> stored;
+    if (preferences.HasKey(key)) stored = preferences.GetInt(key);
+    return ResumeTurnIndex(stored, chainWords);
+}
 
 int GlobalData::LevelsInStage(int stage) {
     if (stage < 1 || stage > NumStages()) return 0;

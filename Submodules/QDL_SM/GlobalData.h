@@ -4,6 +4,7 @@
 // signed-in user, kept for the whole process (not reset between levels).
 #pragma once
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,11 @@ public:
     // Index of the current turn's start word in the level's chain (the resume index); -1 at first.
     static int Question();
     static void SetQuestion(int question);
+
+    // The turn to start the current level from: the preference "CurrentQuestion_..." of the
+    // stage, level (and, in stage 2, sound) when it names a turn of a chain of `chainWords`
+    // words, else 0 (a stored index outside the chain is logged and ignored).
+    static int StoredResumeIndex(std::size_t chainWords);
 
     static int NumStages() { return static_cast<int>(allLevelsInStage.size()); }
     // The levels of a stage (1 to 4); 0 for any other stage.

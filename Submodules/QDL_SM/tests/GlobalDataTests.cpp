@@ -48,6 +48,35 @@ TEST_F(SmSettings, TheAssetPrefixFollowsTheInHubAnswer) {
     }
 }
 
+TEST_F(SmSettings, TheStoredResumeIndexIsCheckedAgainstTheChain) {
+    auto& preferences = Engine::Store::Preferences::Instance();
+    struct Case {
+        const char* name;
+        int stage;
+        const char* sound;
+        const char* key;
+        std::optional<int> stored;
+        int turn;
+    };
+    const Case cases[] = {
+        {"fresh", 1, "", "CurrentQuestion_1.1", std::nullopt, 0},
+        {"mid-level", 1, "", "CurrentQuestion_1.1", 2, 2},
+        {"stale: past the chain's last turn", 1, "", "CurrentQuestion_1.1", 4, 0},
+        {"stale: negative", 1, "", "CurrentQuestion_1.1", -2, 0},
+        {"stage 2 keeps one index per sound", 2, "ch", "CurrentQuestion_2.1.ch", 1, 1},
+        {"another sound's index does not count", 2, "th", "CurrentQuestion_2.1.ch", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        preferences.DeleteAll();
+        if (c.stored) preferences.SetInt(c.key, *c.stored);
+        GlobalData::SetStage(c.stage);
+        GlobalData::SetLevel(1);
+        GlobalData::SetSound(c.sound);
+        EXPECT_EQ(GlobalData::StoredResumeIndex(5), c.turn);  // a chain of five words: turns 0 to 3
+    }
+}
+
 TEST_F(SmSettings, LevelsPerStage) {
     EXPECT_EQ(GlobalData::NumStages(), 4);
     const int expected[] = {0, 11, 14, 20, 23, 0};
