@@ -91,7 +91,9 @@ Engine::Routine JSONReader::ReadInJSONWordsFor(int stage, int level, std::string
     std::string wordsKey = GlobalData::AssetKey(Engine::Format("stage{0}.json", stage));
     auto keyboard = store.LoadText(keyboardKey);
     auto words = store.LoadText(wordsKey);
-    co_await Engine::Until([keyboard, words] { return keyboard->IsDone() && words->IsDone(); });
+    // A named awaiter: g++ 12 destroys a temporary awaiter's captures twice.
+    Engine::Until loaded([keyboard, words] { return keyboard->IsDone() && words->IsDone(); });
+    co_await loaded;
 
     // A document that did not load is gone, never replaced by the one read before it.
     if (keyboard->Succeeded() && keyboard->Result()) {
