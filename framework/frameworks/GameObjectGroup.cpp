@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/Messages.h"
+
 namespace TarnwickCore::Frameworks {
 
 namespace {
 bool Contains(const GameObjectGroup::ObjectList& list, const Engine::GameObject* obj) {
     return std::any_of(list.begin(), list.end(), [obj](auto& r) { return r.Get() == obj; });
+}
+
+Engine::GameObject* ObjectArgument(const Engine::Argument& a) {
+    if (!std::holds_alternative<Engine::Ref<Engine::Object>>(a)) return nullptr;
+    return dynamic_cast<Engine::GameObject*>(std::get<Engine::Ref<Engine::Object>>(a).Get());
 }
 }  // namespace
 
@@ -53,6 +60,23 @@ void GameObjectGroup::RefreshGroup() {
         bool on = member == active || (persistentShown && Contains(_PersistentObjects, member));
         member->SetActive(on);
     }
+}
+
+void GameObjectGroup::RegisterOperations() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    using Engine::ArgumentKind;
+    namespace Ops = Engine::Operations;
+    Ops::Register<GameObjectGroup>("SetActive", ArgumentKind::ObjectRef,
+                                   [](GameObjectGroup& g, const Engine::Argument& a) { g.SetActive(ObjectArgument(a)); });
+    Ops::Register<GameObjectGroup>("AddPersistentObject", ArgumentKind::ObjectRef, [](GameObjectGroup& g, const Engine::Argument& a) {
+        g.AddPersistentObject(ObjectArgument(a));
+    });
+    Ops::Register<GameObjectGroup>("RemovePersistentObject", ArgumentKind::ObjectRef,
+                                   [](GameObjectGroup& g, const Engine::Argument& a) { g.RemovePersistentObject(ObjectArgument(a)); });
+    Ops::Register<GameObjectGroup>("ClearActive", &GameObjectGroup::ClearActive);
+    Ops::Register<GameObjectGroup>("RefreshGroup", &GameObjectGroup::RefreshGroup);
 }
 
 }  // namespace TarnwickCore::Frameworks

@@ -36,6 +36,10 @@ public:
 
     void Awake() override;
 
+    // Makes SetActive (with an object), ClearActive, AddPersistentObject, RemovePersistentObject
+    // and RefreshGroup bindable from buttons and callback lists. Safe to call more than once.
+    static void RegisterOperations();
+
 private:
     Engine::Ref<Engine::GameObject> activeGameObject_;
 };

@@ -134,14 +134,25 @@ private:
     bool open_ = false;
 };
 
-// Counts the raisings of a machine's events.
+// Counts the raisings of a machine's events while it lives.
 struct EventCounter {
     int initialized = 0, started = 0, stopped = 0;
-    explicit EventCounter(SM::StateMachine& m) {
-        m.initialized.Subscribe([this] { ++initialized; });
-        m.started.Subscribe([this] { ++started; });
-        m.stopped.Subscribe([this] { ++stopped; });
+    explicit EventCounter(SM::StateMachine& m) : machine(&m) {
+        tokens[0] = m.initialized.Subscribe([this] { ++initialized; });
+        tokens[1] = m.started.Subscribe([this] { ++started; });
+        tokens[2] = m.stopped.Subscribe([this] { ++stopped; });
     }
+    ~EventCounter() {
+        if (auto* m = machine.Get()) {
+            m->initialized.Unsubscribe(tokens[0]);
+            m->started.Unsubscribe(tokens[1]);
+            m->stopped.Unsubscribe(tokens[2]);
+        }
+    }
+    EventCounter(const EventCounter&) = delete;
+    EventCounter& operator=(const EventCounter&) = delete;
+    Engine::Ref<SM::StateMachine> machine;
+    int tokens[3] = {};
 };
 
 inline Engine::PlayerConfig Frames(double seconds) {

@@ -4,6 +4,7 @@
 #include "engine/core/Messages.h"
 #include "framework/frameworks/DDOLBeaconPattern.h"
 #include "framework/frameworks/GameObjectGroup.h"
+#include "framework/state_machine/Operations.h"
 #include "framework/state_machine/conditions/TriggeredCondition.h"
 #include "framework/state_machine/state_events/OnStateDestroyObject.h"
 #include "framework/state_machine/state_events/OnStateInstantiate.h"
@@ -381,6 +382,39 @@ TEST_F(Events, TriggerEventInvokesTheBoundCallbacks) {
     m.Leave(player);
     EXPECT_TRUE(lamp.activeSelf());
     EXPECT_EQ(listened, 1);
+}
+
+TEST_F(Events, ScenesCanBindTheFrameworksOperations) {
+    SM::RegisterOperations();
+    SM::RegisterOperations();  // a second registration changes nothing
+    player.runtime().BeginBuild();
+    auto& tabs = GameObject::Create("Tabs");
+    auto& one = tabs.CreateChild("One");
+    auto& two = tabs.CreateChild("Two");
+    auto& group = tabs.AddComponent<TarnwickCore::Frameworks::GameObjectGroup>();
+    group._InitialActiveObject = &one;
+    player.runtime().EndBuild();
+    m.Start(player);
+
+    CallbackList button;
+    button.AddPersistent(Ref<Object>(&m.leave), "Trigger");
+    button.AddPersistent(Ref<Object>(&group), "SetActive", Ref<Object>(&two));
+    button.Invoke();
+    EXPECT_TRUE(two.activeSelf());
+    EXPECT_FALSE(one.activeSelf());
+    EXPECT_TRUE(tabs.activeSelf()) << "the group's own object is not switched";
+    player.RunFrame();
+    EXPECT_EQ(m.scene.machine->currentState(), &m.b);
+
+    CallbackList stop;
+    stop.AddPersistent(Ref<Object>(m.scene.machine), "ShutDown");
+    stop.Invoke();
+    EXPECT_FALSE(m.scene.machine->isStarted());
+    CallbackList restart;
+    restart.AddPersistent(Ref<Object>(m.scene.machine), "Begin");
+    restart.AddPersistent(Ref<Object>(m.scene.machine), "SetState", m.b.id());
+    restart.Invoke();
+    EXPECT_EQ(m.scene.machine->currentState(), &m.b);
 }
 
 }  // namespace

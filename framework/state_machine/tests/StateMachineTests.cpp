@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Messages.h"
+#include "framework/state_machine/conditions/TriggeredCondition.h"
+#include "framework/state_machine/state_events/OnStateTriggerEvent.h"
 #include "framework/state_machine/tests/MachineKit.h"
 
 using namespace Engine;
@@ -442,6 +446,50 @@ TEST_F(Machines, ANestedMachineOnAStateObjectRunsExactlyWhileItsStateIsCurrent) 
     player.RunFrame();
     EXPECT_EQ(outer.machine->currentState(), &host);
     EXPECT_TRUE(inner.isStarted()) << "later visits start it as the state begins";
+}
+
+TEST_F(Machines, AnEndStepThatSwitchesTheMachineOffEndsTheStateOnceAndBeginsNothing) {
+    MachineScene scene(player.runtime());
+    auto& a = scene.AddState("A");
+    auto& b = scene.AddState("B");
+    auto& go = Probe(scene.AddBranch(a, &b), "go");
+    Probe(scene.AddBranch(b, &a), "back");
+    Event(a.gameObject(), "A");
+    Event(b.gameObject(), "B");
+    // As A ends, a bound callback switches the whole machine off.
+    a.gameObject().AddComponent<SM::StateEvents::OnStateTriggerEvent>()._OnStateEnd.AddPersistent(
+        Ref<Object>(scene.root), "SetActive", false);
+    EventCounter events(*scene.machine);
+    scene.Done();
+    player.RunFrame();
+    j->clear();
+    go.wanted = true;
+    player.RunFrame();
+    EXPECT_EQ(std::count(j->begin(), j->end(), "A.event.OnEnd(to B)"), 1);
+    EXPECT_EQ(std::count(j->begin(), j->end(), "go.cond.OnEnd"), 1);
+    EXPECT_EQ(std::count(j->begin(), j->end(), "B.event.OnBegin(from A)"), 0) << "a stopped machine begins no state";
+    EXPECT_EQ(events.stopped, 1);
+    EXPECT_FALSE(scene.machine->isStarted());
+    EXPECT_EQ(scene.machine->currentStateId(), SM::StateMachine::NO_STATE);
+    EXPECT_FALSE(b.gameObject().activeSelf());
+}
+
+class SpecialTrigger : public SM::Conditions::TriggeredCondition {};
+
+TEST_F(Machines, HasConditionMatchesTheExactClassOnly) {
+    auto& o = GameObject::Create("Set");
+    auto& set = o.AddComponent<SM::ConditionSet>();
+    auto& special = o.AddComponent<SpecialTrigger>();
+    set.Initialize();
+    EXPECT_FALSE(set.HasCondition<SM::Conditions::TriggeredCondition>());
+    EXPECT_EQ(set.GetCondition<SpecialTrigger>(), &special);
+    auto& plain = o.AddComponent<SM::Conditions::TriggeredCondition>();
+    set.AddCondition(&plain);
+    set.AddCondition(&plain);
+    EXPECT_EQ(set.conditions().size(), 2u);
+    EXPECT_EQ(set.GetCondition<SM::Conditions::TriggeredCondition>(), &plain);
+    EXPECT_TRUE(set.RemoveCondition(&plain));
+    EXPECT_FALSE(set.RemoveCondition(&plain));
 }
 
 }  // namespace

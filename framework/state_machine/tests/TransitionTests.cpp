@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Animator.h"
+#include "engine/core/Log.h"
 #include "framework/state_machine/conditions/TriggeredCondition.h"
 #include "framework/state_machine/tests/MachineKit.h"
 #include "framework/state_machine/transitions/AnimatedTransition.h"
@@ -15,6 +16,7 @@ namespace {
 
 struct Transitions : ::testing::Test {
     HeadlessPlayer player{Frames(0.25)};
+    LogCapture log;
 };
 
 TEST_F(Transitions, ATimedTransitionCountsFromTheStepAfterItsBranchWasChosen) {
