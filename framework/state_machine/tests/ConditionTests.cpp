@@ -262,4 +262,37 @@ TEST_F(Conditions, AManagedMachineThatStartsItselfIsStartedOnceAndShutDownWhenTh
     EXPECT_EQ(inner.stopped, 1);
 }
 
+TEST_F(Conditions, AMachineNestedOnTheWatchingStateIsJudgedAfreshOnEveryVisit) {
+    MachineScene outer(player.runtime(), "Outer");
+    auto& host = outer.AddState("Host");
+    auto& finished = outer.AddState("Finished");
+    auto& failed = outer.AddState("Failed");
+    auto& ok = MachineScene::Add<C::StateMachineShutDownNormallyCondition>(outer.AddBranch(host, &finished));
+    auto& bad = MachineScene::Add<C::StateMachineErroredCondition>(outer.AddBranch(host, &failed));
+    auto& retry = MachineScene::Add<C::TriggeredCondition>(outer.AddBranch(failed, &host));
+    // The nested machine lives on Host's object: it runs while Host is current.
+    auto& nested = host.gameObject().AddComponent<SM::StateMachine>();
+    auto& step = host.gameObject().CreateChild("Step").AddComponent<SM::State>();
+    nested._InitialState = &step;
+    auto& done = MachineScene::Add<C::TriggeredCondition>(outer.AddTerminal(step));
+    ok.m_StateMachine = &nested;
+    ok.m_ExpectedFinalState = &step;
+    bad.m_StateMachine = &nested;
+    outer.Done();
+    player.RunFrame();
+    ASSERT_TRUE(nested.isStarted());
+
+    nested.SetState(5);  // the first run fails
+    player.RunFrame();
+    EXPECT_EQ(outer.machine->currentState(), &failed);
+    EXPECT_FALSE(nested.isStarted());
+    retry.Trigger();
+    player.RunFrame();
+    ASSERT_EQ(outer.machine->currentState(), &host);
+    EXPECT_TRUE(nested.isStarted()) << "the nested machine starts again as its state begins";
+    done.Trigger();
+    player.RunFrames(2);
+    EXPECT_EQ(outer.machine->currentState(), &finished);
+}
+
 }  // namespace
