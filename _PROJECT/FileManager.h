@@ -46,8 +46,8 @@ public:
     // `username` is empty, "{data}/{user}/" when `stage` is -1, else "{data}/{user}/stage{n}/",
     // followed by the type's base name and ".dat" (the folder alone, ending in "/", for a type
     // outside 0..5). The user's folder is UserFolder(username); none when the name is refused
-    // or the folder cannot be made.
-    std::optional<std::string> CreatePath(PathTypes type, const std::string& username, int stage);
+    // or the folder cannot be made. Needs no instance: the level maps build their paths with it too.
+    static std::optional<std::string> CreatePath(PathTypes type, const std::string& username, int stage);
 
     // Record operations. Saves replace the file and report whether it was written; loads give
     // none when there is no file (a warning naming the path) or it cannot be read; deletes

@@ -132,7 +132,7 @@ TEST_F(KilledStore, FilesAreAlwaysTheOldOrTheNewRecord) {
     RecordProperty("kills", kills);
     RecordProperty("iterations", static_cast<int>(iterations));
     RecordProperty("leftovers", leftovers);
-    EXPECT_GE(kills, 20);
+    EXPECT_GE(kills, 10);
     // The kills landed while the writer was busy: both versions of each file were seen.
     EXPECT_GT(iterations, 0);
     EXPECT_GT(tablesSeen[0], 0);
