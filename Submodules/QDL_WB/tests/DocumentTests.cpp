@@ -227,3 +227,18 @@ TEST_F(ReaderTest, AnUnreadableKeyboardLeavesNoKeysOfTheOneBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WordBuilderSettings, PrefixOfEitherBuild) {
+    GlobalData::ResetForTests();
+    EXPECT_TRUE(GlobalData::inSuperProject());  // this test program links the hub build's switch
+    EXPECT_EQ(GlobalData::AssetKey("stage1.json"), "Assets/Submodules/QDL_WB/Resources_moved/stage1.json");
+    GlobalData::OverrideInSuperProject(false);
+    EXPECT_FALSE(GlobalData::inSuperProject());
+    EXPECT_EQ(GlobalData::superProjectString(), "");
+    EXPECT_EQ(GlobalData::AssetKey("stage1.json"), "Assets/Resources_moved/stage1.json");
+    GlobalData::ResetForTests();
+}
+
+}  // namespace
