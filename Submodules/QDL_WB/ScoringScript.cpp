@@ -32,7 +32,13 @@ Engine::Routine ScoringScript::Setup() {
     perSoundTimer.clear();
     Engine::Log::Info(Engine::Format("Sub Level -> {0}", JSONReader::SubLevel()));
     const JsonWord* word = JSONReader::CurrentWord();
-    if (!word) co_return;  // no play; the reader has said why
+    if (!word) {
+        // No play: either the reader has said why, or the stored index lies outside the level.
+        if (JSONReader::ReadError().empty())
+            Engine::Log::Error(Engine::Format("Level {0} of stage {1} has no word at index {2}", JSONReader::CurLevel(),
+                                              JSONReader::Stage(), JSONReader::SubLevel()));
+        co_return;
+    }
     for (std::size_t i = 0; i < word->SoundCodes().size(); ++i) {
         perCodeTimer.emplace_back();
         perSoundTimer.emplace_back();
