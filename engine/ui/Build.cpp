@@ -5,7 +5,7 @@
 namespace Engine::Ui {
 
 namespace {
-void Place(GameObject& o, const RectSpec& rect) {
+void Place(GameObject& o, const RectPlacement& rect) {
     Transform& t = o.transform();
     t.SetLocalPosition({rect.position.x, rect.position.y, 0});
     t.sizeDelta = rect.size;
@@ -28,7 +28,7 @@ Canvas& AddCanvas(GameObject& object, const CanvasOptions& options) {
     return canvas;
 }
 
-GameObject& AddRect(Parent parent, std::string name, const RectSpec& rect) {
+GameObject& AddRect(Parent parent, std::string name, const RectPlacement& rect) {
     GameObject& o = parent.object.CreateChild(std::move(name));
     Place(o, rect);
     return o;
@@ -67,7 +67,7 @@ InputField& AddInputField(Parent parent, std::string name, const InputFieldOptio
     o.AddComponent<Image>();
     auto& field = o.AddComponent<InputField>();
     field.contentType = options.contentType;
-    RectSpec inner{.position = {}, .size = options.rect.size};
+    RectPlacement inner{.position = {}, .size = options.rect.size};
     auto& hint = AddText(o, "Placeholder", options.placeholder, {.rect = inner, .alignment = TextAlignment::MiddleLeft});
     auto& label = AddText(o, "Text", "", {.rect = inner, .alignment = TextAlignment::MiddleLeft});
     field.placeholder = Ref<Text>(hint);

@@ -28,7 +28,7 @@ struct Parent {
     Parent(const Component& c) : object(c.gameObject()) {}
 };
 
-struct RectSpec {
+struct RectPlacement {
     Vector2 position{};
     Vector2 size{100, 100};
     Vector2 pivot{0.5f, 0.5f};
@@ -41,14 +41,14 @@ struct CanvasOptions {
 };
 
 struct ImageOptions {
-    RectSpec rect{};
+    RectPlacement rect{};
     std::shared_ptr<const Assets::Sprite> sprite{};
     Color color{};
     bool raycastTarget = true;
 };
 
 struct TextOptions {
-    RectSpec rect{};
+    RectPlacement rect{};
     float fontSize = 14;
     bool autoSize = false;
     TextAlignment alignment = TextAlignment::MiddleCenter;
@@ -57,21 +57,21 @@ struct TextOptions {
 };
 
 struct ButtonOptions {
-    RectSpec rect{.position = {}, .size = {160, 40}};
+    RectPlacement rect{.position = {}, .size = {160, 40}};
     std::string label{};  // a child "Text" label is made when not empty
     bool interactable = true;
     std::shared_ptr<const Assets::Sprite> sprite{};
 };
 
 struct InputFieldOptions {
-    RectSpec rect{.position = {}, .size = {160, 30}};
+    RectPlacement rect{.position = {}, .size = {160, 30}};
     ContentType contentType = ContentType::Standard;
     std::string text{};
     std::string placeholder{};
 };
 
 struct SliderOptions {
-    RectSpec rect{.position = {}, .size = {160, 20}};
+    RectPlacement rect{.position = {}, .size = {160, 20}};
     float value = 0;
 };
 
@@ -79,7 +79,7 @@ struct SliderOptions {
 // pivot at the screen centre, so a child at (0, 0) sits in the middle of the screen.
 Canvas& AddCanvas(GameObject& object, const CanvasOptions& options = {});
 // A plain object with a rect.
-GameObject& AddRect(Parent parent, std::string name, const RectSpec& rect = {});
+GameObject& AddRect(Parent parent, std::string name, const RectPlacement& rect = {});
 Image& AddImage(Parent parent, std::string name, const ImageOptions& options = {});
 Text& AddText(Parent parent, std::string name, std::string text, const TextOptions& options = {});
 // An object with an image and a button (and a child label "Text").
