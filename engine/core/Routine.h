@@ -11,6 +11,12 @@
 // not stop it. It is resumed at most once per frame, in start order, in the routine phase
 // (after Update); EndOfFrame waits resume in the end-of-frame phase. Never write a capturing
 // lambda that is itself a coroutine: its captures die before the body runs.
+//
+// g++ 12 destroys twice the captures of a lambda temporary written inside a co_await
+// expression (`co_await Until([p = shared] { ... })`). Lambdas capturing only `this` or plain
+// values are safe; for anything with a destructor, name the awaiter first:
+//   Engine::Until wait([p] { return p->IsDone(); });
+//   co_await wait;
 #pragma once
 #include <coroutine>
 #include <cstdint>
