@@ -1,0 +1,283 @@
+#include "_PROJECT/Login.h"
+
+#include "_PROJECT/FileManager.h"
+#include "_PROJECT/GlobalData.h"
+#include "_PROJECT/Network.h"
+#include "_PROJECT/StickerSync.h"
+#include "_PROJECT/User.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/PasswordVerifier.h"
+#include "engine/store/Preferences.h"
+#include "engine/store/SecretStore.h"
+
+namespace Quendle::Container {
+
+namespace {
+Engine::Store::Preferences& Prefs() { return Engine::Store::Preferences::Instance(); }
+
+template <typename T>
+T& Live(Engine::Ref<T>& ref) {
+    if (!ref) ref = Engine::Ref<T>(&T::Instance());
+    return *ref.Get();
+}
+}  // namespace
+
+std::string Login::VerifierName(const std::string& username) { return "verifier/" + username; }
+
+void Login::Start() {
+    if (auto* exit = exitBtn.Get()) exit->gameObject().SetActive(false);
+    globalData = Engine::Ref<GlobalData>(&GlobalData::Instance());
+    fileManager = Engine::Ref<FileManager>(&FileManager::Instance());
+    user = Engine::Ref<User>(&User::Instance());
+    network = Engine::Ref<Network>(&Network::Instance());
+
+    std::string rememberedName = Prefs().GetString("CurrentUsername");
+    auto rememberedPassword = Engine::Store::SecretStore::Instance().Get("CurrentPassword");
+    bool remembered = !rememberedName.empty() && rememberedPassword && !rememberedPassword->Empty();
+    if (auto* f = usernameInputField.Get()) f->SetText(remembered ? rememberedName : std::string());
+    if (auto* f = passwordInputField.Get()) f->SetText(remembered ? std::string(rememberedPassword->View()) : std::string());
+    if (auto* v = versionNumber.Get()) v->SetText(Live(globalData).versionNumber);
+}
+
+void Login::OnLoginClicked() { StartRoutine(SignIn()); }
+
+void Login::OnHelpClicked() {
+    ShowDialog("Need Help?", "Please contact us at " + supportEmail + " or visit " + supportWebSite + ".");
+    Engine::Log::Info("User has requested help");
+}
+
+void Login::OnExitClicked() { Engine::Application::Quit(); }
+
+void Login::DismissErrorDialog() {
+    if (warning) {
+        warning = false;
+        RouteByRole();
+        return;
+    }
+    if (auto* d = errorDialog.Get()) {
+        d->alpha = 0;
+        d->transform().SetAsFirstSibling();
+    }
+}
+
+void Login::ShowDialog(const std::string& title, const std::string& text) {
+    ShowLoading(false);
+    if (auto* t = errorTitleText.Get()) t->SetText(title);
+    if (auto* t = errorText.Get()) t->SetText(text);
+    if (auto* d = errorDialog.Get()) {
+        d->alpha = 1;
+        d->transform().SetAsLastSibling();
+    }
+}
+
+void Login::ShowErrorDialog(const std::string& text) { ShowDialog("Oops...", text); }
+void Login::ShowWarningDialog(const std::string& text) { ShowDialog("Warning", text); }
+
+void Login::ShowLoading(bool show) {
+    auto* overlay = loadingImage.Get();
+    if (!overlay) return;
+    overlay->alpha = show ? 1.0f : 0.0f;
+    if (show) overlay->transform().SetAsLastSibling();
+    else overlay->transform().SetAsFirstSibling();
+}
+
+Engine::Routine Login::SignIn() {
+    ShowLoading(true);
+    std::string name = usernameInputField ? usernameInputField->text() : std::string();
+    std::string password = passwordInputField ? passwordInputField->text() : std::string();
+    if (password.empty()) {
+        ShowErrorDialog("Password cannot be empty");
+        co_return;
+    }
+    if (name.empty()) {
+        ShowErrorDialog("Username cannot be empty");
+        co_return;
+    }
+    numberOfCompleteRequests = 0;
+    cancelLogin = false;
+    warning = false;
+    accepted_ = false;
+    typedName_ = name;
+    typedPassword_ = Engine::Store::Secret(password);
+
+    User& u = Live(user);
+    u.Username = name;
+    auto run = std::make_shared<RequestRun>();
+    co_await Live(network).MakeRequest(ApiRequest(name, LoginDto(name, password), RequestTypes::LOGIN, ListenerRef(this)), run);
+
+    if (run->requestSuccessful) {
+        if (accepted_) {
+            co_await Engine::Until([this] { return numberOfCompleteRequests >= 4; });
+            typedPassword_.Wipe();
+            ShowLoading(false);
+            RouteByRole();
+        }
+        typedPassword_.Wipe();
+        co_return;  // rejected: the listener has shown the dialog
+    }
+
+    // No answer (or the back-end failed): sign in from the local store, if this device has
+    // seen this user sign in online with this password.
+    auto stored = Live(fileManager).LoadUserData(name);
+    auto verifier = Engine::Store::SecretStore::Instance().Get(VerifierName(name));
+    bool matches = stored && verifier && Engine::Store::PasswordVerifier::Check(verifier->View(), password);
+    typedPassword_.Wipe();
+    if (!matches) {
+        ShowErrorDialog("Unable to login. Please check your username and password or try again later.");
+        co_return;
+    }
+    u.newUserFromLocalData(*stored);
+    Prefs().SetString("CurrentUsername", name);
+    LoadLocalData();
+}
+
+void Login::StartDownload(ApiRequest request) { StartRoutine(Live(network).MakeRequest(std::move(request))); }
+
+void Login::DataRecieved(RequestTypes type, const std::string& message, const ResponseData& data, bool success) {
+    User& u = Live(user);
+    switch (type) {
+        case RequestTypes::LOGIN: {
+            if (success) {
+                const auto* answer = std::get_if<JsonObjects::UserData>(&data);
+                if (!answer) break;
+                u.newUser(*answer, message);
+                Live(fileManager).SaveUserData(u.Username, u.GetUserData());
+                // The verifier lets this user sign in on this device without a connection.
+                if (auto made = Engine::Store::PasswordVerifier::Make(typedPassword_.View())) {
+                    if (auto put = Engine::Store::SecretStore::Instance().Put(VerifierName(typedName_), *made); !put)
+                        Engine::Log::Warning("The offline sign-in could not be prepared: " + put.Error());
+                } else {
+                    Engine::Log::Warning("The offline sign-in could not be prepared.");
+                }
+                Live(network).CheckQueue();
+                StartDownload(ApiRequest(u.Username, LevelScoreDto(u.Stage, u.UnlockedLevel), RequestTypes::GET_LEVEL_SCORES,
+                                         ListenerRef(this)));
+                StartDownload(ApiRequest(u.Username, GameScoreDto(u.Stage), RequestTypes::GET_GAME_SCORES, ListenerRef(this)));
+                StartDownload(ApiRequest(u.Username, {}, RequestTypes::GET_STICKERS, ListenerRef(this)));
+                accepted_ = true;
+            } else if (message == "INVALID_CREDENTIALS") {
+                ShowErrorDialog("Please check that username and password are entered correctly.");
+            }
+            break;
+        }
+        case RequestTypes::GET_LEVEL_SCORES: {
+            const auto* answer = std::get_if<JsonObjects::LevelScore>(&data);
+            if (success && answer) {
+                if (!u.LevelScore) u.LevelScore = std::make_shared<std::vector<int>>();
+                u.LevelScore->clear();
+                for (int score : answer->data.levels) u.LevelScore->push_back(score == -1 ? 0 : score);
+                Live(fileManager).SaveLevelScoreData(u.Username, *u.LevelScore, u.Stage);
+            } else {
+                LoadLocalLevelScores();
+            }
+            break;
+        }
+        case RequestTypes::GET_GAME_SCORES: {
+            if (success) {
+                if (auto* s2 = std::get_if<std::shared_ptr<JsonObjects::Stage2GameScore>>(&data); s2 && *s2 && u.Stage == 2) {
+                    u.Stage2GameScoreData = *s2;
+                    Live(fileManager).SaveGameScoreData(u.Username, GameScoreTable(*s2), u.Stage);
+                } else if (auto* t = std::get_if<std::shared_ptr<JsonObjects::GameScoreData>>(&data); t && *t) {
+                    u.GameScoreData = *t;
+                    Live(fileManager).SaveGameScoreData(u.Username, GameScoreTable(*t), u.Stage);
+                }
+            } else if (u.UserRole() != "Teacher") {
+                LoadLocalGameScores();
+            }
+            break;
+        }
+        case RequestTypes::GET_STICKERS: {
+            if (success) SyncStickers(true, data);
+            else LoadLocalStickers();
+            break;
+        }
+        default: return;  // not counted
+    }
+    ++numberOfCompleteRequests;
+}
+
+void Login::LoadLocalLevelScores() {
+    User& u = Live(user);
+    auto scores = Live(fileManager).LoadLevelScoreData(u.Username, u.Stage);
+    if (!scores) {
+        cancelLogin = true;
+        return;
+    }
+    u.LevelScore = scores;
+}
+
+void Login::LoadLocalGameScores() {
+    User& u = Live(user);
+    auto record = Live(fileManager).LoadGameScoreData(u.Username, u.Stage);
+    if (!record) {
+        cancelLogin = true;
+        return;
+    }
+    if (u.Stage == 2) u.Stage2GameScoreData = record->stage2GameScoreData;
+    else u.GameScoreData = record->gameScoreData;
+}
+
+void Login::LoadLocalStickers() {
+    User& u = Live(user);
+    auto record = Live(fileManager).LoadStickers(u.Username, u.Stage);
+    if (!record) {
+        cancelLogin = true;
+        return;
+    }
+    ApplyBooksToUser(u, *record);
+}
+
+void Login::LoadLocalData() {
+    LoadLocalLevelScores();
+    LoadLocalGameScores();
+    LoadLocalStickers();
+    if (cancelLogin) {
+        cancelLogin = false;
+        ShowErrorDialog("The login process was cancelled. Please check your internet connection and try again.");
+        return;
+    }
+    warning = true;
+    ShowWarningDialog("Unable to connect to the server. Local data will be used until a connection can be established.");
+}
+
+void Login::RouteByRole() {
+    User& u = Live(user);
+    const std::string& role = u.UserRole();
+    if (role == "Learner") {
+        if (auto* f = usernameInputField.Get()) f->SetText("");
+        if (auto* f = passwordInputField.Get()) f->SetText("");
+        switch (u.Stage) {
+            case 1: StartRoutine(RouteStage1Learner()); break;
+            case 2: Engine::SceneManager::LoadSceneAsync("Stage2LevelSelectScene"); break;
+            case 3: Engine::SceneManager::LoadScene("Stage3LevelSelectScene"); break;
+            case 4: Engine::SceneManager::LoadScene("Stage4LevelSelectScene"); break;
+            default: break;
+        }
+    } else if (role == "Teacher") {
+        if (auto* f = usernameInputField.Get()) f->SetText("");
+        if (auto* f = passwordInputField.Get()) f->SetText("");
+        Engine::SceneManager::LoadScene("StageSelectScene");
+    } else {
+        ShowErrorDialog("This User does not have a valid type.");
+    }
+}
+
+Engine::Routine Login::RouteStage1Learner() {
+    auto connected = std::make_shared<std::optional<bool>>();
+    // The callback is named before the wait: g++ 12 mishandles lambda temporaries with
+    // captures inside a co_await expression.
+    std::function<void(bool)> report = [connected](bool ok) { *connected = ok; };
+    auto check = Live(network).checkInternetConnection(report);
+    co_await check;
+    std::string introKey = Prefs().GetString("CurrentUsername") + ".PlayedS1Intro";
+    bool seen = Prefs().HasKey(introKey) && Prefs().GetInt(introKey) != 0;
+    if (!connected->value_or(false) || seen) {
+        Engine::SceneManager::LoadSceneAsync("Stage1LevelSelectScene");
+    } else {
+        Prefs().SetInt(introKey, 1);
+        Engine::SceneManager::LoadScene("LevelIntroScene");
+    }
+}
+
+}  // namespace Quendle::Container

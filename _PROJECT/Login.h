@@ -1,0 +1,79 @@
+// The sign-in screen of "LoginScene": takes a user name and password, signs in against the
+// back-end (or, without a connection, from the local store), fills the signed-in user,
+// downloads his level scores, game scores and stickers (falling back to the local store for
+// any that fail), replays the offline queue and opens the learner's level map or the
+// teacher's stage picker.
+#pragma once
+#include <string>
+
+#include "_PROJECT/ApiRequest.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/store/Secret.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+namespace Quendle::Container {
+
+class FileManager;
+class GlobalData;
+class Network;
+class User;
+
+class Login final : public Engine::Behaviour, public NetworkListener {
+public:
+    Engine::Ref<Engine::Ui::InputField> usernameInputField;
+    Engine::Ref<Engine::Ui::InputField> passwordInputField;
+    Engine::Ref<Engine::Ui::Text> errorText;
+    Engine::Ref<Engine::Ui::CanvasGroup> errorDialog;
+    Engine::Ref<Engine::Ui::Text> errorTitleText;
+    Engine::Ref<Engine::Ui::CanvasGroup> loadingImage;
+    Engine::Ref<Engine::Ui::Text> versionNumber;
+    Engine::Ref<Engine::Ui::Button> exitBtn;
+    bool warning = false;
+    int numberOfCompleteRequests = 0;
+    bool cancelLogin = false;
+    Engine::Ref<Network> network;
+    Engine::Ref<FileManager> fileManager;
+    Engine::Ref<User> user;
+    Engine::Ref<GlobalData> globalData;
+
+    // Where the help text sends the user: values of the deployment.
+    static inline std::string supportEmail = "support@quendle.example";
+    static inline std::string supportWebSite = "https://www.quendle.example";
+
+    void Start() override;
+
+    void OnLoginClicked();
+    void DismissErrorDialog();
+    void OnHelpClicked();
+    void OnExitClicked();
+
+    void DataRecieved(RequestTypes type, const std::string& message, const ResponseData& data, bool success) override;
+
+    void ShowErrorDialog(const std::string& text);
+    void ShowWarningDialog(const std::string& text);
+    void ShowLoading(bool show);
+
+    // The name under which the password verifier of a user lies in the secret store.
+    static std::string VerifierName(const std::string& username);
+
+private:
+    Engine::Routine SignIn();
+    Engine::Routine RouteStage1Learner();
+    void ShowDialog(const std::string& title, const std::string& text);
+    void LoadLocalData();
+    void LoadLocalLevelScores();
+    void LoadLocalGameScores();
+    void LoadLocalStickers();
+    void RouteByRole();
+    void StartDownload(ApiRequest request);
+
+    bool accepted_ = false;
+    Engine::Store::Secret typedPassword_;  // held only during an attempt, for the verifier
+    std::string typedName_;
+};
+
+}  // namespace Quendle::Container

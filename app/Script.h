@@ -1,0 +1,41 @@
+// Scripted input for headless runs: one command per line, run between frames.
+//
+//   # sign a learner in
+//   type UsernameField ann
+//   type PasswordField ann-pass-1
+//   click LoginButton
+//   wait-scene Stage1LevelSelectScene 30
+//   expect-text ErrorDialog/Title Oops...
+//   wait 1.5
+//   quit
+//
+// "type" replaces a field's text; "click" clicks an object by name or path; "wait-scene"
+// runs frames until that scene is active (seconds of virtual time at most, default 30);
+// "wait-shown" likewise until an object is shown; "wait" runs frames for a time;
+// "expect-text" fails unless a label or field shows that text. Blank lines and "#" comments
+// are ignored.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class HeadlessPlayer;
+}
+
+namespace Quendle::App {
+
+struct ScriptCommand {
+    std::string verb;
+    std::string target;
+    std::string argument;
+    int line = 0;
+};
+
+// Parses a script; a line it cannot read sets error (with its line number) and gives none.
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error);
+
+// Runs the commands on the player, printing what it does; false (with error) when a command fails.
+bool RunScript(Engine::HeadlessPlayer& player, const std::vector<ScriptCommand>& commands, std::string& error);
+
+}  // namespace Quendle::App
