@@ -460,17 +460,28 @@ void Runtime::DestroyObjectNow(GameObject& object) {
     if (object.destroyed_) return;
     std::vector<GameObject*> subtree;
     CollectPreOrder(object, subtree);
-    for (auto* x : subtree) {
+    RunDeathHooks(subtree);
+    DetachFromParentOrScene(object);
+    object.parent_ = nullptr;
+    Bury(subtree);
+}
+
+void Runtime::RunDeathHooks(const std::vector<GameObject*>& objects) {
+    for (auto* x : objects) {
         x->destroyed_ = true;
         x->marked_ = true;
+        x->activeInHierarchy_ = false;
         for (auto& c : x->components_) c->marked_ = true;
     }
-    for (auto* x : subtree) x->activeInHierarchy_ = false;
-    // All disables first, then all destroys, while every object is still reachable.
-    for (auto* x : subtree) {
+    auto behavioursOf = [](GameObject& x) {
         std::vector<Behaviour*> list;
-        for (auto& c : x->components_)
+        for (auto& c : x.components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+        return list;
+    };
+    // All disables first, then all destroys, while every object is still reachable.
+    for (auto* x : objects) {
+        auto list = behavioursOf(*x);
         for (auto* b : list) StopRoutinesOf(*b);
         for (auto* b : list)
             if (!b->destroyed_ && b->enabledActive_) {
@@ -478,16 +489,13 @@ void Runtime::DestroyObjectNow(GameObject& object) {
                 CallHook(*b, &Behaviour::OnDisable, "OnDisable");
             }
     }
-    for (auto* x : subtree) {
-        std::vector<Behaviour*> list;
-        for (auto& c : x->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
-        for (auto* b : list)
+    for (auto* x : objects)
+        for (auto* b : behavioursOf(*x))
             if (!b->destroyed_ && b->awoken_) CallHook(*b, &Behaviour::OnDestroy, "OnDestroy");
-    }
-    DetachFromParentOrScene(object);
-    object.parent_ = nullptr;
-    for (auto* x : subtree) {
+}
+
+void Runtime::Bury(const std::vector<GameObject*>& objects) {
+    for (auto* x : objects) {
         for (auto& c : x->components_) {
             c->destroyed_ = true;
             c->MarkDead();
@@ -875,43 +883,11 @@ void Runtime::TearDown(std::vector<Scene*> scenes) {
             if (!r->destroyed_) roots.push_back(r);
         s->loaded_ = false;
     }
-    // Two passes over every object of every dying scene: all disables, then all destroys.
     std::vector<GameObject*> all;
     for (auto* r : roots) CollectPreOrder(*r, all);
-    for (auto* x : all) {
-        x->destroyed_ = true;
-        x->marked_ = true;
-        for (auto& c : x->components_) c->marked_ = true;
-    }
-    for (auto* x : all) x->activeInHierarchy_ = false;
-    for (auto* x : all) {
-        std::vector<Behaviour*> list;
-        for (auto& c : x->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
-        for (auto* b : list) StopRoutinesOf(*b);
-        for (auto* b : list)
-            if (!b->destroyed_ && b->enabledActive_) {
-                b->enabledActive_ = false;
-                CallHook(*b, &Behaviour::OnDisable, "OnDisable");
-            }
-    }
-    for (auto* x : all) {
-        std::vector<Behaviour*> list;
-        for (auto& c : x->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
-        for (auto* b : list)
-            if (!b->destroyed_ && b->awoken_) CallHook(*b, &Behaviour::OnDestroy, "OnDestroy");
-    }
+    RunDeathHooks(all);
     for (auto* s : scenes) s->roots_.clear();
-    for (auto* x : all) {
-        for (auto& c : x->components_) {
-            c->destroyed_ = true;
-            c->MarkDead();
-        }
-        x->MarkDead();
-        graveObjects_.push_back(x);
-    }
-    behavioursDirty_ = true;
+    Bury(all);
 }
 
 bool Runtime::SetActiveScene(Scene* scene) {

@@ -208,6 +208,10 @@ private:
     void SyncBehaviour(Behaviour& b);
     void SetHierarchyFlags(GameObject& root, bool parentActive);
     void DestroyObjectNow(GameObject& object);
+    // The dying objects' hooks: all disables first, then all destroys, while every object is
+    // still reachable; then Bury makes their handles read none and hands them to the graveyard.
+    void RunDeathHooks(const std::vector<GameObject*>& objects);
+    void Bury(const std::vector<GameObject*>& objects);
     void DestroyComponentNow(Component& component);
     void MarkSubtree(GameObject& object);
     void StopRoutinesOf(Behaviour& b);
