@@ -1,0 +1,200 @@
+#include "_PROJECT/StickerSync.h"
+
+#include "_PROJECT/FileManager.h"
+#include "_PROJECT/GlobalData.h"
+#include "_PROJECT/HubResources.h"
+#include "_PROJECT/User.h"
+#include "_PROJECT/UserFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/json/Json.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/Preferences.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Quendle::Container {
+
+namespace {
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// "{prefix}" followed by minDigits..maxDigits digits, as a number; none otherwise.
+std::optional<int> NumberAfter(std::string_view part, std::string_view prefix, std::size_t minDigits,
+                               std::size_t maxDigits) {
+    if (!Engine::StartsWith(part, prefix)) return std::nullopt;
+    std::string_view digits = part.substr(prefix.size());
+    if (digits.size() < minDigits || digits.size() > maxDigits) return std::nullopt;
+    if (!std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
+    int value = 0;
+    for (char c : digits) value = value * 10 + (c - '0');
+    return value;
+}
+
+void Skip(const std::string& name, std::string_view why) {
+    Engine::Log::Warning("Skipped the sticker " + name + ": " + std::string(why));
+}
+
+// Marks sticker `number` (1-based) of a row earned; false when the row has no such sticker.
+bool Mark(std::vector<bool>& rewards, int number) {
+    if (number < 1 || static_cast<std::size_t>(number) > rewards.size()) return false;
+    rewards[static_cast<std::size_t>(number - 1)] = true;
+    return true;
+}
+
+void Place(Models::StickerData& books, const std::string& name) {
+    auto sticker = ParseStickerName(name);
+    if (!sticker) return Skip(name, "the name does not follow the sticker format");
+    const int stage = sticker->stage;
+    if (stage < 1 || stage > 4) return Skip(name, Engine::Format("there is no stage {0}", stage));
+    const std::size_t level = static_cast<std::size_t>(sticker->level - 1);
+
+    if (stage == 2) {
+        auto& book = books.stage2Stickers;
+        if (!book) return Skip(name, "there is no stage-2 sticker book");
+        if (sticker->level < 1 || level >= book->levels.size())
+            return Skip(name, Engine::Format("the stage-2 book has no level {0}", sticker->level));
+        const auto& sounds = GlobalData::Instance().allSounds;
+        auto list = sounds.find(Engine::Format("level{0}", sticker->level));
+        std::size_t k = 0;
+        if (list != sounds.end())
+            k = static_cast<std::size_t>(std::find(list->second.begin(), list->second.end(), sticker->sound) -
+                                         list->second.begin());
+        if (list == sounds.end() || k >= list->second.size())
+            return Skip(name, Engine::Format("level {0} has no sound {1}", sticker->level, sticker->sound));
+        auto& row = book->levels[level].sounds;
+        if (k >= row.size() || !Mark(row[k].rewards, sticker->number))
+            return Skip(name, Engine::Format("the book has no sticker {0} of this sound", sticker->number));
+        return;
+    }
+
+    auto& book = stage == 1 ? books.stage1Stickers : stage == 3 ? books.stage3Stickers : books.stage4Stickers;
+    if (!book) return Skip(name, Engine::Format("there is no stage-{0} sticker book", stage));
+    if (sticker->level < 1 || level >= book->levels.size())
+        return Skip(name, Engine::Format("the stage-{0} book has no level {1}", stage, sticker->level));
+    if (!Mark(book->levels[level].rewards, sticker->number))
+        return Skip(name, Engine::Format("the book has no sticker {0} of this level", sticker->number));
+}
+
+}  // namespace
+
+std::string StickerSound(const std::string& hubSound) {
+    if (hubSound == "oioy") return "oy";
+    if (hubSound == "irer") return "ir";
+    return hubSound;
+}
+
+std::string HubSound(const std::string& stickerSound) {
+    if (stickerSound == "oy") return "oioy";
+    if (stickerSound == "ir") return "irer";
+    return stickerSound;
+}
+
+std::optional<StickerName> ParseStickerName(const std::string& name) {
+    const std::vector<std::string> parts = Engine::Split(name, '_');
+    if (parts.size() < 3) return std::nullopt;
+    auto stage = NumberAfter(parts[0], "stage", 1, 1);
+    auto level = NumberAfter(parts[1], "level", 1, 2);
+    if (!stage || !level) return std::nullopt;
+    const std::size_t expected = *stage == 2 ? 4 : 3;
+    if (parts.size() != expected) return std::nullopt;
+    auto number = NumberAfter(parts.back(), "", 1, 1);
+    if (!number) return std::nullopt;
+    StickerName sticker{*stage, *level, {}, *number};
+    if (*stage == 2) {
+        if (parts[2].empty()) return std::nullopt;
+        sticker.sound = HubSound(parts[2]);
+    }
+    return sticker;
+}
+
+std::string FormatStickerName(int stage, int level, const std::string& sound, int number) {
+    if (stage == 2) return Engine::Format("stage{0}_level{1}_{2}_{3}", stage, level, StickerSound(sound), number);
+    return Engine::Format("stage{0}_level{1}_{2}", stage, level, number);
+}
+
+Models::StickerData BuildBooks(const JsonObjects::StickerMap& stickers) {
+    Models::StickerData books;
+    books.stage1Stickers = LoadEmptyRewards(1);
+    books.stage2Stickers = LoadEmptyStage2Rewards();
+    books.stage3Stickers = LoadEmptyRewards(3);
+    books.stage4Stickers = LoadEmptyRewards(4);
+    // Stage-2 stickers are placed by the hub's sound lists, which the settings fill when they
+    // start; a sync that comes first fills them here.
+    if (auto& settings = GlobalData::Instance(); settings.allSounds.empty()) settings.SetAllSounds();
+    for (const auto& sticker : stickers.data.stickers) Place(books, sticker.name);
+    return books;
+}
+
+bool WriteRewardsFiles(const Models::StickerData& books) {
+    const std::string username = Engine::Store::Preferences::Instance().GetString("CurrentUsername");
+    const auto& data = Engine::Store::DataFolder::Current();
+    bool all = true;
+    for (int stage = 1; stage <= 4; ++stage) {
+        std::string text;
+        if (stage == 2) {
+            if (books.stage2Stickers) text = Engine::Json::ToJson(*books.stage2Stickers);
+        } else {
+            const auto& book = stage == 1 ? books.stage1Stickers : stage == 3 ? books.stage3Stickers : books.stage4Stickers;
+            if (book) text = Engine::Json::ToJson(*book);
+        }
+        if (text.empty()) {
+            Engine::Log::Error(Engine::Format("No stage-{0} sticker book to write", stage));
+            all = false;
+            continue;
+        }
+        auto file = UserFile(username, Engine::Format("RewardsStage{0}.json", stage));
+        if (!file) {
+            all = false;
+            continue;
+        }
+        auto folder = data.CreateFolder(file->parent_path());
+        auto written = folder ? data.WriteAtomic(*file, text) : folder;
+        if (!written) {
+            Engine::Log::Error("Could not write the rewards file " + file->string() + ": " + written.Error());
+            all = false;
+        }
+    }
+    return all;
+}
+
+void ApplyBooksToUser(User& user, const Models::StickerData& books) {
+    switch (user.Stage) {
+        case 1:
+            if (books.stage1Stickers) user.Rewards = books.stage1Stickers;
+            break;
+        case 2:
+            if (books.stage2Stickers) user.Stage2Rewards = books.stage2Stickers;
+            break;
+        case 3:
+            if (books.stage3Stickers) user.Rewards = books.stage3Stickers;
+            break;
+        case 4:
+            if (books.stage4Stickers) user.Rewards = books.stage4Stickers;
+            break;
+        default: break;
+    }
+}
+
+bool SyncStickers(bool success, const ResponseData& data) {
+    User& user = User::Instance();
+    if (!success) {
+        auto stored = FileManager::Instance().LoadStickers(user.Username, user.Stage);
+        if (!stored) return false;
+        ApplyBooksToUser(user, *stored);
+        return true;
+    }
+    static const JsonObjects::StickerMap kNoStickers;
+    const auto* answer = std::get_if<JsonObjects::StickerMap>(&data);
+    Models::StickerData books = BuildBooks(answer ? *answer : kNoStickers);
+    WriteRewardsFiles(books);
+    Engine::Log::Info("Saving Stickers now");
+    if (FileManager::Instance().SaveStickers(user.Username, books, user.Stage))
+        Engine::Log::Info(
+            Engine::Format("StickerData saved at -> .../{0}/stage{1}/StickerData.dat", user.Username, user.Stage));
+    ApplyBooksToUser(user, books);
+    return true;
+}
+
+}  // namespace Quendle::Container
