@@ -1,0 +1,48 @@
+#include "_PROJECT/scenes/HubScenes.h"
+
+#include "_PROJECT/scenes/IntroCutScene.h"
+#include "_PROJECT/scenes/LevelIntroScene.h"
+#include "_PROJECT/scenes/LoginScene.h"
+#include "_PROJECT/scenes/OutroCutScene.h"
+#include "_PROJECT/scenes/SplashScene.h"
+#include "_PROJECT/scenes/StageSelectScene.h"
+#include "_PROJECT/scenes/StandInScene.h"
+#include "engine/core/Scene.h"
+
+#include <utility>
+
+namespace Quendle::Container {
+
+namespace {
+
+std::vector<std::pair<std::string, Engine::SceneBuilder>> Table() {
+    std::vector<std::pair<std::string, Engine::SceneBuilder>> table = {
+        {Scenes::Splash, BuildSplashScene},
+        {Scenes::Login, BuildLoginScene},
+        {Scenes::StageSelect, BuildStageSelectScene},
+        {Scenes::LevelIntro, BuildLevelIntroScene},
+    };
+    for (int stage = 1; stage <= 4; ++stage) table.emplace_back(Scenes::LevelSelect(stage), BuildStandInScene);
+    table.emplace_back(Scenes::IntroCut, BuildIntroCutScene);
+    table.emplace_back(Scenes::SoundSelect, BuildStandInScene);
+    for (int stage = 1; stage <= 4; ++stage) table.emplace_back(Scenes::GameSelect(stage), BuildStandInScene);
+    for (const char* name : {Scenes::LoadingAsset, Scenes::Reward, Scenes::GameEnd})
+        table.emplace_back(name, BuildStandInScene);
+    table.emplace_back(Scenes::OutroCut, BuildOutroCutScene);
+    for (const char* name : {Scenes::StickerBook, Scenes::Logout}) table.emplace_back(name, BuildStandInScene);
+    return table;
+}
+
+}  // namespace
+
+void RegisterHubScenes() {
+    for (auto& [name, builder] : Table()) Engine::SceneManager::RegisterScene(Scenes::Path(name), builder);
+}
+
+std::vector<std::string> HubSceneNames() {
+    std::vector<std::string> names;
+    for (auto& entry : Table()) names.push_back(entry.first);
+    return names;
+}
+
+}  // namespace Quendle::Container

@@ -1,0 +1,17 @@
+// The hub's scene registry: every hub scene registered under "Assets/_PROJECT/Scenes/{name}"
+// with its builder. Scenes whose screens are not built yet are stand-ins that log
+// "Opened {name}". The scene names, level counts and once-per-level flags are in SceneTable.h.
+#pragma once
+#include "_PROJECT/SceneTable.h"
+
+#include <string>
+#include <vector>
+
+namespace Quendle::Container {
+
+// Registers every hub scene with the current runtime (once per player).
+void RegisterHubScenes();
+// The names of the hub's scenes, in the order of the scene table.
+std::vector<std::string> HubSceneNames();
+
+}  // namespace Quendle::Container

@@ -1,0 +1,23 @@
+#include "_PROJECT/scenes/LevelIntroScene.h"
+
+#include "_PROJECT/LevelIntroLogic.h"
+#include "engine/media/StreamingPlayer.h"
+#include "engine/ui/Bind.h"
+#include "engine/ui/Build.h"
+
+namespace Quendle::Container {
+
+using namespace Engine;
+
+void BuildLevelIntroScene(Scene& scene) {
+    auto& canvas = scene.CreateObject("Canvas");
+    Ui::AddCanvas(canvas);
+    Ui::AddImage(canvas, "Background", {.rect = {.position = {}, .size = {1920, 1080}}, .raycastTarget = false});
+
+    auto& player = scene.CreateObject("OnlinePlayer").AddComponent<Media::StreamingPlayer>();
+    auto& logic = scene.CreateObject("LevelIntroLogic").AddComponent<LevelIntroLogic>();
+    logic.player = player;
+    Ui::Bind(player.ended, logic, &LevelIntroLogic::FinishedPlaying);
+}
+
+}  // namespace Quendle::Container

@@ -1,0 +1,16 @@
+// Assets a scene holds by reference, read while the scene is built, as scene data comes with
+// its scene: a picture or a clip is there from the scene's first frame. A missing one is none,
+// with a warning.
+#pragma once
+#include "engine/assets/AssetStore.h"
+
+#include <memory>
+#include <string>
+
+namespace Quendle::Container {
+
+std::shared_ptr<const Engine::Assets::Sprite> SceneSprite(const std::string& key);
+// A clip with its length from the side file "{file}.length" (seconds), as the asset store reads it.
+std::shared_ptr<const Engine::Assets::VideoClip> SceneVideoClip(const std::string& key);
+
+}  // namespace Quendle::Container
