@@ -1,0 +1,99 @@
+// The desktop player: the program in a window. It drives the runtime of a headless player, so
+// the frame loop is the very same (the same runtime, phases, asset and HTTP completion
+// systems), but on real time: the player's clock is set to the real date when the window
+// opens and each frame lasts as long as it really took. One frame per vsync, at most about
+// 60 a second.
+//
+// Each frame: the window's events go to the event system (left mouse button as the pointer,
+// with y flipped to the canvas's bottom-left origin; typed text; Return submits; Backspace
+// removes the last character of the focused field), the runtime runs its frame, and the
+// canvases are drawn (see DesktopPainter) and shown. The window has the device's screen size
+// (Runtime::device()), shrunk to fit the display when it is larger; the picture is scaled to
+// the window, so the scenes always see the device size.
+//
+// Closing the window asks the application to quit.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace Engine {
+
+class HeadlessPlayer;
+class DesktopPainter;
+
+struct DesktopConfig {
+    std::string title = "Quendle";
+    bool vsync = true;
+    // Without vsync (or when it does not hold), wait out the rest of a 60 Hz frame.
+    bool paceFrames = true;
+    // A hidden window still draws and takes events pushed to its queue (for tests).
+    bool hidden = false;
+};
+
+// A picture read back from the renderer: rows from the top, 4 bytes (r, g, b, a) a pixel.
+struct DesktopPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    // The pixel at (x, y) counted from the top left; black outside the picture.
+    Color At(int x, int y) const;
+};
+
+class DesktopPlayer {
+public:
+    // Opens the window. When there is no display, or the window cannot be made, the player is
+    // not open (see error()) and runs no frames.
+    explicit DesktopPlayer(HeadlessPlayer& player, DesktopConfig config = {});
+    ~DesktopPlayer();
+    DesktopPlayer(const DesktopPlayer&) = delete;
+    DesktopPlayer& operator=(const DesktopPlayer&) = delete;
+
+    bool IsOpen() const { return window_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    // One frame: events, the runtime's frame on the real time since the last one, drawing.
+    void RunFrame();
+    // Runs frames until the window closes or the application asks to quit, or a bound passes:
+    // a number of frames, or seconds of real time.
+    void Run(std::optional<long> frames = std::nullopt, std::optional<double> seconds = std::nullopt);
+    bool Closed() const { return closed_; }
+    std::int64_t framesRun() const { return framesRun_; }
+
+    // Draws the current state into the window's back buffer; the next frame's present shows it.
+    void Draw();
+    // Draws the current state into a picture of the device's screen size (the window is left
+    // as it is).
+    DesktopPicture Capture();
+    // Saves a capture: PNG when picture support is built in and the name ends ".png", else BMP.
+    bool SaveCapture(const std::string& path);
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    void HandleEvents();
+
+    HeadlessPlayer& player_;
+    DesktopConfig config_;
+    std::string error_;
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<DesktopPainter> painter_;
+    RealClock realClock_;
+    std::int64_t lastFrameNs_ = -1;
+    std::int64_t framesRun_ = 0;
+    bool closed_ = false;
+    bool pointerDown_ = false;
+    int logicalWidth_ = 0, logicalHeight_ = 0;
+};
+
+}  // namespace Engine
