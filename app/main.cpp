@@ -8,6 +8,7 @@
 
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/Network.h"
+#include "app/Desktop.h"
 #include "app/Options.h"
 #include "app/Settings.h"
 #include "engine/backend/HeadlessPlayer.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quendle: unknown scene %s\n", first.c_str());
         return 2;
     }
+    // With a display the window runs the frames, and leaves the player quitting when it ends.
+    Quendle::App::RunDesktop(player, *options);
     long frame = 0;
     double elapsed = 0;
     const double frameSeconds = 1.0 / 60.0;
