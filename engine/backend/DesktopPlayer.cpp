@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -28,6 +29,12 @@ constexpr std::int64_t FrameNs = 16'666'667;  // 60 Hz
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker of sanitizer builds: the session bus connection that SDL opens once for the
+// whole process is the system library's, kept until exit by design.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
 
 Color DesktopPicture::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 1};
@@ -83,7 +90,11 @@ DesktopPlayer::~DesktopPlayer() {
     if (window_) SDL_StopTextInput();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The last user of SDL also lets go of what SDL_Init set up besides (the bus connection).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
 }
 
 void DesktopPlayer::RunFrame() {

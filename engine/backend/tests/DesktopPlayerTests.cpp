@@ -67,7 +67,8 @@ private:
             return false;
         }
         std::string fd = std::to_string(childFd);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+        // -noreset: the server stays up between one window and the next.
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -114,9 +115,9 @@ struct TinyScene {
     Button* button = nullptr;
     InputField* field = nullptr;
 
-    TinyScene() {
-        player.runtime().device().screenWidth = ScreenWidth;
-        player.runtime().device().screenHeight = ScreenHeight;
+    explicit TinyScene(int width = ScreenWidth, int height = ScreenHeight) {
+        player.runtime().device().screenWidth = width;
+        player.runtime().device().screenHeight = height;
         player.runtime().RegisterScene("Assets/Tests/TinyScene", [this](Scene& scene) {
             auto& canvas = scene.CreateObject("Canvas");
             AddCanvas(canvas);
@@ -178,10 +179,21 @@ std::string Show(Color c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
+bool OpenDisplay() {
+    if (!VirtualDisplay::Ensure()) return false;
+#if defined(__SANITIZE_ADDRESS__)
+    // A GL driver is loaded and unloaded with every window, and what it keeps cannot be
+    // told apart from a leak once it is gone: sanitizer builds draw in software.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#endif
+    return true;
+}
+
 class DesktopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!VirtualDisplay::Ensure()) GTEST_SKIP() << "no X server could be started";
+        if (!OpenDisplay()) GTEST_SKIP() << "no X server could be started";
         desktop = std::make_unique<DesktopPlayer>(scene.player, DesktopConfig{.vsync = false, .paceFrames = false});
         ASSERT_TRUE(desktop->IsOpen()) << desktop->error();
         desktop->Run(3);
@@ -250,6 +262,29 @@ TEST_F(DesktopWindowTest, FramesRunOnRealTimeFromTodaysDate) {
     EXPECT_GT(scene.player.runtime().unscaledNanoseconds(), before);
     TimeSpan offset = Clock::Current().UtcNow() - RealClock().UtcNow();
     EXPECT_LT(std::abs(offset.TotalSeconds()), 60.0) << Clock::Current().UtcNow().ToString();
+}
+
+TEST(DesktopWindow, AScreenLargerThanTheDisplayIsShownScaledDownAndClicksStillLand) {
+    if (!OpenDisplay()) GTEST_SKIP() << "no X server could be started";
+    constexpr int Width = 4000, Height = 3000;  // larger than any display the tests run on
+    TinyScene scene(Width, Height);
+    DesktopPlayer desktop(scene.player, {.vsync = false, .paceFrames = false});
+    ASSERT_TRUE(desktop.IsOpen()) << desktop.error();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(desktop.window(), &w, &h);
+    ASSERT_LT(w, Width);
+    EXPECT_NEAR(static_cast<double>(w) / h, 4.0 / 3.0, 0.01) << "the screen keeps its shape";
+    desktop.Run(2);
+    // Where the window shows an object's centre: the whole screen fills the window.
+    auto shown = [&](const GameObject& object) {
+        Vector2 c = ScreenCenter(object);
+        return SDL_Point{static_cast<int>(std::lround(c.x * static_cast<float>(w) / Width)),
+                         static_cast<int>(std::lround((Height - c.y) * static_cast<float>(h) / Height))};
+    };
+    PushClick(desktop.window(), shown(scene.button->gameObject()));
+    PushClick(desktop.window(), shown(*scene.swatch));
+    desktop.Run(2);
+    EXPECT_EQ(scene.clicks, 1);
 }
 
 // ---------------------------------------------------------------- painting, no display needed
