@@ -13,7 +13,6 @@
 #include "Submodules/QDL_MM/GlobalData.h"
 #include "Submodules/QDL_MM/JSONReader.h"
 #include "Submodules/QDL_MM/Scoring.h"
-#include "_PROJECT/ApiRequest.h"
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/User.h"
 #include "_PROJECT/tests/TestSupport.h"

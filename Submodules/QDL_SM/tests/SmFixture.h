@@ -13,7 +13,6 @@
 #include "Submodules/QDL_SM/GlobalData.h"
 #include "Submodules/QDL_SM/JSONReader.h"
 #include "Submodules/QDL_SM/SaveScoreScript.h"
-#include "_PROJECT/ApiRequest.h"
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/User.h"
 #include "_PROJECT/tests/TestSupport.h"
