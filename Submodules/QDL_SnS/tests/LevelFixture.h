@@ -14,6 +14,7 @@
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/Network.h"
 #include "_PROJECT/User.h"
+#include "_PROJECT/tests/TestSupport.h"
 #include "engine/backend/HeadlessPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -28,10 +29,7 @@ namespace SoundsAndSymbolsTests {
 
 namespace fs = std::filesystem;
 
-inline std::string SourceDir() {
-    const char* dir = std::getenv("QUENDLE_SOURCE_DIR");
-    return dir ? dir : ".";
-}
+inline std::string SourceDir() { return QuendleTest::SourceRoot().string(); }
 
 inline std::string ContentText(const std::string& key) {
     auto text = Engine::Store::Files::Read(SourceDir() + "/content/" + key);
@@ -39,68 +37,16 @@ inline std::string ContentText(const std::string& key) {
     return text ? *text : std::string();
 }
 
-class LevelTest : public ::testing::Test {
+class LevelTest : public QuendleTest::LearnerTest {
 protected:
-    LevelTest() {
+    LevelTest()
+        : LearnerTest({.tempPrefix = "qdl-sns", .backEnd = "http://127.0.0.1:8999", .token = "tok", .resetGame = [] {
+                           Quendle::SoundsAndSymbols::JSONReader::ResetForTests();
+                           Quendle::SoundsAndSymbols::GlobalData::ResetForTests();
+                       }}) {
         Engine::Log::SetStderrEnabled(false);
-        std::string pattern = (fs::temp_directory_path() / "qdl-sns-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        temp_ = pattern;
-        Engine::Store::DataFolder::SetCurrent(temp_ / "data");
-        Engine::Store::SecretStore::SetInstanceFolder(temp_ / "secrets");
-        Engine::Store::Preferences::ResetInstance();
-        Prefs().SetString("CurrentUsername", "amy");
-        using namespace Quendle::Container;
-        User::ResetInstance();
-        FileManager::ResetInstance();
-        GlobalData::ResetInstance();
-        Network::ResetInstance();
-        FileManager::ResetIds();
-        Quendle::SoundsAndSymbols::JSONReader::ResetForTests();
-        Quendle::SoundsAndSymbols::GlobalData::ResetForTests();
-        http_ = std::make_shared<Engine::Http::FakeTransport>();
-        http_->ScriptPrefix("http://127.0.0.1:8999/", Engine::Http::FakeReply::Answer(200, "{}"));
-        Engine::Http::SetDefault(http_);
-        Network::Settings().overrideBaseUrl = "http://127.0.0.1:8999";
-        Engine::PlayerConfig config;
-        config.contentRoot = SourceDir() + "/content";
-        player_ = std::make_unique<Engine::HeadlessPlayer>(config);
-    }
-    ~LevelTest() override {
-        player_.reset();
-        Engine::Http::ResetDefault();
-        Quendle::Container::Network::ResetSettings();
-        Engine::Store::DataFolder::ResetCurrent();
-        Engine::Store::SecretStore::ResetInstance();
-        Engine::Store::Preferences::ResetInstance();
-        Quendle::SoundsAndSymbols::JSONReader::ResetForTests();
-        Quendle::SoundsAndSymbols::GlobalData::ResetForTests();
-        std::error_code error;
-        fs::remove_all(temp_, error);
-    }
-
-    static Engine::Store::Preferences& Prefs() { return Engine::Store::Preferences::Instance(); }
-    Engine::HeadlessPlayer& Player() { return *player_; }
-    Engine::Http::FakeTransport& Http() { return *http_; }
-    fs::path Data() const { return temp_ / "data"; }
-
-    // Signs the learner in with empty game-score tables (stage 2: level 1 with its four sounds).
-    Quendle::Container::User& SignIn(int stage, int activeStage, int level, std::string sound = "") {
-        auto& user = Quendle::Container::User::Instance();
-        user.Username = "amy";
-        user.Stage = stage;
-        user.ActiveStage = activeStage;
-        user.CurrentLevel = level;
-        user.ChosenSound = std::move(sound);
-        user.SetToken("tok");
-        user.GameScoreData = std::make_shared<Quendle::Container::JsonObjects::GameScoreData>();
-        for (int l = 1; l <= 11; ++l) user.GameScoreData->levels.push_back({l});
-        user.Stage2GameScoreData = std::make_shared<Quendle::Container::JsonObjects::Stage2GameScore>();
-        Quendle::Container::Stage2Level first{1, {}};
-        for (const char* s : {"sh", "ch", "th", "ng"}) first.sounds.push_back({s});
-        user.Stage2GameScoreData->levels.push_back(first);
-        Quendle::Container::GlobalData::Instance();
-        return user;
+        ForgetHubServices();
+        AnswerAll("/");
     }
 
     // The level scene as the controller sets it up: context from the user, both documents of
@@ -142,19 +88,9 @@ protected:
     std::vector<std::map<std::string, std::string>> Uploads() {
         Player().RunFrames(2);
         std::vector<std::map<std::string, std::string>> uploads;
-        for (const auto& r : http_->Requests()) {
-            if (r.url != "http://127.0.0.1:8999/api/learner/gameScore" || r.method != Engine::Http::Method::Post) continue;
-            std::map<std::string, std::string> fields;
-            for (const auto& f : r.form) fields[f.name] = f.value;
-            uploads.push_back(fields);
-        }
+        for (const auto& r : PostsTo("/api/learner/gameScore")) uploads.push_back(QuendleTest::FormFields(r));
         return uploads;
     }
-
-private:
-    fs::path temp_;
-    std::shared_ptr<Engine::Http::FakeTransport> http_;
-    std::unique_ptr<Engine::HeadlessPlayer> player_;
 };
 
 }  // namespace SoundsAndSymbolsTests

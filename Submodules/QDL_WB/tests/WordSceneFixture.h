@@ -15,6 +15,7 @@
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/Network.h"
 #include "_PROJECT/User.h"
+#include "_PROJECT/tests/TestSupport.h"
 #include "engine/backend/HeadlessPlayer.h"
 #include "engine/net/FakeTransport.h"
 #include "engine/net/Http.h"
@@ -26,69 +27,16 @@ namespace WordBuilderTests {
 
 namespace fs = std::filesystem;
 
-class WordSceneTest : public ::testing::Test {
+class WordSceneTest : public QuendleTest::LearnerTest {
 protected:
-    WordSceneTest() {
+    WordSceneTest()
+        : LearnerTest({.tempPrefix = "qdl-wb", .backEnd = "http://127.0.0.1:8999", .token = "tok", .resetGame = [] {
+                           Quendle::WordBuilder::JSONReader::ResetForTests();
+                           Quendle::WordBuilder::GlobalData::ResetForTests();
+                       }}) {
         Engine::Log::SetStderrEnabled(false);
-        std::string pattern = (fs::temp_directory_path() / "qdl-wb-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        temp_ = pattern;
-        Engine::Store::DataFolder::SetCurrent(temp_ / "data");
-        Engine::Store::SecretStore::SetInstanceFolder(temp_ / "secrets");
-        Engine::Store::Preferences::ResetInstance();
-        Prefs().SetString("CurrentUsername", "amy");
-        using namespace Quendle::Container;
-        User::ResetInstance();
-        FileManager::ResetInstance();
-        GlobalData::ResetInstance();
-        Network::ResetInstance();
-        FileManager::ResetIds();
-        Quendle::WordBuilder::JSONReader::ResetForTests();
-        Quendle::WordBuilder::GlobalData::ResetForTests();
-        http_ = std::make_shared<Engine::Http::FakeTransport>();
-        http_->ScriptPrefix("http://127.0.0.1:8999/", Engine::Http::FakeReply::Answer(200, "{}"));
-        Engine::Http::SetDefault(http_);
-        Network::Settings().overrideBaseUrl = "http://127.0.0.1:8999";
-        Engine::PlayerConfig config;
-        config.contentRoot = SourceDir() + "/content";
-        player_ = std::make_unique<Engine::HeadlessPlayer>(config);
-    }
-    ~WordSceneTest() override {
-        player_.reset();
-        Engine::Http::ResetDefault();
-        Quendle::Container::Network::ResetSettings();
-        Engine::Store::DataFolder::ResetCurrent();
-        Engine::Store::SecretStore::ResetInstance();
-        Engine::Store::Preferences::ResetInstance();
-        Quendle::WordBuilder::JSONReader::ResetForTests();
-        Quendle::WordBuilder::GlobalData::ResetForTests();
-        std::error_code error;
-        fs::remove_all(temp_, error);
-    }
-
-    static Engine::Store::Preferences& Prefs() { return Engine::Store::Preferences::Instance(); }
-    Engine::HeadlessPlayer& Player() { return *player_; }
-    Engine::Http::FakeTransport& Http() { return *http_; }
-    fs::path Data() const { return temp_ / "data"; }
-
-    // Signs the learner in: his own stage, the one played, the level and the chosen sound,
-    // with empty game-score tables of 11 levels (stage 2: level 1 with its four sounds).
-    Quendle::Container::User& SignIn(int stage, int activeStage, int level, std::string sound = "") {
-        auto& user = Quendle::Container::User::Instance();
-        user.Username = "amy";
-        user.Stage = stage;
-        user.ActiveStage = activeStage;
-        user.CurrentLevel = level;
-        user.ChosenSound = std::move(sound);
-        user.SetToken("tok");
-        user.GameScoreData = std::make_shared<Quendle::Container::JsonObjects::GameScoreData>();
-        for (int l = 1; l <= 11; ++l) user.GameScoreData->levels.push_back({l});
-        user.Stage2GameScoreData = std::make_shared<Quendle::Container::JsonObjects::Stage2GameScore>();
-        Quendle::Container::Stage2Level first{1, {}};
-        for (const char* s : {"sh", "ch", "th", "ng"}) first.sounds.push_back({s});
-        user.Stage2GameScoreData->levels.push_back(first);
-        Quendle::Container::GlobalData::Instance();
-        return user;
+        ForgetHubServices();
+        AnswerAll("/");
     }
 
     // A fresh word scene for the word at index (the scene is loaded anew for every word).
@@ -138,23 +86,16 @@ protected:
         return words;
     }
 
-    // The game-score uploads that went out, as their form fields.
+    // The game-score uploads that went out, as their form fields and headers ("header " and the name).
     std::vector<std::map<std::string, std::string>> Uploads() const {
         std::vector<std::map<std::string, std::string>> uploads;
-        for (const auto& r : http_->Requests()) {
-            if (r.url != "http://127.0.0.1:8999/api/learner/gameScore" || r.method != Engine::Http::Method::Post) continue;
-            std::map<std::string, std::string> fields;
-            for (const auto& f : r.form) fields[f.name] = f.value;
+        for (const auto& r : PostsTo("/api/learner/gameScore")) {
+            auto fields = QuendleTest::FormFields(r);
             for (const auto& h : r.headers) fields["header " + h.name] = h.value;
             uploads.push_back(fields);
         }
         return uploads;
     }
-
-private:
-    fs::path temp_;
-    std::shared_ptr<Engine::Http::FakeTransport> http_;
-    std::unique_ptr<Engine::HeadlessPlayer> player_;
 };
 
 }  // namespace WordBuilderTests
