@@ -2,51 +2,29 @@
 // level selection over the largest one.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <string>
 
 #include "Submodules/QDL_WB/JSONReader.h"
+#include "_PROJECT/tests/DocumentBenchmark.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-#include "engine/json/Json.h"
-#include "engine/store/Files.h"
 #include "engine/store/Preferences.h"
 
 using namespace Quendle::WordBuilder;
 
 namespace {
 
-std::string PathOf(const std::string& name) {
-    const char* dir = std::getenv("QUENDLE_SOURCE_DIR");
-    return std::string(dir ? dir : ".") + "/content/Assets/Submodules/QDL_WB/Resources_moved/" + name;
-}
+const std::string kDocs = "Assets/Submodules/QDL_WB/Resources_moved/";
 
-template <typename Document>
-void LoadAndParse(benchmark::State& state, const char* name) {
-    Engine::Log::SetStderrEnabled(false);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        auto text = Engine::Store::Files::Read(PathOf(name));
-        if (!text) {
-            state.SkipWithError("document missing (set QUENDLE_SOURCE_DIR)");
-            return;
-        }
-        auto parsed = Engine::Json::FromJson<Document>(*text);
-        benchmark::DoNotOptimize(parsed);
-        bytes += text->size();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+void ParseWords(benchmark::State& state, const char* name) { QuendleTest::LoadAndParse<JsonLevels>(state, kDocs + name); }
+void ParseKeyboard(benchmark::State& state, const char* name) {
+    QuendleTest::LoadAndParse<JsonKeyboard>(state, kDocs + name);
 }
-
-void ParseWords(benchmark::State& state, const char* name) { LoadAndParse<JsonLevels>(state, name); }
-void ParseKeyboard(benchmark::State& state, const char* name) { LoadAndParse<JsonKeyboard>(state, name); }
 
 void SelectLevel(benchmark::State& state, int stage, int level) {
     Engine::Log::SetStderrEnabled(false);
-    auto text = Engine::Store::Files::Read(PathOf(Engine::Format("stage{0}.json", stage)));
-    if (!text) {
-        state.SkipWithError("document missing (set QUENDLE_SOURCE_DIR)");
-        return;
-    }
+    auto text = QuendleTest::ReadDocument(state, kDocs + Engine::Format("stage{0}.json", stage));
+    if (!text) return;
     Engine::Store::Preferences::Instance().SetString("CurrentUsername", "amy");
     JSONReader::SetStage(stage);
     JSONReader::SetCurLevel(level);
