@@ -15,9 +15,10 @@ is already there.
 import argparse
 import json
 import pathlib
-import struct
 import sys
-import zlib
+
+sys.dont_write_bytecode = True  # importing the shared module leaves no cache in the work tree
+import placeholders  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "content"
 WB = "Assets/Submodules/QDL_WB/Resources_moved/"
@@ -166,21 +167,6 @@ def sns_documents():
     return docs
 
 
-def png_1x1():
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", 1, 1, 8, 6, 0, 0, 0)
-    pixels = zlib.compress(b"\x00\xff\xff\xff\xff", 9)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) + chunk(b"IEND", b"")
-
-
-def silent_wav(seconds):
-    data = b"\x80" * int(SAMPLE_RATE * seconds)  # 8-bit unsigned mono: 0x80 is silence
-    fmt = struct.pack("<HHIIHH", 1, 1, SAMPLE_RATE, SAMPLE_RATE, 1, 8)
-    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
-    return b"RIFF" + struct.pack("<I", len(body)) + body
-
-
 def media_keys(keyboards):
     pictures, clips = set(), {}
     for n in (1, 2, 3, 4):
@@ -222,21 +208,11 @@ def main():
             write_json(ROOT / key, doc)
         missing = []
     pictures, clips = media_keys(args.keyboards)
-    wanted = [(key, png_1x1) for key in sorted(pictures)]
-    wanted += [(key, (lambda s: lambda: silent_wav(s))(seconds)) for key, seconds in sorted(clips.items())]
-    for key, make in wanted:
-        if ".." in key or key.startswith("/") or not key.startswith("Assets/"):
-            sys.exit(f"refusing an asset key outside the content folder: {key}")
-        target = ROOT / key
-        if target.exists():
-            continue
-        missing.append(key)
-        if not args.check:
-            target.parent.mkdir(parents=True, exist_ok=True)
-            target.write_bytes(make())
-    for key in missing:
-        print(("missing: " if args.check else "wrote: ") + key)
-    return 1 if args.check and missing else 0
+    wanted = [(key, placeholders.png_1x1) for key in sorted(pictures)]
+    wanted += [(key, (lambda s: lambda: placeholders.silent_wav(s, SAMPLE_RATE))(seconds))
+               for key, seconds in sorted(clips.items())]
+    missing += placeholders.write_missing(ROOT, wanted, args.check, prefix="Assets/")
+    return placeholders.report(missing, args.check)
 
 
 if __name__ == "__main__":
