@@ -13,12 +13,54 @@
 #include "engine/store/RecordFile.h"
 #include "engine/store/SecretStore.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace Quendle::Container {
 
 namespace {
+
+// The queue as last read or written by this process, with the identity of the file it came
+// from. Every change still rewrites the whole file atomically; the cache only spares parsing
+// it again while nobody else has replaced it, which keeps replaying a long queue linear.
+struct QueueCache {
+    bool valid = false;
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    std::vector<ApiRequest> entries;
+};
+QueueCache& TheQueueCache() {
+    static QueueCache cache;
+    return cache;
+}
+bool Identify(const std::string& path, QueueCache& into) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    into.device = st.st_dev;
+    into.inode = st.st_ino;
+    into.size = st.st_size;
+    into.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
+    return true;
+}
+bool CacheMatches(const std::string& path) {
+    const QueueCache& cache = TheQueueCache();
+    if (!cache.valid || cache.path != path) return false;
+    QueueCache now;
+    return Identify(path, now) && now.device == cache.device && now.inode == cache.inode && now.size == cache.size &&
+           now.mtimeNs == cache.mtimeNs;
+}
+void Remember(const std::string& path, const std::vector<ApiRequest>& entries) {
+    QueueCache& cache = TheQueueCache();
+    cache.valid = Identify(path, cache);
+    cache.path = path;
+    cache.entries = entries;
+    for (auto& e : cache.entries) e.listener = nullptr;  // a stored entry has no listener
+}
 
 namespace fs = std::filesystem;
 using Engine::Store::DataFolder;
@@ -311,6 +353,12 @@ FileManager::QueueRead FileManager::ReadQueue() {
         return result;
     }
     result.path = *path;
+    if (CacheMatches(*path)) {
+        result.state = QueueState::Ok;
+        result.entries = TheQueueCache().entries;
+        return result;
+    }
+    TheQueueCache().valid = false;
     auto read = Engine::Store::ReadRecordBody(DataFolder::Current(), *path);
     switch (read.status) {
         case ReadStatus::Missing: result.state = QueueState::Missing; return result;
@@ -330,6 +378,7 @@ FileManager::QueueRead FileManager::ReadQueue() {
     }
     result.state = QueueState::Ok;
     result.entries = std::move(record->Queue);
+    Remember(*path, result.entries);
     return result;
 }
 
@@ -343,12 +392,15 @@ bool FileManager::WriteQueue(const std::string& path, const std::vector<ApiReque
         }
         storable.push_back(request);
     }
-    auto body = RecordForms::EncodeQueueData(Models::QueueData(std::move(storable)));
+    auto body = RecordForms::EncodeQueueData(Models::QueueData(storable));
+    TheQueueCache().valid = false;
     if (!body) {
         Engine::Log::Error("Could not save " + path + ": " + body.Error());
         return false;
     }
-    return Saved(path, Engine::Store::WriteRecordBody(DataFolder::Current(), path, *body));
+    bool saved = Saved(path, Engine::Store::WriteRecordBody(DataFolder::Current(), path, *body));
+    if (saved) Remember(path, storable);
+    return saved;
 }
 
 std::optional<std::vector<ApiRequest>> FileManager::LoadQueue() {
@@ -364,6 +416,7 @@ bool FileManager::SaveQueue(const std::vector<ApiRequest>& queue) {
 }
 
 void FileManager::DeleteQueue() {
+    TheQueueCache().valid = false;
     if (auto path = CreatePath(PathTypes::QUEUE, "", -1); path && DataFolder::Current().Exists(*path))
         DeleteFile(*path);
 }

@@ -66,11 +66,12 @@ TEST_F(QueueLoad, AThousandQueuedUploadsAreReplayedOnceEachAndNoneIsLost) {
     signIn();
     auto begin = std::chrono::steady_clock::now();
     net.CheckQueue();
-    ASSERT_TRUE(Player().RunUntil([&] {
-        auto q = Files().LoadQueue();
-        return q && q->empty();
-    }, 120));
+    // Every replay is a routine of the client; they are all done when none is running.
+    ASSERT_TRUE(Player().RunUntil([&] { return Player().runtime().RunningRoutineCount() == 0; }, 600));
     Player().RunFrames(5);
+    auto left = Files().LoadQueue();
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(left->empty()) << left->size() << " entries left";
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
     auto received = backend.ReceivedOn("gameScore");

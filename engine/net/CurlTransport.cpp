@@ -60,6 +60,8 @@ CurlTransport::~CurlTransport() {
         Drop(*active);
     }
     active_.clear();
+    for (auto& w : waiting_) w->transfer->Abort();
+    waiting_.clear();
     for (auto& completion : blocked_) completion.transfer->Abort();
     blocked_.clear();
     if (multi_) curl_multi_cleanup(Multi(multi_));
@@ -70,6 +72,7 @@ void CurlTransport::SetSettings(CurlSettings settings) { settings_ = std::move(s
 std::size_t CurlTransport::InFlight() const {
     std::size_t count = 0;
     for (const auto& active : active_) count += active->transfer->IsAborted() ? 0 : 1;
+    for (const auto& w : waiting_) count += w->transfer->IsAborted() ? 0 : 1;
     for (const auto& completion : blocked_) count += completion.transfer->IsAborted() ? 0 : 1;
     return count;
 }
@@ -142,12 +145,23 @@ std::shared_ptr<Transfer> CurlTransport::Send(Request request) {
     }
     if (active->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, active->headers);
 
-    if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
-        blocked_.push_back({transfer, Response::BlockedWith("Refused: the HTTP client could not start the transfer")});
-        return transfer;
-    }
-    active_.push_back(std::move(active));
+    waiting_.push_back(std::move(active));
+    StartWaiting();
     return transfer;
+}
+
+void CurlTransport::StartWaiting() {
+    const std::size_t limit = settings_.maxConcurrent > 0 ? static_cast<std::size_t>(settings_.maxConcurrent) : 16;
+    while (!waiting_.empty() && active_.size() < limit) {
+        auto next = std::move(waiting_.front());
+        waiting_.pop_front();
+        if (next->transfer->IsAborted()) continue;
+        if (curl_multi_add_handle(Multi(multi_), next->easy) != CURLM_OK) {
+            blocked_.push_back({next->transfer, Response::BlockedWith("Refused: the HTTP client could not start the transfer")});
+            continue;
+        }
+        active_.push_back(std::move(next));
+    }
 }
 
 void CurlTransport::Drop(Active& active) {
@@ -204,10 +218,12 @@ int CurlTransport::Poll(int maxWaitMs) {
         }
     }
 
+    StartWaiting();
     if (!active_.empty()) {
         int running = 0;
         curl_multi_perform(Multi(multi_), &running);
         Harvest(batch);
+        StartWaiting();
         // Until something completes, wait for I/O (or libcurl's own timers) within the budget,
         // so that a headless frame covers a whole loopback round trip.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxWaitMs);
@@ -219,6 +235,7 @@ int CurlTransport::Poll(int maxWaitMs) {
             curl_multi_perform(Multi(multi_), &running);
             Harvest(batch);
         }
+        StartWaiting();
     }
     return Finish(batch);
 }

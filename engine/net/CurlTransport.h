@@ -4,6 +4,7 @@
 // Nothing about a request (headers, form, body) is ever printed.
 #pragma once
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct CurlSettings {
     // PEM certificates to trust instead of the system store (a private test authority, say);
     // empty: the system store. Verification itself can never be turned off.
     std::string trustedCertificatesPem;
+    // Transfers on the wire at once; later ones wait their turn, and a waiting transfer's
+    // time-outs start only when it goes out. A burst (a replayed offline queue) then cannot
+    // time out answers that arrive while the frame loop is busy with the first ones.
+    int maxConcurrent = 16;
 };
 
 class CurlTransport final : public Transport {
@@ -47,8 +52,10 @@ private:
     CurlSettings settings_;
     void* multi_ = nullptr;                         // CURLM*
     std::vector<std::unique_ptr<Active>> active_;   // handed to libcurl
+    std::deque<std::unique_ptr<Active>> waiting_;   // ready, waiting for a free place
     std::vector<Completion> blocked_;               // refused in Send, completed at the next Poll
     bool polling_ = false;
+    void StartWaiting();
 };
 
 }  // namespace Engine::Http
