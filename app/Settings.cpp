@@ -8,7 +8,7 @@
 
 namespace Quendle::App {
 
-QUENDLE_JSON_RECORD(ProgramSettings, liveBaseUrl, stagingBaseUrl, releaseBuild, connectTimeoutMs, totalTimeoutMs)
+QUENDLE_JSON_RECORD(ProgramSettings, liveBaseUrl, stagingBaseUrl, releaseBuild, connectTimeoutMs, totalTimeoutMs, videoLinks)
 
 ProgramSettings LoadSettings(const std::string& path, std::string& error) {
     ProgramSettings settings;

@@ -1,6 +1,7 @@
 // The program's settings file: values the original kept compiled in or in scene data, with
 // those values as defaults. Command-line options win over the file.
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,9 @@ struct ProgramSettings {
     bool releaseBuild = true;
     int connectTimeoutMs = 10'000;
     int totalTimeoutMs = 30'000;
+    // Level video links by name ("s1l1a" intro, "s1l1b" outro, "s1_intro"); unnamed ones keep
+    // their defaults.
+    std::map<std::string, std::string> videoLinks;
 };
 
 // Reads the file when it exists; a missing file gives the defaults, a damaged one the defaults

@@ -4,12 +4,18 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/Network.h"
+#include "_PROJECT/SceneTable.h"
+#include "_PROJECT/VideoLinks.h"
+#include "_PROJECT/scenes/HubScenes.h"
 #include "app/Desktop.h"
 #include "app/Options.h"
+#include "app/Script.h"
 #include "app/Settings.h"
 #include "engine/backend/HeadlessPlayer.h"
 #include "engine/core/Log.h"
@@ -20,16 +26,25 @@
 
 namespace {
 
-// Until the hub's scenes are linked in, the program opens a stand-in first scene.
-class BootMarker : public Engine::Behaviour {
-public:
-    void Start() override { Engine::Log::Info("Quendle started"); }
-};
-
-void RegisterScenes() {
-    Engine::SceneManager::RegisterScene("Assets/_PROJECT/Scenes/Boot", [](Engine::Scene& s) {
-        s.CreateObject("Boot").AddComponent<BootMarker>();
+// Prints every change of the active scene, so a scripted run shows where it went.
+void ReportSceneChanges(Engine::Runtime& runtime) {
+    auto last = std::make_shared<std::string>();
+    runtime.AddSystem(Engine::FramePhase::SceneLoads, [last] {
+        auto* scene = Engine::SceneManager::GetActiveScene();
+        std::string name = scene ? scene->name() : std::string();
+        if (name == *last) return;
+        *last = name;
+        std::printf("scene: %s\n", name.c_str());
+        std::fflush(stdout);
     });
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace
@@ -61,6 +76,8 @@ int main(int argc, char** argv) {
 
     Engine::PlayerConfig config;
     config.contentRoot = options->content;
+    // Headless runs keep a fixed virtual date so they repeat exactly; a run for people uses today.
+    if (!options->headless) config.epoch = Engine::RealClock().UtcNow();
     Engine::HeadlessPlayer player(config);
     Engine::Store::Preferences::Instance() = Engine::Store::Preferences::Open(Engine::Store::DataFolder::Current());
 
@@ -73,19 +90,40 @@ int main(int argc, char** argv) {
     backend.stagingBaseUrl = settings.stagingBaseUrl;
     backend.overrideBaseUrl = options->backend;
     Quendle::Container::GlobalData::Instance().ReleaseBuild = settings.releaseBuild;
+    Quendle::Container::VideoLinks::Instance().Apply(settings.videoLinks);
 
-    RegisterScenes();
-    std::string first = options->firstScene.empty() ? "Boot" : options->firstScene;
+    std::optional<std::vector<Quendle::App::ScriptCommand>> script;
+    if (!options->script.empty()) {
+        auto text = ReadFile(options->script);
+        if (!text) {
+            std::fprintf(stderr, "quendle: cannot read the script %s\n", options->script.c_str());
+            return 2;
+        }
+        script = Quendle::App::ParseScript(*text, error);
+        if (!script) {
+            std::fprintf(stderr, "quendle: %s: %s\n", options->script.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    Quendle::Container::RegisterHubScenes();
+    ReportSceneChanges(player.runtime());
+    std::string first = options->firstScene.empty() ? Quendle::Container::Scenes::Splash : options->firstScene;
     if (!player.LoadScene(first)) {
         std::fprintf(stderr, "quendle: unknown scene %s\n", first.c_str());
         return 2;
+    }
+    int status = 0;
+    if (script && !Quendle::App::RunScript(player, *script, error)) {
+        std::fprintf(stderr, "quendle: %s: %s\n", options->script.c_str(), error.c_str());
+        status = 1;
     }
     // With a display the window runs the frames, and leaves the player quitting when it ends.
     Quendle::App::RunDesktop(player, *options);
     long frame = 0;
     double elapsed = 0;
     const double frameSeconds = 1.0 / 60.0;
-    while (!player.QuitRequested()) {
+    while (status == 0 && !player.QuitRequested()) {
         if (options->frames && frame >= *options->frames) break;
         if (options->seconds && elapsed >= *options->seconds) break;
         auto begin = std::chrono::steady_clock::now();
@@ -97,5 +135,5 @@ int main(int argc, char** argv) {
     if (auto saved = Engine::Store::Preferences::Instance().Save(); !saved)
         Engine::Log::Error("The preferences could not be saved: " + saved.Error());
     Engine::Http::ResetDefault();
-    return 0;
+    return status;
 }
