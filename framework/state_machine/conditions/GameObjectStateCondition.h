@@ -14,7 +14,9 @@ bool TargetMatches(const Engine::Ref<Engine::GameObject>& target, bool expectedA
                    bool& reported);
 }  // namespace Detail
 
-class GameObjectStateCondition : public ConditionBehaviour {
+// What the object-state conditions share; each named condition is its own class, so type
+// queries keep them apart.
+class ObjectActivityCondition : public ConditionBehaviour {
 public:
     Engine::Ref<Engine::GameObject> m_Target;
     bool m_ExpectedActive = false;
@@ -28,5 +30,7 @@ public:
 private:
     bool reported_ = false;
 };
+
+class GameObjectStateCondition : public ObjectActivityCondition {};
 
 }  // namespace TarnwickCore::StateMachine::Conditions

@@ -5,19 +5,6 @@
 
 namespace TarnwickCore::StateMachine::Conditions {
 
-class ObjectiveCompleteCondition : public ConditionBehaviour {
-public:
-    Engine::Ref<Engine::GameObject> m_Target;
-    bool m_ExpectedActive = false;
-
-    void OnReset() override {
-        ConditionBehaviour::OnReset();
-        reported_ = false;
-    }
-    void OnUpdate(State*) override { SetSatisfied(Detail::TargetMatches(m_Target, m_ExpectedActive, *this, reported_)); }
-
-private:
-    bool reported_ = false;
-};
+class ObjectiveCompleteCondition : public ObjectActivityCondition {};
 
 }  // namespace TarnwickCore::StateMachine::Conditions
