@@ -14,6 +14,7 @@
 #include "_PROJECT/VideoLinks.h"
 #include "_PROJECT/scenes/HubScenes.h"
 #include "app/Desktop.h"
+#include "app/LinkedGames.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/Settings.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     }
 
     Quendle::Container::RegisterHubScenes();
+    Quendle::App::RegisterLinkedGames();
     ReportSceneChanges(player.runtime());
     std::string first = options->firstScene.empty() ? Quendle::Container::Scenes::Splash : options->firstScene;
     if (!player.LoadScene(first)) {
