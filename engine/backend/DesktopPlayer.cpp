@@ -49,6 +49,10 @@ DesktopPlayer::DesktopPlayer(HeadlessPlayer& player, DesktopConfig config) : pla
         return;
     }
     videoStarted_ = true;
+    // Software drawing into the window's own surface: no GL renderer, and none behind the
+    // window surface either.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     DeviceState& device = player_.runtime().device();
     logicalWidth_ = std::max(1, device.screenWidth);
     logicalHeight_ = std::max(1, device.screenHeight);
@@ -68,7 +72,7 @@ DesktopPlayer::DesktopPlayer(HeadlessPlayer& player, DesktopConfig config) : pla
         error_ = std::string("the window could not be made: ") + SDL_GetError();
         return;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error_ = std::string("the window has no renderer: ") + SDL_GetError();
@@ -77,7 +81,10 @@ DesktopPlayer::DesktopPlayer(HeadlessPlayer& player, DesktopConfig config) : pla
         return;
     }
     SDL_RenderSetLogicalSize(renderer_, logicalWidth_, logicalHeight_);
-    painter_ = std::make_unique<DesktopPainter>(renderer_);
+    media_ = std::make_shared<DesktopMedia>(config_.media);
+    previousMedia_ = Media::InstalledBackend();
+    Media::SetBackend(media_);
+    painter_ = std::make_unique<DesktopPainter>(renderer_, media_.get());
     SDL_StartTextInput();
 
     // From here on the player's clock follows the real one: today's date, real frame lengths.
@@ -87,6 +94,10 @@ DesktopPlayer::DesktopPlayer(HeadlessPlayer& player, DesktopConfig config) : pla
 
 DesktopPlayer::~DesktopPlayer() {
     painter_.reset();
+    if (media_) {
+        Media::SetBackend(previousMedia_);
+        media_.reset();
+    }
     if (window_) SDL_StopTextInput();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -106,6 +117,7 @@ void DesktopPlayer::RunFrame() {
     HandleEvents();
     player_.clock().Advance(length);
     player_.runtime().Step(static_cast<double>(length) / 1e9);
+    media_->Update();
     ++framesRun_;
     Draw();
     SDL_RenderPresent(renderer_);
@@ -176,7 +188,7 @@ void DesktopPlayer::Draw() {
         logicalHeight_ = device.screenHeight;
         SDL_RenderSetLogicalSize(renderer_, logicalWidth_, logicalHeight_);
     }
-    painter_->Paint(logicalHeight_);
+    painter_->Paint(logicalWidth_, logicalHeight_);
 }
 
 DesktopPicture DesktopPlayer::Capture() {
@@ -187,8 +199,8 @@ DesktopPicture DesktopPlayer::Capture() {
     if (!surface) return picture;
     if (SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface)) {
         {
-            DesktopPainter painter(soft);
-            painter.Paint(height);
+            DesktopPainter painter(soft, media_.get());
+            painter.Paint(width, height);
         }
         SDL_RenderPresent(soft);
         SDL_DestroyRenderer(soft);

@@ -11,6 +11,11 @@
 // (Runtime::device()), shrunk to fit the display when it is larger; the picture is scaled to
 // the window, so the scenes always see the device size.
 //
+// The window draws in software, with no GL context and no GL driver loaded: these scenes draw
+// fast enough that way, and a GL driver would cost several times the program's own memory.
+// While the player is open its media (DesktopMedia: sound, video, the browser) are the
+// engine's media backend; the one before comes back when it closes.
+//
 // Closing the window asks the application to quit.
 #pragma once
 #include <cstdint>
@@ -19,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/DesktopMedia.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
 
@@ -37,6 +43,7 @@ struct DesktopConfig {
     bool paceFrames = true;
     // A hidden window still draws and takes events pushed to its queue (for tests).
     bool hidden = false;
+    DesktopMediaConfig media;
 };
 
 // A picture read back from the renderer: rows from the top, 4 bytes (r, g, b, a) a pixel.
@@ -76,6 +83,7 @@ public:
     bool SaveCapture(const std::string& path);
 
     SDL_Window* window() const { return window_; }
+    DesktopMedia* media() const { return media_.get(); }
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
@@ -88,6 +96,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<DesktopPainter> painter_;
+    std::shared_ptr<DesktopMedia> media_;
+    std::shared_ptr<Media::MediaBackend> previousMedia_;
     RealClock realClock_;
     std::int64_t lastFrameNs_ = -1;
     std::int64_t framesRun_ = 0;
