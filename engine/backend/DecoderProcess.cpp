@@ -16,7 +16,6 @@ extern char** environ;
 namespace Engine {
 
 namespace {
-constexpr std::size_t ReadChunk = 256 * 1024;
 // A message larger than this is not from our decoder.
 constexpr std::uint32_t MaxPayload = 64u * 1024u * 1024u;
 }  // namespace
@@ -61,17 +60,22 @@ bool DecoderProcess::Start(const std::string& source, const Options& options) {
     return true;
 }
 
-void DecoderProcess::Stop() {
+void DecoderProcess::ClosePipe() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
+}
+
+void DecoderProcess::Stop() {
+    ClosePipe();
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
         while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
     pid_ = -1;
-    buffer_.clear();
-    parsed_ = 0;
+    headerRead_ = 0;
+    payload_.clear();
+    payloadRead_ = 0;
     frames_.clear();
     sound_.clear();
     soundBytes_ = 0;
@@ -85,81 +89,76 @@ void DecoderProcess::Fail(std::string message) {
 
 bool DecoderProcess::ReadSome() {
     if (fd_ < 0) return false;
-    std::size_t old = buffer_.size();
-    buffer_.resize(old + ReadChunk);
+    bool inHeader = headerRead_ < sizeof header_;
+    std::uint8_t* into = inHeader ? reinterpret_cast<std::uint8_t*>(&header_) + headerRead_ : payload_.data() + payloadRead_;
+    std::size_t want = inHeader ? sizeof header_ - headerRead_ : payload_.size() - payloadRead_;
     ssize_t n;
-    do n = read(fd_, buffer_.data() + old, ReadChunk);
+    do n = read(fd_, into, want);
     while (n < 0 && errno == EINTR);
-    buffer_.resize(old + static_cast<std::size_t>(n > 0 ? n : 0));
-    if (n > 0) return true;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
-    // The pipe closed: the decoder is gone.
-    close(fd_);
-    fd_ = -1;
-    if (pid_ > 0) {
-        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    if (n <= 0) {
+        // The pipe closed: the decoder is gone.
+        ClosePipe();
+        if (pid_ > 0) {
+            while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            pid_ = -1;
         }
-        pid_ = -1;
+        Fail("the decoder stopped before the end of the clip");
+        return false;
     }
-    Parse();
-    Fail("the decoder stopped before the end of the clip");
-    return false;
-}
-
-void DecoderProcess::Parse() {
-    using namespace DecoderProtocol;
-    for (;;) {
-        std::size_t left = buffer_.size() - parsed_;
-        if (left < sizeof(Header)) break;
-        Header h;
-        std::memcpy(&h, buffer_.data() + parsed_, sizeof h);
-        if (h.size > MaxPayload) {
+    if (inHeader) {
+        headerRead_ += static_cast<std::size_t>(n);
+        if (headerRead_ < sizeof header_) return true;
+        if (header_.size > MaxPayload) {
             Fail("the decoder sent a message it should not");
             Stop();
-            return;
+            return false;
         }
-        if (left < sizeof h + h.size) break;
-        const std::uint8_t* payload = buffer_.data() + parsed_ + sizeof h;
-        parsed_ += sizeof h + h.size;
-        switch (h.kind) {
-        case Kind::Info:
-            if (h.size >= sizeof(InfoPayload)) {
-                std::memcpy(&info_, payload, sizeof info_);
-                hasInfo_ = info_.width > 0 && info_.height > 0;
-            }
-            break;
-        case Kind::Frame:
-            if (hasInfo_ && h.size == static_cast<std::uint32_t>(info_.width) * static_cast<std::uint32_t>(info_.height) * 3 / 2) {
-                frames_.push_back({h.ptsMicroseconds, std::vector<std::uint8_t>(payload, payload + h.size)});
-                ++framesReceived_;
-            }
-            break;
-        case Kind::Audio:
-            sound_.push_back({h.ptsMicroseconds, std::vector<std::uint8_t>(payload, payload + h.size)});
-            soundBytes_ += h.size;
-            break;
-        case Kind::End:
-            ended_ = true;
-            break;
-        case Kind::Error:
-            Fail(std::string(reinterpret_cast<const char*>(payload), h.size));
-            break;
-        }
+        payload_.assign(header_.size, 0);
+        payloadRead_ = 0;
+    } else {
+        payloadRead_ += static_cast<std::size_t>(n);
     }
-    if (parsed_ > 0 && parsed_ == buffer_.size()) {
-        buffer_.clear();
-        parsed_ = 0;
-    } else if (parsed_ > (4u << 20)) {
-        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(parsed_));
-        parsed_ = 0;
+    if (payloadRead_ == payload_.size()) Deliver();
+    return true;
+}
+
+void DecoderProcess::Deliver() {
+    using namespace DecoderProtocol;
+    headerRead_ = 0;
+    std::vector<std::uint8_t> payload = std::move(payload_);
+    payload_.clear();
+    payloadRead_ = 0;
+    switch (header_.kind) {
+    case Kind::Info:
+        if (payload.size() >= sizeof(InfoPayload)) {
+            std::memcpy(&info_, payload.data(), sizeof info_);
+            hasInfo_ = info_.width > 0 && info_.height > 0;
+        }
+        break;
+    case Kind::Frame:
+        if (hasInfo_ && payload.size() == static_cast<std::size_t>(info_.width) * static_cast<std::size_t>(info_.height) * 3 / 2) {
+            frames_.push_back({header_.ptsMicroseconds, std::move(payload)});
+            ++framesReceived_;
+        }
+        break;
+    case Kind::Audio:
+        soundBytes_ += payload.size();
+        sound_.push_back({header_.ptsMicroseconds, std::move(payload)});
+        break;
+    case Kind::End:
+        ended_ = true;
+        break;
+    case Kind::Error:
+        Fail(std::string(reinterpret_cast<const char*>(payload.data()), payload.size()));
+        break;
     }
 }
 
 void DecoderProcess::Pump(std::size_t maxFrames, std::size_t maxSoundBytes) {
-    while (fd_ >= 0 && frames_.size() < maxFrames && soundBytes_ < maxSoundBytes) {
+    while (fd_ >= 0 && frames_.size() < maxFrames && soundBytes_ < maxSoundBytes)
         if (!ReadSome()) break;
-        Parse();
-    }
 }
 
 void DecoderProcess::WaitForFirstFrame(int timeoutMs, std::size_t maxSoundBytes) {

@@ -64,14 +64,19 @@ public:
     void DropSound(std::size_t bytes);
 
 private:
+    // Reads into the message under way; false when nothing more can be read now.
     bool ReadSome();
-    void Parse();
+    void Deliver();
     void Fail(std::string message);
+    void ClosePipe();
 
     pid_t pid_ = -1;
     int fd_ = -1;
-    std::vector<std::uint8_t> buffer_;
-    std::size_t parsed_ = 0;
+    // The message under way: its header, then its payload, read straight into place.
+    DecoderProtocol::Header header_{};
+    std::size_t headerRead_ = 0;
+    std::vector<std::uint8_t> payload_;
+    std::size_t payloadRead_ = 0;
     bool hasInfo_ = false;
     DecoderProtocol::InfoPayload info_{};
     std::deque<Frame> frames_;

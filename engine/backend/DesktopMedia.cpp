@@ -26,7 +26,7 @@ namespace Engine {
 namespace {
 
 constexpr int MixerChannels = 32;
-constexpr std::size_t HeldFrames = 6;
+constexpr std::size_t HeldFrames = 3;
 constexpr double HeldSoundSeconds = 2;
 constexpr double RingSeconds = 1;
 constexpr int FirstFrameWaitMs = 3000;

@@ -297,11 +297,13 @@ void DesktopPainter::DrawObject(GameObject& object) {
             float labelAlpha = alpha;
             TextStyle style = TextStyle::Of(*label);
             if (const GameObject* control = ControlOf(object)) {
-                // A control's label reads large: fitted to the control, up to almost half its height.
+                // A control's label reads large: fitted to the control, up to almost half its
+                // height (at most a large heading's size).
                 Ui::Rect box = Ui::WorldRect(control->transform());
+                float large = std::min(0.45f * box.height() / std::max(style.scale, 1e-3f), 64.0f);
                 style.autoSize = true;
-                style.fontSizeMin = std::min(style.fontSize, 0.45f * box.height() / std::max(style.scale, 1e-3f));
-                style.fontSizeMax = std::max(style.fontSize, 0.45f * box.height() / std::max(style.scale, 1e-3f));
+                style.fontSizeMin = std::min(style.fontSize, large);
+                style.fontSizeMax = std::max(style.fontSize, large);
                 style.bold = control->GetComponent<Ui::Button>() != nullptr;
             }
             if (field) {
@@ -373,6 +375,9 @@ void DesktopPainter::DrawImage(const Ui::Image& image, const Ui::Rect& rect, flo
         break;
     }
     case Role::Spinner:
+        // On a card of its own, so it reads over whatever lies behind.
+        DrawRounded(shadow, radius, Palette::Shadow, alpha);
+        DrawRounded(target, radius, Palette::Panel, alpha * image.color.a);
         DrawSpinner(target, o.transform().rotationZ(), alpha * image.color.a);
         break;
     case Role::Panel:
@@ -461,7 +466,7 @@ void DesktopPainter::DrawGradient(const SDL_FRect& r, Color top, Color bottom, f
 void DesktopPainter::DrawSpinner(const SDL_FRect& r, float degrees, float alpha) {
     constexpr int Dots = 8;
     float size = std::min(r.w, r.h);
-    float ring = size * 0.38f, dot = size * 0.09f;
+    float ring = size * 0.32f, dot = size * 0.075f;
     float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
     for (int i = 0; i < Dots; ++i) {
         // The dots fade behind the leading one, so the ring is seen to turn.

@@ -74,7 +74,7 @@ bool OpenDecoder(AVFormatContext* format, AVMediaType type, Decoder& out) {
     if (index < 0 || !codec) return false;
     out.codec = avcodec_alloc_context3(codec);
     if (!out.codec || avcodec_parameters_to_context(out.codec, format->streams[index]->codecpar) < 0) return false;
-    out.codec->thread_count = 2;
+    out.codec->thread_count = 1;  // small clips decode fast enough on one thread, in less memory
     if (avcodec_open2(out.codec, codec, nullptr) < 0) return false;
     out.stream = index;
     return true;
