@@ -202,10 +202,22 @@ DesktopPainter::~DesktopPainter() {
     if (ttfStarted_) TTF_Quit();
 }
 
-void DesktopPainter::Paint(int screenWidth, int screenHeight) {
+void DesktopPainter::Paint(int screenWidth, int screenHeight) { Paint(screenWidth, screenHeight, screenWidth, screenHeight); }
+
+Ui::Rect DesktopPainter::Out(const Ui::Rect& r) const {
+    return {offsetX_ + r.xMin * scale_, offsetY_ + r.yMin * scale_, offsetX_ + r.xMax * scale_, offsetY_ + r.yMax * scale_};
+}
+
+void DesktopPainter::Paint(int screenWidth, int screenHeight, int outputWidth, int outputHeight) {
     ++paintCount_;
-    screenWidth_ = screenWidth;
-    screenHeight_ = screenHeight;
+    screenWidth_ = std::max(1, screenWidth);
+    logicalHeight_ = std::max(1, screenHeight);
+    screenHeight_ = outputHeight;
+    // The screen fills the output as far as its shape allows, centred.
+    scale_ = std::min(static_cast<float>(outputWidth) / static_cast<float>(screenWidth_),
+                      static_cast<float>(outputHeight) / static_cast<float>(logicalHeight_));
+    offsetX_ = (static_cast<float>(outputWidth) - static_cast<float>(screenWidth_) * scale_) / 2;
+    offsetY_ = (static_cast<float>(outputHeight) - static_cast<float>(logicalHeight_) * scale_) / 2;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g), Channel(background.b), 255);
     SDL_RenderClear(renderer_);
@@ -242,7 +254,7 @@ void DesktopPainter::Paint(int screenWidth, int screenHeight) {
     // A video lies just above the scene's backdrop, or behind everything without one.
     std::size_t videoAfter = 0;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (Ui::OnEnabledCanvas(*entries[i].object) && IsBackdrop(*entries[i].object, screenWidth, screenHeight)) {
+        if (Ui::OnEnabledCanvas(*entries[i].object) && IsBackdrop(*entries[i].object, screenWidth_, logicalHeight_)) {
             videoAfter = i + 1;
             break;
         }
@@ -272,13 +284,12 @@ void DesktopPainter::DrawVideo() {
         SDL_UpdateYUVTexture(video_, nullptr, y, picture->width, u, picture->width / 2, v, picture->width / 2);
         videoSerial_ = picture->serial;
     }
-    auto w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
+    SDL_FRect all = ToRenderer(Out({0, 0, static_cast<float>(screenWidth_), static_cast<float>(logicalHeight_)}), screenHeight_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_FRect all{0, 0, w, h};
     SDL_RenderFillRectF(renderer_, &all);
-    float scale = std::min(w / static_cast<float>(picture->width), h / static_cast<float>(picture->height));
+    float scale = std::min(all.w / static_cast<float>(picture->width), all.h / static_cast<float>(picture->height));
     float vw = static_cast<float>(picture->width) * scale, vh = static_cast<float>(picture->height) * scale;
-    SDL_FRect target{(w - vw) / 2, (h - vh) / 2, vw, vh};
+    SDL_FRect target{all.x + (all.w - vw) / 2, all.y + (all.h - vh) / 2, vw, vh};
     SDL_RenderCopyF(renderer_, video_, nullptr, &target);
 }
 
@@ -286,7 +297,7 @@ void DesktopPainter::DrawObject(GameObject& object) {
     if (!Ui::OnEnabledCanvas(object)) return;
     float alpha = Ui::EffectiveAlpha(object);
     if (alpha <= 0) return;
-    Ui::Rect rect = Ui::WorldRect(object.transform());
+    Ui::Rect rect = Out(Ui::WorldRect(object.transform()));
     for (auto& component : object.components()) {
         if (auto* image = dynamic_cast<Ui::Image*>(component.get())) {
             if (image->isActiveAndEnabled()) DrawImage(*image, rect, alpha);
@@ -296,10 +307,11 @@ void DesktopPainter::DrawObject(GameObject& object) {
             Ui::Rect inner = rect;
             float labelAlpha = alpha;
             TextStyle style = TextStyle::Of(*label);
+            style.scale *= scale_;
             if (const GameObject* control = ControlOf(object)) {
                 // A control's label reads large: fitted to the control, up to almost half its
                 // height (at most a large heading's size).
-                Ui::Rect box = Ui::WorldRect(control->transform());
+                Ui::Rect box = Out(Ui::WorldRect(control->transform()));
                 float large = std::min(0.45f * box.height() / std::max(style.scale, 1e-3f), 64.0f);
                 style.autoSize = true;
                 style.fontSizeMin = std::min(style.fontSize, large);
@@ -307,7 +319,7 @@ void DesktopPainter::DrawObject(GameObject& object) {
                 style.bold = control->GetComponent<Ui::Button>() != nullptr;
             }
             if (field) {
-                float pad = 16 * std::abs(object.transform().lossyScale().x);
+                float pad = 16 * std::abs(object.transform().lossyScale().x) * scale_;
                 inner.xMin += pad;
                 inner.xMax -= pad;
                 // A hint reads as a hint: the placeholder is drawn faded.
@@ -320,7 +332,7 @@ void DesktopPainter::DrawObject(GameObject& object) {
             // A field wired to no label shows its text itself, in the default style.
             if (field->isActiveAndEnabled() && !field->textComponent.Get()) {
                 TextStyle style;
-                style.scale = std::abs(object.transform().lossyScale().y);
+                style.scale = std::abs(object.transform().lossyScale().y) * scale_;
                 style.color = Palette::Ink;
                 DrawText(style, field->displayText(), rect, alpha);
             }
@@ -336,13 +348,14 @@ void DesktopPainter::DrawImage(const Ui::Image& image, const Ui::Rect& rect, flo
         DrawPicture(image, *picture, target, alpha);
         return;
     }
-    float unit = std::max(0.25f, std::abs(o.transform().lossyScale().y));  // pixels per canvas unit
+    float unit = std::max(0.25f, std::abs(o.transform().lossyScale().y) * scale_);  // pixels per canvas unit
     float radius = std::min({target.w, target.h}) * 0.25f;
     radius = std::min(radius, 40 * unit);
     bool own = IsWhite(image.color);  // the scene left the colour to the look
     auto tinted = [&](Color c) { return own ? Color{c.r, c.g, c.b, image.color.a} : image.color; };
     SDL_FRect shadow{target.x, target.y + 6 * unit, target.w, target.h};
-    switch (RoleOf(image, rect, screenWidth_, screenHeight_)) {
+    switch (RoleOf(image, rect, static_cast<int>(static_cast<float>(screenWidth_) * scale_),
+                   static_cast<int>(static_cast<float>(logicalHeight_) * scale_))) {
     case Role::Backdrop:
         if (own) DrawGradient(target, Palette::SkyTop, Palette::SandBottom, alpha * image.color.a);
         else DrawRounded(target, 0, image.color, alpha);
@@ -431,25 +444,29 @@ void DesktopPainter::DrawRounded(const SDL_FRect& r, float radius, Color color, 
     if (r.w <= 0 || r.h <= 0) return;
     SDL_Color c = ToSdl(color, alpha);
     if (c.a == 0) return;
-    radius = std::floor(std::min({radius, r.w / 2, r.h / 2}));
+    // On whole pixels, so the corners and the body meet without a seam.
+    float x0 = std::round(r.x), y0 = std::round(r.y), x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
+    const SDL_FRect whole{x0, y0, x1 - x0, y1 - y0};
+    if (whole.w <= 0 || whole.h <= 0) return;
+    radius = std::floor(std::min({radius, whole.w / 2, whole.h / 2}));
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_Texture* disc = radius >= 2 ? Disc() : nullptr;
     if (!disc) {
-        SDL_RenderFillRectF(renderer_, &r);
+        SDL_RenderFillRectF(renderer_, &whole);
         return;
     }
     SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(disc, c.a);
     const int half = DiscSize / 2;
     const SDL_Rect quarter[4] = {{0, 0, half, half}, {half, 0, half, half}, {0, half, half, half}, {half, half, half, half}};
-    const SDL_FRect corner[4] = {{r.x, r.y, radius, radius},
-                                 {r.x + r.w - radius, r.y, radius, radius},
-                                 {r.x, r.y + r.h - radius, radius, radius},
-                                 {r.x + r.w - radius, r.y + r.h - radius, radius, radius}};
+    const SDL_FRect corner[4] = {{whole.x, whole.y, radius, radius},
+                                 {whole.x + whole.w - radius, whole.y, radius, radius},
+                                 {whole.x, whole.y + whole.h - radius, radius, radius},
+                                 {whole.x + whole.w - radius, whole.y + whole.h - radius, radius, radius}};
     for (int i = 0; i < 4; ++i) SDL_RenderCopyF(renderer_, disc, &quarter[i], &corner[i]);
-    const SDL_FRect body[3] = {{r.x + radius, r.y, r.w - 2 * radius, radius},
-                               {r.x, r.y + radius, r.w, r.h - 2 * radius},
-                               {r.x + radius, r.y + r.h - radius, r.w - 2 * radius, radius}};
+    const SDL_FRect body[3] = {{whole.x + radius, whole.y, whole.w - 2 * radius, radius},
+                               {whole.x, whole.y + radius, whole.w, whole.h - 2 * radius},
+                               {whole.x + radius, whole.y + whole.h - radius, whole.w - 2 * radius, radius}};
     SDL_RenderFillRectsF(renderer_, body, 3);
 }
 

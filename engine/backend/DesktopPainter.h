@@ -77,6 +77,8 @@ public:
     // Clears to the background colour and draws the loaded scenes for a screen of this size
     // (in pixels; the renderer's output or logical size).
     void Paint(int screenWidth, int screenHeight);
+    // The same onto an output of another size: the screen scaled to fit, centred.
+    void Paint(int screenWidth, int screenHeight, int outputWidth, int outputHeight);
 
     // Whether a font was found, so labels are drawn.
     bool HasFont() const { return !fontPath_.empty(); }
@@ -94,6 +96,8 @@ private:
     };
     struct TextStyle;
 
+    // A rect of the screen (canvas space) in output pixels, still with y up.
+    Ui::Rect Out(const Ui::Rect& r) const;
     void DrawObject(GameObject& object);
     void DrawImage(const Ui::Image& image, const Ui::Rect& rect, float alpha);
     void DrawPicture(const Ui::Image& image, const CachedTexture& picture, const SDL_FRect& target, float alpha);
@@ -113,7 +117,9 @@ private:
 
     SDL_Renderer* renderer_;
     const DesktopMedia* media_;
-    int screenWidth_ = 0, screenHeight_ = 0;
+    int screenWidth_ = 0, logicalHeight_ = 0;  // the screen the scenes lay out on
+    int screenHeight_ = 0;                     // the output's height, against which rows flip
+    float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
     std::string fontPath_, boldPath_;
     std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
     std::map<std::string, CachedTexture> lines_;

@@ -80,7 +80,7 @@ DesktopPlayer::DesktopPlayer(HeadlessPlayer& player, DesktopConfig config) : pla
         window_ = nullptr;
         return;
     }
-    SDL_RenderSetLogicalSize(renderer_, logicalWidth_, logicalHeight_);
+    UpdateScale();
     media_ = std::make_shared<DesktopMedia>(config_.media);
     previousMedia_ = Media::InstalledBackend();
     Media::SetBackend(media_);
@@ -139,9 +139,11 @@ void DesktopPlayer::Run(std::optional<long> frames, std::optional<double> second
 
 void DesktopPlayer::HandleEvents() {
     auto events = [] { return &Ui::EventSystem::Ensure(); };
-    // Window pixels (top left, y down) to screen pixels (bottom left, y up), at pixel centres.
+    // Window pixels (top left, y down) to screen pixels (bottom left, y up), at pixel centres,
+    // through the scale and the bars of the last drawing.
     auto screen = [this](int x, int y) {
-        return Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(logicalHeight_ - y) - 0.5f);
+        float sx = (static_cast<float>(x) + 0.5f - offsetX_) / scale_, sy = (static_cast<float>(y) + 0.5f - offsetY_) / scale_;
+        return Vector2(sx, static_cast<float>(logicalHeight_) - sy);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -178,17 +180,28 @@ void DesktopPlayer::HandleEvents() {
     }
 }
 
+std::pair<int, int> DesktopPlayer::UpdateScale() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    w = std::max(1, w);
+    h = std::max(1, h);
+    scale_ = std::min(static_cast<float>(w) / static_cast<float>(logicalWidth_), static_cast<float>(h) / static_cast<float>(logicalHeight_));
+    offsetX_ = (static_cast<float>(w) - static_cast<float>(logicalWidth_) * scale_) / 2;
+    offsetY_ = (static_cast<float>(h) - static_cast<float>(logicalHeight_) * scale_) / 2;
+    return {w, h};
+}
+
 void DesktopPlayer::Draw() {
     if (!IsOpen()) return;
     // The scenes may change the screen size (an orientation request, say): the picture follows.
     DeviceState& device = player_.runtime().device();
-    if (device.screenWidth > 0 && device.screenHeight > 0 &&
-        (device.screenWidth != logicalWidth_ || device.screenHeight != logicalHeight_)) {
+    if (device.screenWidth > 0 && device.screenHeight > 0) {
         logicalWidth_ = device.screenWidth;
         logicalHeight_ = device.screenHeight;
-        SDL_RenderSetLogicalSize(renderer_, logicalWidth_, logicalHeight_);
     }
-    painter_->Paint(logicalWidth_, logicalHeight_);
+    // Drawn at the window's own pixels (sharp text, no seams), the screen scaled to fit.
+    auto [w, h] = UpdateScale();
+    painter_->Paint(logicalWidth_, logicalHeight_, w, h);
 }
 
 DesktopPicture DesktopPlayer::Capture() {

@@ -8,8 +8,9 @@
 // with y flipped to the canvas's bottom-left origin; typed text; Return submits; Backspace
 // removes the last character of the focused field), the runtime runs its frame, and the
 // canvases are drawn (see DesktopPainter) and shown. The window has the device's screen size
-// (Runtime::device()), shrunk to fit the display when it is larger; the picture is scaled to
-// the window, so the scenes always see the device size.
+// (Runtime::device()), shrunk to fit the display when it is larger; the picture is drawn at
+// the window's pixels, the screen scaled to fit it (bars where the shapes differ), so the
+// scenes always see the device size.
 //
 // The window draws in software, with no GL context and no GL driver loaded: these scenes draw
 // fast enough that way, and a GL driver would cost several times the program's own memory.
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/DesktopMedia.h"
@@ -88,6 +90,8 @@ public:
 
 private:
     void HandleEvents();
+    // The screen's scale and bars in the window as it is now; the window's pixel size.
+    std::pair<int, int> UpdateScale();
 
     HeadlessPlayer& player_;
     DesktopConfig config_;
@@ -104,6 +108,7 @@ private:
     bool closed_ = false;
     bool pointerDown_ = false;
     int logicalWidth_ = 0, logicalHeight_ = 0;
+    float scale_ = 1, offsetX_ = 0, offsetY_ = 0;  // screen to window, as last drawn
 };
 
 }  // namespace Engine

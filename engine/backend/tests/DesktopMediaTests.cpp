@@ -19,6 +19,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/backend/DecoderProcess.h"
@@ -286,6 +290,34 @@ TEST(DesktopVideo, AClipReportsAsHeadlessWhileItsPicturesFollowThePlayersTime) {
     EXPECT_EQ(world.media->Picture(), nullptr) << "a stopped player shows nothing";
 }
 
+TEST(DesktopVideo, AClipsSoundGoesOutWhileItPlays) {
+    TempDir dir;
+    std::string output = (dir.path / "played.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    {
+        DesktopMediaWorld world(SourceDir() / "content");
+        ASSERT_TRUE(world.media->HasSound());
+        auto& video = GameObject::Create("VideoPlayer").AddComponent<Media::VideoPlayer>();
+        video.SetClip(std::make_shared<Assets::VideoClip>(Assets::VideoClip{"Assets/_PROJECT/Videos/SplashVideo.mp4", 3.0}));
+        world.Frame();
+        video.Play();
+        // Frames on the clip's time while the device takes its sound (faster than real time).
+        WaitReal(
+            [&] {
+                world.Frame();
+                return !video.isPlaying() && video.isPaused();
+            },
+            20);
+        EXPECT_TRUE(video.reachedEnd());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    // The clip's tone fades out over its last half second.
+    EXPECT_GT(SoundingSeconds(Slurp(output), 44100), 2.0);
+}
+
 TEST(DesktopVideo, AClipThatCannotBeOpenedDoesNotStart) {
     TempDir dir;
     fs::create_directories(dir.path / "Assets");
@@ -349,6 +381,99 @@ TEST(DesktopStreams, OnlyHttpsLinksStartAndOneThatStallsNeverPlaysAndStopsAtOnce
         EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1)) << "a stalled decoder is ended at once";
     }
     EXPECT_EQ(world.media->Picture(), nullptr);
+}
+
+// A certificate for 127.0.0.1, made for the test and trusted only by the test.
+struct LoopbackCertificate {
+    fs::path cert, key;
+    explicit LoopbackCertificate(const fs::path& dir) : cert(dir / "cert.pem"), key(dir / "key.pem") {
+        EVP_PKEY* pkey = EVP_EC_gen("P-256");
+        X509* x = X509_new();
+        X509_set_version(x, X509_VERSION_3);
+        ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+        X509_gmtime_adj(X509_getm_notBefore(x), -60);
+        X509_gmtime_adj(X509_getm_notAfter(x), 3600);
+        X509_set_pubkey(x, pkey);
+        X509_NAME* name = X509_get_subject_name(x);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(x, name);
+        X509V3_CTX ctx;
+        X509V3_set_ctx_nodb(&ctx);
+        X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
+        for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}})
+            if (X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value)) {
+                X509_add_ext(x, ext, -1);
+                X509_EXTENSION_free(ext);
+            }
+        X509_sign(x, pkey, EVP_sha256());
+        FILE* f = std::fopen(cert.c_str(), "w");
+        PEM_write_X509(f, x);
+        std::fclose(f);
+        f = std::fopen(key.c_str(), "w");
+        PEM_write_PrivateKey(f, pkey, nullptr, nullptr, 0, nullptr, nullptr);
+        std::fclose(f);
+        X509_free(x);
+        EVP_PKEY_free(pkey);
+    }
+};
+
+// An https server on loopback serving one clip.
+struct ClipServer {
+    httplib::SSLServer server;
+    std::thread thread;
+    int port = 0;
+    ClipServer(const LoopbackCertificate& certificate, std::string clip) : server(certificate.cert.c_str(), certificate.key.c_str()) {
+        server.Get("/clip.mp4", [clip](const httplib::Request&, httplib::Response& res) { res.set_content(clip, "video/mp4"); });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~ClipServer() {
+        server.stop();
+        thread.join();
+    }
+};
+
+TEST(DesktopStreams, AnHttpsStreamBuffersPlaysAndEndsAndAnUntrustedServerNeverPlays) {
+    TempDir dir;
+    LoopbackCertificate certificate(dir.path);
+    ASSERT_TRUE(fs::file_size(certificate.cert) > 0);
+    ClipServer server(certificate, Slurp(SourceDir() / "content/Assets/_PROJECT/Videos/SplashVideo.mp4"));
+    ASSERT_GT(server.port, 0);
+    const std::string link = "https://127.0.0.1:" + std::to_string(server.port) + "/clip.mp4";
+
+    struct Case {
+        const char* what;
+        bool trusted;
+    } cases[] = {{"a server whose certificate is trusted", true}, {"a server with an unknown certificate", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopMediaConfig config = Silent();
+        if (c.trusted) config.caFile = certificate.cert.string();
+        DesktopMediaWorld world(dir.path, config);
+        auto& stream = GameObject::Create("OnlinePlayer").AddComponent<Media::StreamingPlayer>();
+        int ended = 0;
+        stream.ended.AddListener([&] { ++ended; });
+        world.Frame();
+        ASSERT_TRUE(stream.Play(link)) << stream.lastError();
+        EXPECT_FALSE(stream.IsPlaying());
+        // The decoder works on real time: frames run until the stream has come and gone.
+        bool played = false;
+        WaitReal(
+            [&] {
+                world.Frame();
+                played = played || stream.IsPlaying();
+                return ended > 0;
+            },
+            c.trusted ? 30 : 2);
+        EXPECT_EQ(played, c.trusted);
+        EXPECT_EQ(ended, c.trusted ? 1 : 0);
+        if (c.trusted) {
+            EXPECT_NEAR(stream.time(), 3.0, 0.25) << "it played for the clip's length";
+        }
+        stream.Stop();
+        Destroy(&stream.gameObject());
+        world.Frame();
+    }
 }
 
 // ---------------------------------------------------------------- the browser

@@ -295,3 +295,38 @@ TEST(DesktopPainting, LabelsAreDrawnInsideTheirRects) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loading bar as the loading screen builds one: a slider whose value fills it from the left.
+TEST(DesktopPainting, ASliderIsFilledFromTheLeftUpToItsValue) {
+    for (float value : {0.0f, 0.3f, 0.75f, 1.0f}) {
+        HeadlessPlayer player;
+        player.runtime().device().screenWidth = ScreenWidth;
+        player.runtime().device().screenHeight = ScreenHeight;
+        Slider* bar = nullptr;
+        player.runtime().RegisterScene("Assets/Tests/Bar", [&](Scene& scene) {
+            auto& canvas = scene.CreateObject("Canvas");
+            AddCanvas(canvas);
+            bar = &AddSlider(canvas, "ProgressBar", {.rect = {.position = {}, .size = {200, 30}}, .value = value});
+        });
+        player.LoadScene("Bar");
+        MemoryScreen screen;
+        screen.Paint();
+        Rect r = WorldRect(bar->transform());
+        float y = (r.yMin + r.yMax) / 2;
+        int filled = 0, track = 0;
+        for (float x = r.xMin + 0.5f; x < r.xMax; x += 1) {
+            Color seen = screen.AtScreen(x, y);
+            if (Near(seen, Palette::Fill)) ++filled;
+            else if (Near(seen, Palette::Track)) ++track;
+        }
+        // The fill is at least as wide as the bar is high, so a little progress still shows.
+        float expected = value == 0 ? 0 : std::max(30.0f, 200 * value);
+        EXPECT_NEAR(filled, expected, 4) << value;
+        EXPECT_NEAR(filled + track, 200, 4) << value;
+        EXPECT_TRUE(Near(screen.AtScreen(r.xMin + 2, y), value > 0 ? Palette::Fill : Palette::Track)) << value;
+    }
+}
+
+}  // namespace
