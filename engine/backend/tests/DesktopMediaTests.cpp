@@ -172,9 +172,10 @@ TEST(DesktopSound, SeveralSourcesSoundAtOnceAndStopWithTheirObjects) {
         a.gameObject().SetActive(false);
         EXPECT_FALSE(world.media->IsSounding(a.GetInstanceID()));
         EXPECT_TRUE(world.media->IsSounding(b.GetInstanceID()));
+        std::int64_t bId = b.GetInstanceID();
         Destroy(&b.gameObject());
         world.Frame();
-        EXPECT_FALSE(world.media->IsSounding(b.GetInstanceID()));
+        EXPECT_FALSE(world.media->IsSounding(bId));
     }
     unsetenv("SDL_AUDIODRIVER");
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -115,14 +116,7 @@ DesktopConfig TestConfig() {
 }
 
 bool OpenDisplay() {
-    if (!DesktopTests::VirtualDisplay::Ensure()) return false;
-#if defined(__SANITIZE_ADDRESS__)
-    // A GL driver is loaded and unloaded with every window, and what it keeps cannot be
-    // told apart from a leak once it is gone: sanitizer builds draw in software.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-#endif
-    return true;
+    return DesktopTests::VirtualDisplay::Ensure();
 }
 
 class DesktopWindowTest : public ::testing::Test {
@@ -179,6 +173,18 @@ TEST_F(DesktopWindowTest, TheWindowShowsTheCanvasTheRightWayUp) {
     const Uint8* px = &pixels[(static_cast<std::size_t>(p.y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(p.x)) * 4];
     Color seen{px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
     EXPECT_TRUE(Near(seen, Teal)) << Show(seen);
+}
+
+TEST_F(DesktopWindowTest, TheWindowDrawsInSoftwareWithoutLoadingAGlDriver) {
+    desktop->Run(2);
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(desktop->renderer(), &info), 0);
+    EXPECT_STREQ(info.name, "software");
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        for (const char* driver : {"libGL.so", "libGLX", "libEGL", "_dri.so", "libLLVM"})
+            EXPECT_EQ(line.find(driver), std::string::npos) << line;
 }
 
 TEST_F(DesktopWindowTest, ClosingTheWindowAsksTheApplicationToQuit) {
