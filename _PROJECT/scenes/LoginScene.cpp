@@ -3,6 +3,7 @@
 #include "_PROJECT/Login.h"
 #include "engine/ui/Bind.h"
 #include "engine/ui/Build.h"
+#include "engine/ui/Spinner.h"
 
 namespace Quendle::Container {
 
@@ -15,7 +16,7 @@ void BuildLoginScene(Scene& scene) {
 
     // Hidden panels come first, so they lie behind the form until they are brought forward.
     auto& loading = Ui::AddRect(canvasObject, "LoadingImage", {.position = {}, .size = {1920, 1080}});
-    Ui::AddImage(loading, "Spinner", {.rect = {.position = {}, .size = {120, 120}}});
+    Ui::AddImage(loading, "Spinner", {.rect = {.position = {}, .size = {120, 120}}}).gameObject().AddComponent<Ui::Spinner>();
     login.loadingImage = &Ui::AddCanvasGroup(loading, 0);
 
     auto& dialog = Ui::AddRect(canvasObject, "ErrorDialog", {.position = {}, .size = {900, 500}});

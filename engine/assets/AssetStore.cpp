@@ -53,6 +53,31 @@ double WavLength(const std::string& b) {
     return 0;
 }
 
+double OggLength(const std::string& b) {
+    constexpr std::size_t PageHeader = 27;
+    if (b.size() < PageHeader + 1 || b.compare(0, 4, "OggS") != 0) return 0;
+    std::size_t segments = static_cast<unsigned char>(b[26]);
+    std::size_t packet = PageHeader + segments;
+    double rate = 0;
+    std::int64_t skip = 0;
+    if (b.size() >= packet + 16 && b.compare(packet, 7, "\x01vorbis") == 0) {
+        rate = Le32(b, packet + 12);
+    } else if (b.size() >= packet + 12 && b.compare(packet, 8, "OpusHead") == 0) {
+        rate = 48000;  // Opus positions always count at 48 kHz
+        skip = static_cast<unsigned char>(b[packet + 10]) | static_cast<unsigned char>(b[packet + 11]) << 8;
+    }
+    if (rate <= 0) return 0;
+    // The last page holds the position of the stream's last sample.
+    for (std::size_t at = b.rfind("OggS"); at != std::string::npos && at > 0; at = b.rfind("OggS", at - 1)) {
+        if (at + 14 > b.size()) continue;
+        std::uint64_t granule = Le32(b, at + 6) | static_cast<std::uint64_t>(Le32(b, at + 10)) << 32;
+        if (granule == ~std::uint64_t{0}) continue;  // a page on which no packet ends
+        auto samples = static_cast<std::int64_t>(granule) - skip;
+        return samples > 0 ? static_cast<double>(samples) / rate : 0;
+    }
+    return 0;
+}
+
 bool PngSize(const std::string& b, int& width, int& height) {
     static const char sig[] = "\x89PNG\r\n\x1a\n";
     if (b.size() < 24 || b.compare(0, 8, std::string(sig, 8)) != 0) return false;
@@ -130,6 +155,7 @@ std::shared_ptr<Load<AudioClip>> Store::LoadAudio(const std::string& key) {
         if (!Exists(k) || !ReadFile(PathOf(k), bytes)) return "No asset found for key " + k;
         double length = SideLength(PathOf(k));
         if (length <= 0) length = WavLength(bytes);
+        if (length <= 0) length = OggLength(bytes);
         out = std::make_shared<AudioClip>(AudioClip{k, length});
         return {};
     });

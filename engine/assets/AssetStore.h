@@ -115,6 +115,9 @@ private:
 
 // Reads a clip length (seconds) from a RIFF/WAVE header; 0 when unknown.
 double WavLength(const std::string& bytes);
+// Reads a clip length (seconds) from an Ogg Vorbis or Ogg Opus file (its last page's sample
+// position over the stream's rate); 0 when unknown.
+double OggLength(const std::string& bytes);
 // Reads a PNG's pixel size from its header.
 bool PngSize(const std::string& bytes, int& width, int& height);
 

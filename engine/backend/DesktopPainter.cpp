@@ -11,9 +11,11 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/backend/DesktopMedia.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -22,6 +24,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Raycast.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Spinner.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -29,16 +33,32 @@ namespace Engine {
 namespace {
 
 constexpr const char* FontCandidates[] = {
+    "/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/TTF/DejaVuSans.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/dejavu-core/DejaVuSans.ttf",
 };
+constexpr const char* BoldFontCandidates[] = {
+    "/usr/share/fonts/truetype/andika/Andika-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+};
 
 // Textures not drawn for this many paints are let go.
 constexpr std::int64_t KeepUnusedPaints = 120;
+constexpr int DiscSize = 128;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+SDL_Color ToSdl(Color c, float alpha) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)}; }
+
+std::string FirstFile(const char* const* begin, const char* const* end) {
+    std::error_code ec;
+    for (auto it = begin; it != end; ++it)
+        if (std::filesystem::is_regular_file(*it, ec)) return *it;
+    return {};
+}
 
 SDL_FRect ToRenderer(const Ui::Rect& r, int screenHeight) {
     return {r.xMin, static_cast<float>(screenHeight) - r.yMax, r.width(), r.height()};
@@ -49,6 +69,9 @@ SDL_FRect ToRenderer(const Ui::Rect& r, int screenHeight) {
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".png";
 }
+
+bool IsWhite(Color c) { return c.r == 1 && c.g == 1 && c.b == 1; }
+bool IsBlack(Color c) { return c.r == 0 && c.g == 0 && c.b == 0; }
 
 // Greedy word wrap of each paragraph to the width; a word wider than the width keeps a line
 // of its own.
@@ -105,6 +128,34 @@ const Ui::InputField* FieldOfLabel(const GameObject& object, const Ui::Text& lab
     return field->textComponent.Get() == &label || field->placeholder.Get() == &label ? field : nullptr;
 }
 
+// What a sprite-less image is, for the look.
+enum class Role { Backdrop, Button, Field, Slider, Spinner, Panel };
+
+Role RoleOf(const Ui::Image& image, const Ui::Rect& rect, int screenWidth, int screenHeight) {
+    const GameObject& o = image.gameObject();
+    if (o.GetComponent<Ui::Button>()) return Role::Button;
+    if (o.GetComponent<Ui::InputField>()) return Role::Field;
+    if (o.GetComponent<Ui::Slider>()) return Role::Slider;
+    if (o.GetComponent<Ui::Spinner>()) return Role::Spinner;
+    if (rect.width() >= 0.98f * static_cast<float>(screenWidth) && rect.height() >= 0.98f * static_cast<float>(screenHeight))
+        return Role::Backdrop;
+    return Role::Panel;
+}
+
+bool IsBackdrop(const GameObject& o, int screenWidth, int screenHeight) {
+    auto* image = o.GetComponent<Ui::Image>();
+    if (!image || !image->isActiveAndEnabled() || image->HasSprite()) return false;
+    return RoleOf(*image, Ui::WorldRect(o.transform()), screenWidth, screenHeight) == Role::Backdrop;
+}
+
+// The control a label belongs to: its own object's or its parent's button or field.
+const GameObject* ControlOf(const GameObject& object) {
+    const GameObject* parent = object.parent();
+    if (!parent) return nullptr;
+    if (parent->GetComponent<Ui::Button>() || parent->GetComponent<Ui::InputField>()) return parent;
+    return nullptr;
+}
+
 }  // namespace
 
 // How a label draws: its sizes in canvas units and the scale from canvas units to pixels.
@@ -115,26 +166,24 @@ struct DesktopPainter::TextStyle {
     Ui::TextAlignment alignment = Ui::TextAlignment::MiddleLeft;
     Color color{0, 0, 0, 1};
     float scale = 1;
+    bool bold = false;
 
     static TextStyle Of(const Ui::Text& label) {
         return {label.fontSize, label.autoSize, label.fontSizeMin, label.fontSizeMax, label.alignment, label.color,
-                std::abs(label.transform().lossyScale().y)};
+                std::abs(label.transform().lossyScale().y), false};
     }
     int PixelSize() const { return std::max(1, static_cast<int>(std::lround(fontSize * scale))); }
 };
 
-std::string DesktopPainter::FindFont() {
-    std::error_code ec;
-    for (const char* path : FontCandidates)
-        if (std::filesystem::is_regular_file(path, ec)) return path;
-    return {};
-}
+std::string DesktopPainter::FindFont() { return FirstFile(std::begin(FontCandidates), std::end(FontCandidates)); }
+std::string DesktopPainter::FindBoldFont() { return FirstFile(std::begin(BoldFontCandidates), std::end(BoldFontCandidates)); }
 
-DesktopPainter::DesktopPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+DesktopPainter::DesktopPainter(SDL_Renderer* renderer, const DesktopMedia* media) : renderer_(renderer), media_(media) {
     if (TTF_Init() == 0) {
         ttfStarted_ = true;
         fontPath_ = FindFont();
-        if (fontPath_.empty()) Log::Warning("No system font (DejaVu Sans) was found: labels are not drawn");
+        boldPath_ = FindBoldFont();
+        if (fontPath_.empty()) Log::Warning("No text face (SIL Andika or DejaVu Sans) was found: labels are not drawn");
     } else {
         Log::Warning(std::string("The font library could not start: labels are not drawn (") + TTF_GetError() + ")");
     }
@@ -147,12 +196,28 @@ DesktopPainter::~DesktopPainter() {
     for (auto& [key, t] : lines_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : sprites_)
         if (t.texture) SDL_DestroyTexture(t.texture);
+    if (disc_) SDL_DestroyTexture(disc_);
+    if (video_) SDL_DestroyTexture(video_);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (ttfStarted_) TTF_Quit();
 }
 
-void DesktopPainter::Paint(int screenHeight) {
+void DesktopPainter::Paint(int screenWidth, int screenHeight) { Paint(screenWidth, screenHeight, screenWidth, screenHeight); }
+
+Ui::Rect DesktopPainter::Out(const Ui::Rect& r) const {
+    return {offsetX_ + r.xMin * scale_, offsetY_ + r.yMin * scale_, offsetX_ + r.xMax * scale_, offsetY_ + r.yMax * scale_};
+}
+
+void DesktopPainter::Paint(int screenWidth, int screenHeight, int outputWidth, int outputHeight) {
     ++paintCount_;
+    screenWidth_ = std::max(1, screenWidth);
+    logicalHeight_ = std::max(1, screenHeight);
+    screenHeight_ = outputHeight;
+    // The screen fills the output as far as its shape allows, centred.
+    scale_ = std::min(static_cast<float>(outputWidth) / static_cast<float>(screenWidth_),
+                      static_cast<float>(outputHeight) / static_cast<float>(logicalHeight_));
+    offsetX_ = (static_cast<float>(outputWidth) - static_cast<float>(screenWidth_) * scale_) / 2;
+    offsetY_ = (static_cast<float>(outputHeight) - static_cast<float>(logicalHeight_) * scale_) / 2;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g), Channel(background.b), 255);
     SDL_RenderClear(renderer_);
@@ -186,102 +251,276 @@ void DesktopPainter::Paint(int screenHeight) {
         if (a.order != b.order) return a.order < b.order;
         return a.depth < b.depth;
     });
-    for (auto& e : entries) DrawObject(*e.object, screenHeight);
+    // A video lies just above the scene's backdrop, or behind everything without one.
+    std::size_t videoAfter = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (Ui::OnEnabledCanvas(*entries[i].object) && IsBackdrop(*entries[i].object, screenWidth_, logicalHeight_)) {
+            videoAfter = i + 1;
+            break;
+        }
+    if (videoAfter == 0) DrawVideo();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        DrawObject(*entries[i].object);
+        if (i + 1 == videoAfter) DrawVideo();
+    }
     DropUnused();
 }
 
-void DesktopPainter::DrawObject(GameObject& object, int screenHeight) {
+void DesktopPainter::DrawVideo() {
+    const VideoPicture* picture = media_ ? media_->Picture() : nullptr;
+    if (!picture || picture->width <= 0 || picture->height <= 0) return;
+    if (!video_ || videoWidth_ != picture->width || videoHeight_ != picture->height) {
+        if (video_) SDL_DestroyTexture(video_);
+        video_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING, picture->width, picture->height);
+        videoWidth_ = picture->width;
+        videoHeight_ = picture->height;
+        videoSerial_ = 0;
+        if (!video_) return;
+    }
+    if (videoSerial_ != picture->serial) {
+        const std::uint8_t* y = picture->yuv->data();
+        const std::uint8_t* u = y + static_cast<std::ptrdiff_t>(picture->width) * picture->height;
+        const std::uint8_t* v = u + static_cast<std::ptrdiff_t>(picture->width / 2) * (picture->height / 2);
+        SDL_UpdateYUVTexture(video_, nullptr, y, picture->width, u, picture->width / 2, v, picture->width / 2);
+        videoSerial_ = picture->serial;
+    }
+    SDL_FRect all = ToRenderer(Out({0, 0, static_cast<float>(screenWidth_), static_cast<float>(logicalHeight_)}), screenHeight_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRectF(renderer_, &all);
+    float scale = std::min(all.w / static_cast<float>(picture->width), all.h / static_cast<float>(picture->height));
+    float vw = static_cast<float>(picture->width) * scale, vh = static_cast<float>(picture->height) * scale;
+    SDL_FRect target{all.x + (all.w - vw) / 2, all.y + (all.h - vh) / 2, vw, vh};
+    SDL_RenderCopyF(renderer_, video_, nullptr, &target);
+}
+
+void DesktopPainter::DrawObject(GameObject& object) {
     if (!Ui::OnEnabledCanvas(object)) return;
     float alpha = Ui::EffectiveAlpha(object);
     if (alpha <= 0) return;
-    Ui::Rect rect = Ui::WorldRect(object.transform());
+    Ui::Rect rect = Out(Ui::WorldRect(object.transform()));
     for (auto& component : object.components()) {
         if (auto* image = dynamic_cast<Ui::Image*>(component.get())) {
-            if (image->isActiveAndEnabled()) DrawImage(*image, rect, alpha, screenHeight);
+            if (image->isActiveAndEnabled()) DrawImage(*image, rect, alpha);
         } else if (auto* label = dynamic_cast<Ui::Text*>(component.get())) {
             if (!label->isActiveAndEnabled()) continue;
             const Ui::InputField* field = FieldOfLabel(object, *label);
             Ui::Rect inner = rect;
             float labelAlpha = alpha;
+            TextStyle style = TextStyle::Of(*label);
+            style.scale *= scale_;
+            if (const GameObject* control = ControlOf(object)) {
+                // A control's label reads large: fitted to the control, up to almost half its
+                // height (at most a large heading's size).
+                Ui::Rect box = Out(Ui::WorldRect(control->transform()));
+                float large = std::min(0.45f * box.height() / std::max(style.scale, 1e-3f), 64.0f);
+                style.autoSize = true;
+                style.fontSizeMin = std::min(style.fontSize, large);
+                style.fontSizeMax = std::max(style.fontSize, large);
+                style.bold = control->GetComponent<Ui::Button>() != nullptr;
+            }
             if (field) {
-                float pad = 8 * std::abs(object.transform().lossyScale().x);
+                float pad = 16 * std::abs(object.transform().lossyScale().x) * scale_;
                 inner.xMin += pad;
                 inner.xMax -= pad;
                 // A hint reads as a hint: the placeholder is drawn faded.
                 if (field->placeholder.Get() == label) labelAlpha *= 0.5f;
             }
-            TextStyle style = TextStyle::Of(*label);
-            DrawText(style, label->text(), inner, labelAlpha, screenHeight);
-            if (field && field->textComponent.Get() == label && field->isFocused())
-                DrawCaret(style, label->text(), inner, alpha, screenHeight);
+            if (IsBlack(style.color)) style.color = {Palette::Ink.r, Palette::Ink.g, Palette::Ink.b, style.color.a};
+            DrawText(style, label->text(), inner, labelAlpha);
+            if (field && field->textComponent.Get() == label && field->isFocused()) DrawCaret(style, label->text(), inner, alpha);
         } else if (auto* field = dynamic_cast<Ui::InputField*>(component.get())) {
             // A field wired to no label shows its text itself, in the default style.
             if (field->isActiveAndEnabled() && !field->textComponent.Get()) {
                 TextStyle style;
-                style.scale = std::abs(object.transform().lossyScale().y);
-                DrawText(style, field->displayText(), rect, alpha, screenHeight);
+                style.scale = std::abs(object.transform().lossyScale().y) * scale_;
+                style.color = Palette::Ink;
+                DrawText(style, field->displayText(), rect, alpha);
             }
         }
     }
 }
 
-void DesktopPainter::DrawImage(const Ui::Image& image, const Ui::Rect& rect, float alpha, int screenHeight) {
-    float a = image.color.a * alpha;
-    if (a <= 0 || rect.width() <= 0 || rect.height() <= 0) return;
-    SDL_FRect target = ToRenderer(rect, screenHeight);
-    const CachedTexture* picture = image.HasSprite() ? SpriteTexture(image.spriteKey()) : nullptr;
-    if (picture) {
-        if (image.preserveAspect && picture->width > 0 && picture->height > 0) {
-            float scale = std::min(target.w / static_cast<float>(picture->width), target.h / static_cast<float>(picture->height));
-            float w = static_cast<float>(picture->width) * scale, h = static_cast<float>(picture->height) * scale;
-            target = {target.x + (target.w - w) / 2, target.y + (target.h - h) / 2, w, h};
-        }
-        SDL_SetTextureColorMod(picture->texture, Channel(image.color.r), Channel(image.color.g), Channel(image.color.b));
-        SDL_SetTextureAlphaMod(picture->texture, Channel(a));
-        SDL_RenderCopyF(renderer_, picture->texture, nullptr, &target);
+void DesktopPainter::DrawImage(const Ui::Image& image, const Ui::Rect& rect, float alpha) {
+    if (image.color.a * alpha <= 0 || rect.width() <= 0 || rect.height() <= 0) return;
+    SDL_FRect target = ToRenderer(rect, screenHeight_);
+    const GameObject& o = image.gameObject();
+    if (const CachedTexture* picture = image.HasSprite() ? SpriteTexture(image.spriteKey()) : nullptr) {
+        DrawPicture(image, *picture, target, alpha);
         return;
     }
-    SDL_SetRenderDrawColor(renderer_, Channel(image.color.r), Channel(image.color.g), Channel(image.color.b), Channel(a));
-    SDL_RenderFillRectF(renderer_, &target);
-    // Without its picture a control would vanish into a background of the same colour, so
-    // buttons and fields get a thin grey edge.
-    const GameObject& o = image.gameObject();
-    if (o.GetComponent<Ui::Button>() || o.GetComponent<Ui::InputField>()) {
-        SDL_SetRenderDrawColor(renderer_, 128, 128, 128, Channel(alpha));
-        float edge = std::max(1.0f, 2 * std::abs(o.transform().lossyScale().y));
-        SDL_FRect sides[] = {{target.x, target.y, target.w, edge},
-                             {target.x, target.y + target.h - edge, target.w, edge},
-                             {target.x, target.y, edge, target.h},
-                             {target.x + target.w - edge, target.y, edge, target.h}};
-        SDL_RenderFillRectsF(renderer_, sides, 4);
+    float unit = std::max(0.25f, std::abs(o.transform().lossyScale().y) * scale_);  // pixels per canvas unit
+    float radius = std::min({target.w, target.h}) * 0.25f;
+    radius = std::min(radius, 40 * unit);
+    bool own = IsWhite(image.color);  // the scene left the colour to the look
+    auto tinted = [&](Color c) { return own ? Color{c.r, c.g, c.b, image.color.a} : image.color; };
+    SDL_FRect shadow{target.x, target.y + 6 * unit, target.w, target.h};
+    switch (RoleOf(image, rect, static_cast<int>(static_cast<float>(screenWidth_) * scale_),
+                   static_cast<int>(static_cast<float>(logicalHeight_) * scale_))) {
+    case Role::Backdrop:
+        if (own) DrawGradient(target, Palette::SkyTop, Palette::SandBottom, alpha * image.color.a);
+        else DrawRounded(target, 0, image.color, alpha);
+        break;
+    case Role::Button: {
+        auto* button = o.GetComponent<Ui::Button>();
+        Color fill = button && !button->interactable ? Color{Palette::ButtonOff.r, Palette::ButtonOff.g, Palette::ButtonOff.b, image.color.a}
+                                                     : tinted(Palette::Button);
+        DrawRounded(shadow, radius, Palette::Shadow, alpha);
+        DrawRounded(target, radius, fill, alpha);
+        break;
+    }
+    case Role::Field: {
+        auto* field = o.GetComponent<Ui::InputField>();
+        float edge = (field && field->isFocused() ? 5 : 3) * unit;
+        DrawRounded(target, radius, Palette::FieldEdge, alpha);
+        SDL_FRect inner{target.x + edge, target.y + edge, target.w - 2 * edge, target.h - 2 * edge};
+        DrawRounded(inner, std::max(0.0f, radius - edge), tinted(Palette::Field), alpha);
+        break;
+    }
+    case Role::Slider: {
+        auto* slider = o.GetComponent<Ui::Slider>();
+        float pill = target.h / 2;
+        DrawRounded(target, pill, tinted(Palette::Track), alpha);
+        float share = slider ? std::clamp(slider->normalizedValue(), 0.0f, 1.0f) : 0;
+        if (share > 0) {
+            SDL_FRect filled{target.x, target.y, std::max(target.h, target.w * share), target.h};
+            DrawRounded(filled, pill, Palette::Fill, alpha);
+        }
+        break;
+    }
+    case Role::Spinner:
+        // On a card of its own, so it reads over whatever lies behind.
+        DrawRounded(shadow, radius, Palette::Shadow, alpha);
+        DrawRounded(target, radius, Palette::Panel, alpha * image.color.a);
+        DrawSpinner(target, o.transform().rotationZ(), alpha * image.color.a);
+        break;
+    case Role::Panel:
+        if (own) DrawRounded(shadow, radius, Palette::Shadow, alpha);
+        DrawRounded(target, radius, tinted(Palette::Panel), alpha);
+        break;
     }
 }
 
-void DesktopPainter::DrawText(const TextStyle& style, const std::string& text, const Ui::Rect& rect, float alpha, int screenHeight) {
+void DesktopPainter::DrawPicture(const Ui::Image& image, const CachedTexture& picture, const SDL_FRect& box, float alpha) {
+    SDL_FRect target = box;
+    if (picture.width > 0 && picture.height > 0) {
+        float scale = std::min(box.w / static_cast<float>(picture.width), box.h / static_cast<float>(picture.height));
+        float w = static_cast<float>(picture.width) * scale, h = static_cast<float>(picture.height) * scale;
+        target = {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
+    }
+    SDL_SetTextureColorMod(picture.texture, Channel(image.color.r), Channel(image.color.g), Channel(image.color.b));
+    SDL_SetTextureAlphaMod(picture.texture, Channel(image.color.a * alpha));
+    // The scene turns counter-clockwise with y up; the renderer clockwise with y down.
+    double degrees = -static_cast<double>(image.transform().rotationZ());
+    if (degrees == 0) SDL_RenderCopyF(renderer_, picture.texture, nullptr, &target);
+    else SDL_RenderCopyExF(renderer_, picture.texture, nullptr, &target, degrees, nullptr, SDL_FLIP_NONE);
+}
+
+SDL_Texture* DesktopPainter::Disc() {
+    if (disc_) return disc_;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, DiscSize, DiscSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    SDL_LockSurface(surface);
+    const float r = DiscSize / 2.0f;
+    for (int y = 0; y < DiscSize; ++y) {
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < DiscSize; ++x) {
+            float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+            std::uint8_t* p = row + x * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = Channel(std::clamp(r - d + 0.5f, 0.0f, 1.0f));  // a smooth edge
+        }
+    }
+    SDL_UnlockSurface(surface);
+    disc_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (disc_) {
+        SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(disc_, SDL_ScaleModeLinear);
+    }
+    return disc_;
+}
+
+void DesktopPainter::DrawRounded(const SDL_FRect& r, float radius, Color color, float alpha) {
+    if (r.w <= 0 || r.h <= 0) return;
+    SDL_Color c = ToSdl(color, alpha);
+    if (c.a == 0) return;
+    // On whole pixels, so the corners and the body meet without a seam.
+    float x0 = std::round(r.x), y0 = std::round(r.y), x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
+    const SDL_FRect whole{x0, y0, x1 - x0, y1 - y0};
+    if (whole.w <= 0 || whole.h <= 0) return;
+    radius = std::floor(std::min({radius, whole.w / 2, whole.h / 2}));
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_Texture* disc = radius >= 2 ? Disc() : nullptr;
+    if (!disc) {
+        SDL_RenderFillRectF(renderer_, &whole);
+        return;
+    }
+    SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(disc, c.a);
+    const int half = DiscSize / 2;
+    const SDL_Rect quarter[4] = {{0, 0, half, half}, {half, 0, half, half}, {0, half, half, half}, {half, half, half, half}};
+    const SDL_FRect corner[4] = {{whole.x, whole.y, radius, radius},
+                                 {whole.x + whole.w - radius, whole.y, radius, radius},
+                                 {whole.x, whole.y + whole.h - radius, radius, radius},
+                                 {whole.x + whole.w - radius, whole.y + whole.h - radius, radius, radius}};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopyF(renderer_, disc, &quarter[i], &corner[i]);
+    const SDL_FRect body[3] = {{whole.x + radius, whole.y, whole.w - 2 * radius, radius},
+                               {whole.x, whole.y + radius, whole.w, whole.h - 2 * radius},
+                               {whole.x + radius, whole.y + whole.h - radius, whole.w - 2 * radius, radius}};
+    SDL_RenderFillRectsF(renderer_, body, 3);
+}
+
+void DesktopPainter::DrawGradient(const SDL_FRect& r, Color top, Color bottom, float alpha) {
+    SDL_Color t = ToSdl(top, alpha), b = ToSdl(bottom, alpha);
+    const SDL_Vertex corners[4] = {{{r.x, r.y}, t, {0, 0}},
+                                   {{r.x + r.w, r.y}, t, {0, 0}},
+                                   {{r.x, r.y + r.h}, b, {0, 0}},
+                                   {{r.x + r.w, r.y + r.h}, b, {0, 0}}};
+    const int order[6] = {0, 1, 2, 2, 1, 3};
+    if (SDL_RenderGeometry(renderer_, nullptr, corners, 4, order, 6) != 0) DrawRounded(r, 0, bottom, alpha);
+}
+
+void DesktopPainter::DrawSpinner(const SDL_FRect& r, float degrees, float alpha) {
+    constexpr int Dots = 8;
+    float size = std::min(r.w, r.h);
+    float ring = size * 0.32f, dot = size * 0.075f;
+    float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    for (int i = 0; i < Dots; ++i) {
+        // The dots fade behind the leading one, so the ring is seen to turn.
+        double angle = (static_cast<double>(degrees) - 360.0 / Dots * i) * std::numbers::pi / 180.0;
+        float x = cx + ring * static_cast<float>(std::cos(angle)), y = cy - ring * static_cast<float>(std::sin(angle));
+        float fade = 1.0f - static_cast<float>(i) / Dots * 0.85f;
+        DrawRounded({x - dot, y - dot, 2 * dot, 2 * dot}, dot, Palette::Spinner, alpha * fade);
+    }
+}
+
+int DesktopPainter::FittedSize(const TextStyle& style, const std::string& text, const Ui::Rect& rect) {
+    int size = style.PixelSize();
+    if (!style.autoSize) return size;
+    int largest = std::max(1, static_cast<int>(std::lround(style.fontSizeMax * style.scale)));
+    int smallest = std::clamp(static_cast<int>(std::lround(style.fontSizeMin * style.scale)), 1, largest);
+    size = smallest;
+    // Larger sizes first, in steps that keep the search short for big labels.
+    for (int s = largest; s > smallest; s -= std::max(1, s / 24))
+        if (TTF_Font* f = Font(s, style.bold); f && Fits(f, text, rect)) return s;
+    return size;
+}
+
+void DesktopPainter::DrawText(const TextStyle& style, const std::string& text, const Ui::Rect& rect, float alpha) {
     float a = style.color.a * alpha;
     if (a <= 0 || text.empty() || fontPath_.empty()) return;
-    int size = style.PixelSize();
-    if (style.autoSize) {
-        int largest = std::max(1, static_cast<int>(std::lround(style.fontSizeMax * style.scale)));
-        int smallest = std::clamp(static_cast<int>(std::lround(style.fontSizeMin * style.scale)), 1, largest);
-        size = smallest;
-        for (int s = largest; s > smallest; --s)
-            if (TTF_Font* f = Font(s); f && Fits(f, text, rect)) {
-                size = s;
-                break;
-            }
-    }
-    TTF_Font* font = Font(size);
+    int size = FittedSize(style, text, rect);
+    TTF_Font* font = Font(size, style.bold);
     if (!font) return;
     auto lines = WrapLines(font, text, static_cast<int>(rect.width()));
     int skip = TTF_FontLineSkip(font);
     float total = static_cast<float>(skip) * static_cast<float>(lines.size());
-    float top = static_cast<float>(screenHeight) - rect.yMax;
+    float top = static_cast<float>(screenHeight_) - rect.yMax;
     int row = static_cast<int>(style.alignment) / 3, column = static_cast<int>(style.alignment) % 3;
     if (row == 1) top += (rect.height() - total) / 2;
     if (row == 2) top += rect.height() - total;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const CachedTexture* line = LineTexture(lines[i], size);
+        const CachedTexture* line = LineTexture(lines[i], size, style.bold);
         if (!line) continue;
         float w = static_cast<float>(line->width);
         float x = column == 0 ? rect.xMin : column == 1 ? rect.xMin + (rect.width() - w) / 2 : rect.xMax - w;
@@ -292,43 +531,46 @@ void DesktopPainter::DrawText(const TextStyle& style, const std::string& text, c
     }
 }
 
-void DesktopPainter::DrawCaret(const TextStyle& style, const std::string& text, const Ui::Rect& rect, float alpha, int screenHeight) {
+void DesktopPainter::DrawCaret(const TextStyle& style, const std::string& text, const Ui::Rect& rect, float alpha) {
     if (fontPath_.empty()) return;
     // Blinks once a second on the player's unscaled time.
     if (std::fmod(Runtime::Current().unscaledTime(), 1.0) >= 0.5) return;
-    TTF_Font* font = Font(style.PixelSize());
+    int size = FittedSize(style, text.empty() ? std::string("M") : text, rect);
+    TTF_Font* font = Font(size, style.bold);
     if (!font) return;
     auto lines = WrapLines(font, text, static_cast<int>(rect.width()));
     int w = 0, h = 0;
     TTF_SizeUTF8(font, lines.back().c_str(), &w, &h);
     float height = static_cast<float>(TTF_FontHeight(font));
     float x = rect.xMin + static_cast<float>(w) + 1;
-    float top = static_cast<float>(screenHeight) - rect.yMax + (rect.height() - height) / 2;
+    float top = static_cast<float>(screenHeight_) - rect.yMax + (rect.height() - height) / 2;
     SDL_SetRenderDrawColor(renderer_, Channel(style.color.r), Channel(style.color.g), Channel(style.color.b), Channel(style.color.a * alpha));
-    SDL_FRect caret{x, top, std::max(1.0f, style.scale * 2), height};
+    SDL_FRect caret{x, top, std::max(2.0f, style.scale * 3), height};
     SDL_RenderFillRectF(renderer_, &caret);
 }
 
-TTF_Font* DesktopPainter::Font(int pixelSize) {
+TTF_Font* DesktopPainter::Font(int pixelSize, bool bold) {
     if (fontPath_.empty()) return nullptr;
-    auto it = fonts_.find(pixelSize);
+    if (bold && boldPath_.empty()) bold = false;
+    auto it = fonts_.find({pixelSize, bold});
     if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    const std::string& path = bold ? boldPath_ : fontPath_;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
-        Log::Warning(std::string("The font ") + fontPath_ + " could not be opened: labels are not drawn (" + TTF_GetError() + ")");
+        Log::Warning(std::string("The font ") + path + " could not be opened: labels are not drawn (" + TTF_GetError() + ")");
         fontPath_.clear();
         return nullptr;
     }
-    fonts_[pixelSize] = font;
+    fonts_[{pixelSize, bold}] = font;
     return font;
 }
 
-const DesktopPainter::CachedTexture* DesktopPainter::LineTexture(const std::string& line, int pixelSize) {
+const DesktopPainter::CachedTexture* DesktopPainter::LineTexture(const std::string& line, int pixelSize, bool bold) {
     if (line.empty()) return nullptr;
-    std::string key = std::to_string(pixelSize) + '\x1f' + line;
+    std::string key = std::to_string(pixelSize) + (bold ? 'b' : 'r') + '\x1f' + line;
     auto it = lines_.find(key);
     if (it == lines_.end()) {
-        TTF_Font* font = Font(pixelSize);
+        TTF_Font* font = Font(pixelSize, bold);
         if (!font) return nullptr;
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return nullptr;
@@ -357,6 +599,7 @@ const DesktopPainter::CachedTexture* DesktopPainter::SpriteTexture(const std::st
             if (t.texture) {
                 SDL_QueryTexture(t.texture, nullptr, nullptr, &t.width, &t.height);
                 SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
             }
         }
 #endif

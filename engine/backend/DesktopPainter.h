@@ -1,14 +1,25 @@
 // Draws the user-interface layer of the current runtime with an SDL renderer: every shown
 // graphic under an enabled canvas, in drawing order (sorting layer, then sorting order of its
 // canvas, then tree order, so a later sibling lies above an earlier one), at its world rect.
+// The scenes lay themselves out; the painter gives them a look a young child can use:
 //
-//   image        a filled rectangle in its colour; its sprite's PNG when the key names one
-//                under the content root and picture loading is built in
-//   text label   its text in a system font (DejaVu Sans), wrapped to the rect and aligned as
-//                the label says; without a font, labels are not drawn (one warning)
-//   input field  its label shows the display text (masked for passwords); a focused field
-//                gets a caret after its text
-//   canvas group alpha multiplies down the tree; a graphic at alpha 0 draws nothing
+//   backdrop     a full-screen image without a picture: a soft sky-to-sand gradient
+//   button       a filled, rounded, sunny button with a soft shadow (grey when it cannot be
+//                pressed); its label large and bold, fitted to the button
+//   input field  a white rounded box with a teal edge (thicker while focused); its text large
+//   slider       a rounded track filled from the left up to its value (progress bars)
+//   panel        any other image without a picture: a white rounded card with a shadow
+//   spinner      an image without a picture that turns (Ui::Spinner): a ring of dots on a card
+//   picture      an image's sprite (PNG under the content root), scaled with its aspect kept,
+//                turned by its object's rotation
+//   text label   in SIL Andika (letter shapes children learn first; DejaVu Sans without it),
+//                wrapped to the rect and aligned as the label says; black text is drawn in
+//                the palette's ink
+//   video        the picture of a playing (or paused) video, full screen with its aspect kept,
+//                just above the scene's backdrop, or behind every canvas when there is none
+//
+// An image the scene gave a colour keeps it (only its shape is rounded). Canvas groups'
+// alpha multiplies down the tree; a graphic at alpha 0 draws nothing.
 //
 // Canvas world space is screen pixels with origin bottom left, y up; the renderer's origin is
 // top left, y down, so rows are flipped against the screen height.
@@ -17,16 +28,19 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
 struct _TTF_Font;
 
 namespace Engine {
 
 class GameObject;
+class DesktopMedia;
 namespace Ui {
 class Image;
 class Text;
@@ -34,24 +48,45 @@ class InputField;
 struct Rect;
 }  // namespace Ui
 
+// The look's colours.
+namespace Palette {
+constexpr Color Background{1.0f, 0.965f, 0.898f, 1};  // warm cream, behind everything
+constexpr Color SkyTop{0.812f, 0.925f, 0.992f, 1};
+constexpr Color SandBottom{1.0f, 0.953f, 0.863f, 1};
+constexpr Color Button{1.0f, 0.722f, 0.235f, 1};    // sunny orange
+constexpr Color ButtonOff{0.835f, 0.816f, 0.784f, 1};
+constexpr Color Field{1, 1, 1, 1};
+constexpr Color FieldEdge{0.180f, 0.690f, 0.659f, 1};  // teal
+constexpr Color Panel{1, 1, 1, 1};
+constexpr Color Track{0.914f, 0.871f, 0.800f, 1};
+constexpr Color Fill{0.341f, 0.776f, 0.447f, 1};  // leaf green
+constexpr Color Spinner{0.180f, 0.690f, 0.659f, 1};
+constexpr Color Ink{0.176f, 0.212f, 0.361f, 1};  // deep blue-grey, for text drawn black
+constexpr Color Shadow{0.243f, 0.200f, 0.118f, 0.18f};
+}  // namespace Palette
+
 class DesktopPainter {
 public:
-    // Draws with the renderer (not owned), which must outlive the painter.
-    explicit DesktopPainter(SDL_Renderer* renderer);
+    // Draws with the renderer (not owned), which must outlive the painter; videos come from the
+    // media (may be none).
+    explicit DesktopPainter(SDL_Renderer* renderer, const DesktopMedia* media = nullptr);
     ~DesktopPainter();
     DesktopPainter(const DesktopPainter&) = delete;
     DesktopPainter& operator=(const DesktopPainter&) = delete;
 
-    // Clears to the background colour and draws the loaded scenes for a screen of this height
+    // Clears to the background colour and draws the loaded scenes for a screen of this size
     // (in pixels; the renderer's output or logical size).
-    void Paint(int screenHeight);
+    void Paint(int screenWidth, int screenHeight);
+    // The same onto an output of another size: the screen scaled to fit, centred.
+    void Paint(int screenWidth, int screenHeight, int outputWidth, int outputHeight);
 
     // Whether a font was found, so labels are drawn.
     bool HasFont() const { return !fontPath_.empty(); }
-    // The first system font found, or "".
+    // The text face: SIL Andika when installed, else the first DejaVu Sans found, else "".
     static std::string FindFont();
+    static std::string FindBoldFont();
 
-    Color background{0, 0, 0, 1};
+    Color background = Palette::Background;
 
 private:
     struct CachedTexture {
@@ -59,24 +94,40 @@ private:
         int width = 0, height = 0;
         std::int64_t usedInPaint = 0;
     };
-
-    void DrawObject(GameObject& object, int screenHeight);
-    void DrawImage(const Ui::Image& image, const Ui::Rect& rect, float alpha, int screenHeight);
     struct TextStyle;
-    void DrawText(const TextStyle& style, const std::string& text, const Ui::Rect& rect, float alpha, int screenHeight);
-    void DrawCaret(const TextStyle& style, const std::string& text, const Ui::Rect& rect, float alpha, int screenHeight);
-    _TTF_Font* Font(int pixelSize);
+
+    // A rect of the screen (canvas space) in output pixels, still with y up.
+    Ui::Rect Out(const Ui::Rect& r) const;
+    void DrawObject(GameObject& object);
+    void DrawImage(const Ui::Image& image, const Ui::Rect& rect, float alpha);
+    void DrawPicture(const Ui::Image& image, const CachedTexture& picture, const SDL_FRect& target, float alpha);
+    void DrawVideo();
+    void DrawText(const TextStyle& style, const std::string& text, const Ui::Rect& rect, float alpha);
+    void DrawCaret(const TextStyle& style, const std::string& text, const Ui::Rect& rect, float alpha);
+    void DrawGradient(const SDL_FRect& r, Color top, Color bottom, float alpha);
+    void DrawRounded(const SDL_FRect& r, float radius, Color color, float alpha);
+    void DrawSpinner(const SDL_FRect& r, float degrees, float alpha);
+    SDL_Texture* Disc();
+    _TTF_Font* Font(int pixelSize, bool bold);
+    int FittedSize(const TextStyle& style, const std::string& text, const Ui::Rect& rect);
     // The texture of one line of text in white (tinted when drawn); none for an empty line.
-    const CachedTexture* LineTexture(const std::string& line, int pixelSize);
+    const CachedTexture* LineTexture(const std::string& line, int pixelSize, bool bold);
     const CachedTexture* SpriteTexture(const std::string& key);
     void DropUnused();
 
     SDL_Renderer* renderer_;
-    std::string fontPath_;
-    bool warnedNoFont_ = false;
-    std::map<int, _TTF_Font*> fonts_;
+    const DesktopMedia* media_;
+    int screenWidth_ = 0, logicalHeight_ = 0;  // the screen the scenes lay out on
+    int screenHeight_ = 0;                     // the output's height, against which rows flip
+    float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
+    std::string fontPath_, boldPath_;
+    std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
     std::map<std::string, CachedTexture> lines_;
     std::map<std::string, CachedTexture> sprites_;  // a null texture: the key has no picture
+    SDL_Texture* disc_ = nullptr;
+    SDL_Texture* video_ = nullptr;
+    int videoWidth_ = 0, videoHeight_ = 0;
+    std::uint64_t videoSerial_ = 0;
     std::int64_t paintCount_ = 0;
     bool ttfStarted_ = false;
 };

@@ -49,6 +49,10 @@ DesktopPlayer::DesktopPlayer(HeadlessPlayer& player, DesktopConfig config) : pla
         return;
     }
     videoStarted_ = true;
+    // Software drawing into the window's own surface: no GL renderer, and none behind the
+    // window surface either.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     DeviceState& device = player_.runtime().device();
     logicalWidth_ = std::max(1, device.screenWidth);
     logicalHeight_ = std::max(1, device.screenHeight);
@@ -68,7 +72,7 @@ DesktopPlayer::DesktopPlayer(HeadlessPlayer& player, DesktopConfig config) : pla
         error_ = std::string("the window could not be made: ") + SDL_GetError();
         return;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error_ = std::string("the window has no renderer: ") + SDL_GetError();
@@ -76,8 +80,11 @@ DesktopPlayer::DesktopPlayer(HeadlessPlayer& player, DesktopConfig config) : pla
         window_ = nullptr;
         return;
     }
-    SDL_RenderSetLogicalSize(renderer_, logicalWidth_, logicalHeight_);
-    painter_ = std::make_unique<DesktopPainter>(renderer_);
+    UpdateScale();
+    media_ = std::make_shared<DesktopMedia>(config_.media);
+    previousMedia_ = Media::InstalledBackend();
+    Media::SetBackend(media_);
+    painter_ = std::make_unique<DesktopPainter>(renderer_, media_.get());
     SDL_StartTextInput();
 
     // From here on the player's clock follows the real one: today's date, real frame lengths.
@@ -87,6 +94,10 @@ DesktopPlayer::DesktopPlayer(HeadlessPlayer& player, DesktopConfig config) : pla
 
 DesktopPlayer::~DesktopPlayer() {
     painter_.reset();
+    if (media_) {
+        Media::SetBackend(previousMedia_);
+        media_.reset();
+    }
     if (window_) SDL_StopTextInput();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -106,6 +117,7 @@ void DesktopPlayer::RunFrame() {
     HandleEvents();
     player_.clock().Advance(length);
     player_.runtime().Step(static_cast<double>(length) / 1e9);
+    media_->Update();
     ++framesRun_;
     Draw();
     SDL_RenderPresent(renderer_);
@@ -127,9 +139,11 @@ void DesktopPlayer::Run(std::optional<long> frames, std::optional<double> second
 
 void DesktopPlayer::HandleEvents() {
     auto events = [] { return &Ui::EventSystem::Ensure(); };
-    // Window pixels (top left, y down) to screen pixels (bottom left, y up), at pixel centres.
+    // Window pixels (top left, y down) to screen pixels (bottom left, y up), at pixel centres,
+    // through the scale and the bars of the last drawing.
     auto screen = [this](int x, int y) {
-        return Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(logicalHeight_ - y) - 0.5f);
+        float sx = (static_cast<float>(x) + 0.5f - offsetX_) / scale_, sy = (static_cast<float>(y) + 0.5f - offsetY_) / scale_;
+        return Vector2(sx, static_cast<float>(logicalHeight_) - sy);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -166,17 +180,28 @@ void DesktopPlayer::HandleEvents() {
     }
 }
 
+std::pair<int, int> DesktopPlayer::UpdateScale() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    w = std::max(1, w);
+    h = std::max(1, h);
+    scale_ = std::min(static_cast<float>(w) / static_cast<float>(logicalWidth_), static_cast<float>(h) / static_cast<float>(logicalHeight_));
+    offsetX_ = (static_cast<float>(w) - static_cast<float>(logicalWidth_) * scale_) / 2;
+    offsetY_ = (static_cast<float>(h) - static_cast<float>(logicalHeight_) * scale_) / 2;
+    return {w, h};
+}
+
 void DesktopPlayer::Draw() {
     if (!IsOpen()) return;
     // The scenes may change the screen size (an orientation request, say): the picture follows.
     DeviceState& device = player_.runtime().device();
-    if (device.screenWidth > 0 && device.screenHeight > 0 &&
-        (device.screenWidth != logicalWidth_ || device.screenHeight != logicalHeight_)) {
+    if (device.screenWidth > 0 && device.screenHeight > 0) {
         logicalWidth_ = device.screenWidth;
         logicalHeight_ = device.screenHeight;
-        SDL_RenderSetLogicalSize(renderer_, logicalWidth_, logicalHeight_);
     }
-    painter_->Paint(logicalHeight_);
+    // Drawn at the window's own pixels (sharp text, no seams), the screen scaled to fit.
+    auto [w, h] = UpdateScale();
+    painter_->Paint(logicalWidth_, logicalHeight_, w, h);
 }
 
 DesktopPicture DesktopPlayer::Capture() {
@@ -187,8 +212,8 @@ DesktopPicture DesktopPlayer::Capture() {
     if (!surface) return picture;
     if (SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface)) {
         {
-            DesktopPainter painter(soft);
-            painter.Paint(height);
+            DesktopPainter painter(soft, media_.get());
+            painter.Paint(width, height);
         }
         SDL_RenderPresent(soft);
         SDL_DestroyRenderer(soft);

@@ -8,8 +8,14 @@
 // with y flipped to the canvas's bottom-left origin; typed text; Return submits; Backspace
 // removes the last character of the focused field), the runtime runs its frame, and the
 // canvases are drawn (see DesktopPainter) and shown. The window has the device's screen size
-// (Runtime::device()), shrunk to fit the display when it is larger; the picture is scaled to
-// the window, so the scenes always see the device size.
+// (Runtime::device()), shrunk to fit the display when it is larger; the picture is drawn at
+// the window's pixels, the screen scaled to fit it (bars where the shapes differ), so the
+// scenes always see the device size.
+//
+// The window draws in software, with no GL context and no GL driver loaded: these scenes draw
+// fast enough that way, and a GL driver would cost several times the program's own memory.
+// While the player is open its media (DesktopMedia: sound, video, the browser) are the
+// engine's media backend; the one before comes back when it closes.
 //
 // Closing the window asks the application to quit.
 #pragma once
@@ -17,8 +23,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/backend/DesktopMedia.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
 
@@ -37,6 +45,7 @@ struct DesktopConfig {
     bool paceFrames = true;
     // A hidden window still draws and takes events pushed to its queue (for tests).
     bool hidden = false;
+    DesktopMediaConfig media;
 };
 
 // A picture read back from the renderer: rows from the top, 4 bytes (r, g, b, a) a pixel.
@@ -76,10 +85,13 @@ public:
     bool SaveCapture(const std::string& path);
 
     SDL_Window* window() const { return window_; }
+    DesktopMedia* media() const { return media_.get(); }
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
     void HandleEvents();
+    // The screen's scale and bars in the window as it is now; the window's pixel size.
+    std::pair<int, int> UpdateScale();
 
     HeadlessPlayer& player_;
     DesktopConfig config_;
@@ -88,12 +100,15 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<DesktopPainter> painter_;
+    std::shared_ptr<DesktopMedia> media_;
+    std::shared_ptr<Media::MediaBackend> previousMedia_;
     RealClock realClock_;
     std::int64_t lastFrameNs_ = -1;
     std::int64_t framesRun_ = 0;
     bool closed_ = false;
     bool pointerDown_ = false;
     int logicalWidth_ = 0, logicalHeight_ = 0;
+    float scale_ = 1, offsetX_ = 0, offsetY_ = 0;  // screen to window, as last drawn
 };
 
 }  // namespace Engine

@@ -16,6 +16,7 @@ MediaBackend& Backend() {
 }
 
 void SetBackend(std::shared_ptr<MediaBackend> backend) { Installed() = std::move(backend); }
+std::shared_ptr<MediaBackend> InstalledBackend() { return Installed(); }
 
 HeadlessMedia& UseHeadless() {
     auto media = std::make_shared<HeadlessMedia>();

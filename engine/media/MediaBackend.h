@@ -36,13 +36,19 @@ struct VideoOpening {
     bool stalls = false;
 };
 
-// How a streamed video behaves once its link is played.
+// How a streamed video behaves once its link is played. A live opening (a real network
+// stream) knows neither its length nor when it begins: the player asks PollStream each frame.
 struct StreamOpening {
     std::string error;   // empty: it starts
     double length = 0;   // seconds of playing before its end
     double bufferSeconds = 0;
     bool neverPlays = false;  // buffers for ever
+    bool live = false;
 };
+
+// Where a live stream is: still buffering (also when it cannot be reached: it never plays),
+// showing frames, or at its end (also when it broke off while playing).
+enum class StreamState { Buffering, Playing, Ended };
 
 // How a page load ends: the HTTP status, reported after the delay (at the earliest next frame).
 struct PageOpening {
@@ -68,6 +74,8 @@ public:
 
     virtual StreamOpening OpenStream(const std::string& link) = 0;
     virtual void StreamStopped(const std::string& link) = 0;
+    // Only asked for live openings.
+    virtual StreamState PollStream(const std::string& /*link*/) { return StreamState::Buffering; }
 
     // Web views are named by their component's instance id.
     virtual Outcome CreateWebView(std::int64_t viewId, const std::string& hostObject, ViewFrame frame) = 0;
@@ -81,6 +89,8 @@ public:
 // The installed backend; a headless stand-in until another is installed.
 MediaBackend& Backend();
 void SetBackend(std::shared_ptr<MediaBackend> backend);
+// The installed backend as it is held (none before the first use), to put it back later.
+std::shared_ptr<MediaBackend> InstalledBackend();
 // Installs a fresh headless stand-in (scripts and records empty) and returns it: tests start here.
 HeadlessMedia& UseHeadless();
 

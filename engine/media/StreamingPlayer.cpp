@@ -35,6 +35,7 @@ bool StreamingPlayer::Play(const std::string& link) {
     lengthNs_ = Nanoseconds(opening.length > 0 ? opening.length : 0);
     bufferNs_ = Nanoseconds(opening.bufferSeconds > 0 ? opening.bufferSeconds : 0);
     neverPlays_ = opening.neverPlays;
+    live_ = opening.live;
     return true;
 }
 
@@ -51,6 +52,21 @@ double StreamingPlayer::time() const {
 
 void StreamingPlayer::Update() {
     std::int64_t now = Now();
+    if (live_ && (state_ == State::Buffering || state_ == State::Playing)) {
+        // The first report comes a frame after Play at the earliest, as for a scripted stream.
+        if (Runtime::Current().frameCount() <= playFrame_) return;
+        StreamState reported = Backend().PollStream(link_);
+        if (state_ == State::Buffering && reported != StreamState::Buffering) {
+            state_ = State::Playing;
+            startedNs_ = now;
+        }
+        if (state_ == State::Playing && reported == StreamState::Ended) {
+            state_ = State::Ended;
+            lengthNs_ = now - startedNs_;
+            ended.Invoke();
+        }
+        return;
+    }
     if (state_ == State::Buffering) {
         if (neverPlays_ || Runtime::Current().frameCount() <= playFrame_ || now - requestedNs_ < bufferNs_) return;
         state_ = State::Playing;

@@ -1,6 +1,8 @@
 // A player for videos streamed from a link. Play may fail at once (no link, a link the platform
 // refuses); otherwise the video buffers, plays, and at its end invokes `ended`, delivered from
-// the frame loop, never inside Play. Time is unscaled. Playing a new link stops the old one
+// the frame loop, never inside Play. Time is unscaled. A live stream (a real network one) tells
+// each frame whether it is still buffering, playing or at its end; one that cannot be reached
+// keeps buffering, so it never reports playing. Playing a new link stops the old one
 // without an end report; so do Stop, disabling, deactivating and destroying the player.
 #pragma once
 #include <cstdint>
@@ -40,6 +42,7 @@ private:
     std::int64_t lengthNs_ = 0;
     std::int64_t bufferNs_ = 0;
     bool neverPlays_ = false;
+    bool live_ = false;
 };
 
 }  // namespace Engine::Media

@@ -3,15 +3,10 @@
 // that need a window start their own Xvfb (or use the display there is) and are skipped when
 // neither can be had; the painting tests draw into a memory surface and need no display.
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -20,12 +15,11 @@
 #include "engine/backend/DesktopPainter.h"
 #include "engine/backend/DesktopPlayer.h"
 #include "engine/backend/HeadlessPlayer.h"
+#include "engine/backend/tests/VirtualDisplay.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Build.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Raycast.h"
-
-extern char** environ;
 
 using namespace Engine;
 using namespace Engine::Ui;
@@ -35,73 +29,6 @@ namespace {
 constexpr int ScreenWidth = 320, ScreenHeight = 240;
 constexpr Color Teal{0.0f, 0.5f, 0.5f, 1.0f};
 constexpr Color Orange{1.0f, 0.5f, 0.0f, 1.0f};
-
-// An X server for the window tests: a private Xvfb when one can be started (it tells its
-// display number through a pipe once it takes connections), else the display there is.
-class VirtualDisplay {
-public:
-    static bool Ensure() {
-        static VirtualDisplay display;
-        return display.usable_;
-    }
-
-private:
-    VirtualDisplay() {
-        if (StartXvfb()) return;
-        usable_ = std::getenv("DISPLAY") != nullptr;
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    bool StartXvfb() {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return false;
-        int childFd = fcntl(fds[1], F_DUPFD, 10);  // without close-on-exec, for the server
-        close(fds[1]);
-        if (childFd < 0) {
-            close(fds[0]);
-            return false;
-        }
-        std::string fd = std::to_string(childFd);
-        // -noreset: the server stays up between one window and the next.
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(childFd);
-        if (spawned != 0) {
-            pid_ = -1;
-            close(fds[0]);
-            return false;
-        }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        // The server writes its number and a newline when it is ready; ten seconds at most.
-        while (poll(&p, 1, 10'000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty() || c != '\n') {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-            return false;
-        }
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        usable_ = true;
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    bool usable_ = false;
-};
 
 // A small screen: a teal swatch at the bottom left, an orange panel over the top right corner
 // of it, a label, a counting button and a text field.
@@ -179,22 +106,24 @@ std::string Show(Color c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
+// Frames as fast as they come, and no sound device.
+DesktopConfig TestConfig() {
+    DesktopConfig config;
+    config.vsync = false;
+    config.paceFrames = false;
+    config.media.sound = false;
+    return config;
+}
+
 bool OpenDisplay() {
-    if (!VirtualDisplay::Ensure()) return false;
-#if defined(__SANITIZE_ADDRESS__)
-    // A GL driver is loaded and unloaded with every window, and what it keeps cannot be
-    // told apart from a leak once it is gone: sanitizer builds draw in software.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-#endif
-    return true;
+    return DesktopTests::VirtualDisplay::Ensure();
 }
 
 class DesktopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!OpenDisplay()) GTEST_SKIP() << "no X server could be started";
-        desktop = std::make_unique<DesktopPlayer>(scene.player, DesktopConfig{.vsync = false, .paceFrames = false});
+        desktop = std::make_unique<DesktopPlayer>(scene.player, TestConfig());
         ASSERT_TRUE(desktop->IsOpen()) << desktop->error();
         desktop->Run(3);
     }
@@ -246,6 +175,18 @@ TEST_F(DesktopWindowTest, TheWindowShowsTheCanvasTheRightWayUp) {
     EXPECT_TRUE(Near(seen, Teal)) << Show(seen);
 }
 
+TEST_F(DesktopWindowTest, TheWindowDrawsInSoftwareWithoutLoadingAGlDriver) {
+    desktop->Run(2);
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(desktop->renderer(), &info), 0);
+    EXPECT_STREQ(info.name, "software");
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        for (const char* driver : {"libGL.so", "libGLX", "libEGL", "_dri.so", "libLLVM"})
+            EXPECT_EQ(line.find(driver), std::string::npos) << line;
+}
+
 TEST_F(DesktopWindowTest, ClosingTheWindowAsksTheApplicationToQuit) {
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -268,7 +209,7 @@ TEST(DesktopWindow, AScreenLargerThanTheDisplayIsShownScaledDownAndClicksStillLa
     if (!OpenDisplay()) GTEST_SKIP() << "no X server could be started";
     constexpr int Width = 4000, Height = 3000;  // larger than any display the tests run on
     TinyScene scene(Width, Height);
-    DesktopPlayer desktop(scene.player, {.vsync = false, .paceFrames = false});
+    DesktopPlayer desktop(scene.player, TestConfig());
     ASSERT_TRUE(desktop.IsOpen()) << desktop.error();
     int w = 0, h = 0;
     SDL_GetWindowSize(desktop.window(), &w, &h);
@@ -297,9 +238,10 @@ struct MemoryScreen {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
-    void Paint() {
+    void Paint(Color background = Palette::Background) {
         DesktopPainter painter(renderer);
-        painter.Paint(ScreenHeight);
+        painter.background = background;
+        painter.Paint(ScreenWidth, ScreenHeight);
         SDL_RenderPresent(renderer);
     }
     // The pixel at screen coordinates (bottom left origin).
@@ -311,7 +253,7 @@ struct MemoryScreen {
 };
 
 TEST(DesktopPainting, ImagesLandAtTheirRectsInTheirColourThroughGroupAlpha) {
-    const Color black{0, 0, 0, 1};
+    const Color black = Palette::Background;  // where nothing is drawn
     struct Case {
         const char* what;
         std::function<void(TinyScene&)> change;
@@ -352,10 +294,45 @@ TEST(DesktopPainting, LabelsAreDrawnInsideTheirRects) {
     };
     // White on the black screen: its glyphs are inside its rect, not below it.
     scene.label->GetComponent<Ui::Text>()->color = {1, 1, 1, 1};
-    canvas.Paint();
+    canvas.Paint({0, 0, 0, 1});
     Rect rect = WorldRect(scene.label->transform());
     EXPECT_GT(inked(rect), 20);
     EXPECT_EQ(inked({rect.xMin, rect.yMin - 18, rect.xMax, rect.yMin - 1}), 0) << "nothing just below the label";
+}
+
+}  // namespace
+
+namespace {
+
+// A loading bar as the loading screen builds one: a slider whose value fills it from the left.
+TEST(DesktopPainting, ASliderIsFilledFromTheLeftUpToItsValue) {
+    for (float value : {0.0f, 0.3f, 0.75f, 1.0f}) {
+        HeadlessPlayer player;
+        player.runtime().device().screenWidth = ScreenWidth;
+        player.runtime().device().screenHeight = ScreenHeight;
+        Slider* bar = nullptr;
+        player.runtime().RegisterScene("Assets/Tests/Bar", [&](Scene& scene) {
+            auto& canvas = scene.CreateObject("Canvas");
+            AddCanvas(canvas);
+            bar = &AddSlider(canvas, "ProgressBar", {.rect = {.position = {}, .size = {200, 30}}, .value = value});
+        });
+        player.LoadScene("Bar");
+        MemoryScreen screen;
+        screen.Paint();
+        Rect r = WorldRect(bar->transform());
+        float y = (r.yMin + r.yMax) / 2;
+        int filled = 0, track = 0;
+        for (float x = r.xMin + 0.5f; x < r.xMax; x += 1) {
+            Color seen = screen.AtScreen(x, y);
+            if (Near(seen, Palette::Fill)) ++filled;
+            else if (Near(seen, Palette::Track)) ++track;
+        }
+        // The fill is at least as wide as the bar is high, so a little progress still shows.
+        float expected = value == 0 ? 0 : std::max(30.0f, 200 * value);
+        EXPECT_NEAR(filled, expected, 4) << value;
+        EXPECT_NEAR(filled + track, 200, 4) << value;
+        EXPECT_TRUE(Near(screen.AtScreen(r.xMin + 2, y), value > 0 ? Palette::Fill : Palette::Track)) << value;
+    }
 }
 
 }  // namespace

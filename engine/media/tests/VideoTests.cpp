@@ -210,6 +210,61 @@ TEST_F(MediaTest, StreamingStopsWithoutAnEndReportAndAnEmptyLinkFails) {
     EXPECT_THAT(media.streamsStopped(), ElementsAre("https://video.example/a", "https://video.example/b"));
 }
 
+// A platform whose streams are live: what it reports is set by the test, frame by frame.
+struct LiveStreams final : MediaBackend {
+    StreamState state = StreamState::Buffering;
+    std::vector<std::string> stopped;
+    void AudioStarted(const AudioPlay&) override {}
+    void AudioStopped(std::int64_t) override {}
+    VideoOpening OpenVideo(const std::string&, double) override { return {}; }
+    StreamOpening OpenStream(const std::string&) override {
+        StreamOpening o;
+        o.live = true;
+        return o;
+    }
+    StreamState PollStream(const std::string&) override { return state; }
+    void StreamStopped(const std::string& link) override { stopped.push_back(link); }
+    Outcome CreateWebView(std::int64_t, const std::string&, ViewFrame) override { return {}; }
+    PageOpening LoadPage(std::int64_t, const std::string&) override { return {}; }
+    Outcome ShowWebView(std::int64_t, bool, WebViewEdge, float) override { return {}; }
+    void CloseWebView(std::int64_t) override {}
+    Outcome OpenExternalBrowser(const std::string&) override { return {}; }
+};
+
+TEST_F(MediaTest, ALiveStreamPlaysWhenItsFramesComeAndEndsWhenItsPlatformSaysSo) {
+    auto live = std::make_shared<LiveStreams>();
+    SetBackend(live);
+    auto& stream = GameObject::Create("OnlinePlayer").AddComponent<StreamingPlayer>();
+    int ended = 0;
+    stream.ended.AddListener([&] { ++ended; });
+    player.RunFrame();
+    ASSERT_TRUE(stream.Play("https://video.example/live"));
+    live->state = StreamState::Playing;
+    EXPECT_FALSE(stream.IsPlaying()) << "never inside the call";
+    player.RunFrame();
+    EXPECT_TRUE(stream.IsPlaying());
+    player.RunFor(2);
+    EXPECT_NEAR(stream.time(), 2.0, 0.11);
+    live->state = StreamState::Ended;  // the end of the stream, or a connection that broke off
+    player.RunFrame();
+    EXPECT_FALSE(stream.IsPlaying());
+    EXPECT_EQ(ended, 1);
+    player.RunFor(1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(live->stopped.empty()) << "an ended stream has nothing left to stop";
+
+    // A link that cannot be reached keeps buffering: it never plays and never ends, and the
+    // scene's own check moves on; leaving stops it.
+    live->state = StreamState::Buffering;
+    ASSERT_TRUE(stream.Play("https://unreachable.example/v"));
+    player.RunFor(12);
+    EXPECT_FALSE(stream.IsPlaying());
+    EXPECT_EQ(ended, 1);
+    stream.gameObject().SetActive(false);
+    EXPECT_EQ(live->stopped, std::vector<std::string>{"https://unreachable.example/v"});
+    UseHeadless();
+}
+
 // A cut scene as the hub builds one: the guard keeps the screen awake while the video plays.
 struct CutScene : Behaviour {
     Ref<StreamingPlayer> stream;
