@@ -88,8 +88,19 @@ def gumball(width=130, height=190):
     return lambda: png(width, height, pixel)
 
 
-def see_through():
-    return png(1, 1, lambda x, y: (0, 0, 0, 0))
+def field_frame(width=480, height=270):
+    """The level's foreground, drawn over the bubbles and stretched over the whole screen: see-
+    through but for the rim of the field the bubbles rise in (x within 270 of the middle, y from
+    380 below to 340 above it, on a 1920 x 1080 screen)."""
+    sx, sy = width / 1920, height / 1080
+    left, right = width / 2 - 270 * sx, width / 2 + 270 * sx
+    top, bottom = height / 2 - 340 * sy, height / 2 + 380 * sy
+
+    def pixel(x, y):
+        near_side = (abs(x + 0.5 - left) < 1.5 or abs(x + 0.5 - right) < 1.5) and top - 1 <= y <= bottom + 1
+        near_end = (abs(y + 0.5 - top) < 1.5 or abs(y + 0.5 - bottom) < 1.5) and left - 1 <= x <= right + 1
+        return (120, 170, 220, 200) if near_side or near_end else (0, 0, 0, 0)
+    return png(width, height, pixel)
 
 
 def clip(seconds):
@@ -102,7 +113,7 @@ def wanted():
         for level in range(1, levels + 1):
             base = f"{SNS}Sprites/Stage{stage}/soundsym_bg_{level}"
             files.append((base + ".jpg", placeholders.png_1x1))
-            files.append((base + "_front.png", see_through))
+            files.append((base + "_front.png", field_frame))
     for name, rgb in colour_names():
         files.append((f"{SNS}Sprites/Bubbles/soundsym_{name}.png", bubble(rgb)))
         files.append((f"{SNS}Animations/tube_soundsym_{name}/tube_soundsym_{name}.png", bubble(rgb, 44)))

@@ -29,6 +29,14 @@ void Edge(GameObject& parent, const std::string& name, Vector2 a, Vector2 b) {
     edge.pointB = b;
 }
 
+// The panels draw over the bubbles' letters, which draw over everything else of the field.
+void OverLetters(GameObject& panel) {
+    auto& canvas = panel.AddComponent<Ui::Canvas>();
+    canvas.overrideSorting = true;
+    canvas.sortingLayerName = "BubbleText";
+    canvas.sortingOrder = 5;
+}
+
 GameObject& ButtonObject(Ui::Parent parent, const std::string& name, Vector2 at, Vector2 size, const std::string& label) {
     return Ui::AddButton(parent, name, {.rect = {.position = at, .size = size}, .label = label}).gameObject();
 }
@@ -78,10 +86,12 @@ void BuildSnSMainScene(Scene& scene) {
     // The panels are dialogs in the middle: the home button stays within reach.
     auto& pausePanel = Ui::AddImage(canvasObject, "PausePanel",
                                     {.rect = {.position = {}, .size = {800, 400}}, .color = {0.2f, 0.3f, 0.5f, 0.9f}}).gameObject();
+    OverLetters(pausePanel);
     auto& play = ButtonObject(pausePanel, "PlayButton", {-160, 0}, {260, 140}, "Play");
     auto& restart = ButtonObject(pausePanel, "RestartButton", {160, 0}, {260, 140}, "Start again");
     auto& restartPanel = Ui::AddImage(canvasObject, "RestartPanel",
                                       {.rect = {.position = {}, .size = {800, 400}}, .color = {0.2f, 0.3f, 0.5f, 0.9f}}).gameObject();
+    OverLetters(restartPanel);
     Ui::AddText(restartPanel, "Question", "Start this level again?",
                 {.rect = {.position = {0, 130}, .size = {760, 100}}, .fontSize = 48, .color = {1, 1, 1, 1}, .raycastTarget = false});
     auto& restartConfirm = ButtonObject(restartPanel, "RestartConfirmButton", {-160, 0}, {260, 140}, "Yes");
