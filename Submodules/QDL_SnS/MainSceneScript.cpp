@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "Submodules/QDL_SnS/BubbleScript.h"
 #include "Submodules/QDL_SnS/GlobalData.h"
@@ -45,6 +46,18 @@ constexpr float kCameraHalfHeight = 5;
 void Tint(const Ref<GameObject>& object, Color color) {
     if (auto* o = object.Get())
         if (auto* image = o->GetComponent<Ui::Image>()) image->color = color;
+}
+
+// Puts the picture on the object's image when it arrives; one that cannot be had leaves the
+// image as it is, with a warning. `then` runs after the load either way.
+void LoadPictureInto(Ref<GameObject> target, const std::string& key, std::function<void()> then = {}) {
+    auto picture = Assets::Store::Instance().LoadSprite(key);
+    picture->OnCompleted([target, picture, then] {
+        if (!picture->Succeeded()) Log::Warning(picture->Error());
+        else if (auto* o = target.Get())
+            if (auto* image = o->GetComponent<Ui::Image>()) image->SetSprite(picture->Result());
+        if (then) then();
+    });
 }
 
 bool Holds(const std::optional<std::vector<std::string>>& list, const std::string& code) {
@@ -129,28 +142,11 @@ void MainSceneScript::Start() {
     saveScore = FindObjectOfType<SaveScoreScript>();
     spritePath = "Assets/" + GlobalData::superProjectString() + "Addressable_Resources/Sprites/";
     std::string base = spritePath + Format("Stage{0}/soundsym_bg_{1}", stage, level);
-    auto& store = Assets::Store::Instance();
-    auto front = store.LoadSprite(base + "_front" + ".png");
     Ref<MainSceneScript> self(this);
-    front->OnCompleted([self, front] {
-        auto* me = self.Get();
-        if (!me) return;
-        if (!front->Succeeded()) {
-            Log::Warning(front->Error());
-            return;
-        }
-        if (auto* o = me->foreground.Get())
-            if (auto* image = o->GetComponent<Ui::Image>()) image->SetSprite(front->Result());
-    });
-    auto back = store.LoadSprite(base + ".jpg");
-    back->OnCompleted([self, back] {
-        auto* me = self.Get();
-        if (!me) return;
-        if (!back->Succeeded()) Log::Warning(back->Error());
-        else if (auto* o = me->background.Get())
-            if (auto* image = o->GetComponent<Ui::Image>()) image->SetSprite(back->Result());
-        // The level goes on without its picture.
-        me->OnBackgroundLoaded();
+    LoadPictureInto(foreground, base + "_front" + ".png");
+    // The level goes on without its picture.
+    LoadPictureInto(background, base + ".jpg", [self] {
+        if (auto* me = self.Get()) me->OnBackgroundLoaded();
     });
 
     if (auto* c = canvas.Get()) zovAudio = c->GetComponent<Media::AudioSource>();
@@ -343,17 +339,7 @@ void MainSceneScript::RequestBubble(float x, float y) {
                 labelCanvas->overrideSorting = true;
                 labelCanvas->sortingLayerName = "BubbleText";
             }
-        auto picture = Assets::Store::Instance().LoadSprite(me->spritePath + "Bubbles/soundsym_" + colour + ".png");
-        Ref<GameObject> target(bubble);
-        picture->OnCompleted([target, picture] {
-            auto* o = target.Get();
-            if (!o) return;
-            if (!picture->Succeeded()) {
-                Log::Warning(picture->Error());
-                return;
-            }
-            if (auto* image = o->GetComponent<Ui::Image>()) image->SetSprite(picture->Result());
-        });
+        LoadPictureInto(Ref<GameObject>(bubble), me->spritePath + "Bubbles/soundsym_" + colour + ".png");
     });
 }
 
@@ -532,17 +518,7 @@ Routine MainSceneScript::fillProgressBar(JsonAnswer answer) {
     if (!tube) co_return;
     Ref<GameObject> tubeRef(tube);
     std::string colour = GetBubbleColour(answer);
-    auto picture = Assets::Store::Instance().LoadSprite(
-        GlobalData::AssetKey("Animations/tube_soundsym_" + colour + "/tube_soundsym_" + colour + ".png"));
-    picture->OnCompleted([tubeRef, picture] {
-        auto* o = tubeRef.Get();
-        if (!o) return;
-        if (!picture->Succeeded()) {
-            Log::Warning(picture->Error());
-            return;
-        }
-        if (auto* image = o->GetComponent<Ui::Image>()) image->SetSprite(picture->Result());
-    });
+    LoadPictureInto(tubeRef, GlobalData::AssetKey("Animations/tube_soundsym_" + colour + "/tube_soundsym_" + colour + ".png"));
     if (auto* bar = progressBar.Get()) {
         tube->SetParent(bar, false);
         tube->transform().SetLocalPosition({x, 60, 0});
