@@ -51,8 +51,12 @@ void Tint(const Ref<GameObject>& object, Color color) {
 // Puts the picture on the object's image when it arrives; one that cannot be had leaves the
 // image as it is, with a warning. `then` runs after the load either way.
 void LoadPictureInto(Ref<GameObject> target, const std::string& key, std::function<void()> then = {}) {
-    auto picture = Assets::Store::Instance().LoadSprite(key);
-    picture->OnCompleted([target, picture, then] {
+    auto load = Assets::Store::Instance().LoadSprite(key);
+    // The load keeps its callbacks: they hold it weakly, or it would keep itself alive.
+    std::weak_ptr<Assets::Load<Assets::Sprite>> weak = load;
+    load->OnCompleted([target, weak, then] {
+        auto picture = weak.lock();
+        if (!picture) return;
         if (!picture->Succeeded()) Log::Warning(picture->Error());
         else if (auto* o = target.Get())
             if (auto* image = o->GetComponent<Ui::Image>()) image->SetSprite(picture->Result());
@@ -290,9 +294,11 @@ void MainSceneScript::SpawnTimedBubble() {
 void MainSceneScript::RequestBubble(float x, float y) {
     auto load = Assets::Store::Instance().LoadTemplate(GlobalData::AssetKey("Prefabs/Bubble"));
     Ref<MainSceneScript> self(this);
-    load->OnCompleted([self, load, x, y] {
+    std::weak_ptr<Assets::Load<Assets::Template>> weak = load;
+    load->OnCompleted([self, weak, x, y] {
         auto* me = self.Get();
-        if (!me) return;
+        auto load = weak.lock();
+        if (!me || !load) return;
         // A bubble that never comes frees its place (and, when it was the one forced to carry
         // a correct code, hands that on to the next).
         auto giveBack = [me](bool forced) {

@@ -460,3 +460,16 @@ TEST_F(PlayTest, TheSampleStageOneLevelOnePlayedThroughToTheRewardScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayTest, TheHubsLaunchWritesTheStageAndLevelIntoTheGamesSettings) {
+    SignIn(1, 1, 2);
+    EXPECT_TRUE(Quendle::Container::GameLinks::WriteStageLevel("SoundsAndSymbols", 3, 7));
+    EXPECT_EQ(GlobalData::Stage(), 3);
+    EXPECT_EQ(GlobalData::Level(), 7);
+    EXPECT_TRUE(Engine::SceneManager::IsRegistered("Assets/Submodules/QDL_SnS/Scenes/SnSMainScene"));
+    EXPECT_TRUE(Engine::SceneManager::IsRegistered("Submodules/QDL_SnS/Scenes/SnSMainScene")) << "the restart's path";
+}
+
+}  // namespace
