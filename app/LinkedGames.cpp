@@ -1,9 +1,12 @@
 #include "app/LinkedGames.h"
 
+#include "Submodules/QDL_SnS/SoundsAndSymbols.h"
+
 namespace Quendle::App {
 
 void RegisterLinkedGames() {
     // One line per game as its scenes are built.
+    SoundsAndSymbols::RegisterScenes();
 }
 
 }  // namespace Quendle::App

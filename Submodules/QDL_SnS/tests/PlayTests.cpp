@@ -1,0 +1,475 @@
+// Sounds and Symbols' play scene, played with the pointer on virtual time: the bubble field,
+// taps and holds, right and wrong pops, the tube, the tutorial, pause, the level's end and the
+// hand-over to the hub.
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "Submodules/QDL_SnS/tests/PlayFixture.h"
+#include "engine/media/ScreenSleep.h"
+#include "engine/physics/Physics2D.h"
+
+using namespace Quendle::SoundsAndSymbols;
+using namespace SoundsAndSymbolsTests;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+namespace {
+
+// Gives the signed-in user a role, as an offline sign-in from the stored record does.
+void SetRole(Quendle::Container::User& user, const std::string& role) {
+    int stage = user.Stage, active = user.ActiveStage;
+    user.newUserFromLocalData(Quendle::Container::Models::UserData(user.Username, role, stage, 11));
+    user.Stage = stage;
+    user.ActiveStage = active;
+    user.SetToken("tok");
+}
+
+Engine::Vector3 Local(const Engine::GameObject& o) { return o.transform().localPosition(); }
+
+TEST_F(PlayTest, TheFirstRowComesAlongTheTopThenABubbleEveryThreeSecondsFromTheBottom) {
+    SignIn(1, 1, 2);
+    auto& main = OpenLevel();
+    EXPECT_EQ(main.numBubbles, 6) << "the first row is requested with the first question";
+    EXPECT_EQ(main.nextBubbleTime, 3.0f);
+    // The row arrives in the next frame, at its places (the field has only just begun to move it).
+    Player().RunFrame();
+    auto row = Bubbles();
+    ASSERT_EQ(row.size(), 6u);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        EXPECT_NEAR(Local(*row[i]).x, -210.0f + 80.0f * static_cast<float>(i), 1.0f);
+        EXPECT_NEAR(Local(*row[i]).y, 259.0f, 3.0f);
+        EXPECT_EQ(row[i]->parent(), main.canvas.Get());
+    }
+    // Timed bubbles: one each 3 seconds, made at y -300 and x within 200 of the middle.
+    const double start = Player().runtime().time();
+    std::vector<double> spawned;
+    int counted = main.numBubbles;
+    while (spawned.size() < 3 && Player().runtime().time() - start < 20) {
+        Player().RunFrame();
+        if (main.numBubbles > counted) {
+            spawned.push_back(Player().runtime().time() - start);
+            counted = main.numBubbles;
+            Player().RunFrame();
+            auto* newest = Bubbles().back();
+            EXPECT_NEAR(Local(*newest).y, -300.0f, 3.0f);
+            EXPECT_LE(std::abs(Local(*newest).x), 201.0f);
+        }
+    }
+    ASSERT_EQ(spawned.size(), 3u);
+    EXPECT_NEAR(spawned[1] - spawned[0], 3.0, 0.05);
+    EXPECT_NEAR(spawned[2] - spawned[1], 3.0, 0.05);
+}
+
+TEST_F(PlayTest, SpawningSlowsPastTwentyTwoBubblesAndStopsWhenTheFieldIsFull) {
+    SignIn(1, 1, 2);
+    auto& main = OpenLevel();
+    struct Case {
+        int before;     // bubbles counted before the spawn
+        float interval;  // the next interval
+    } cases[] = {{20, 3.0f}, {21, 3.0f}, {22, 3.05f}, {31, 3.5f}};
+    for (const auto& c : cases) {
+        main.numBubbles = c.before;
+        main.SpawnTimedBubble();
+        EXPECT_FLOAT_EQ(main.bubbleTimer, c.interval) << c.before;
+    }
+    // Left alone, the field fills to 33 bubbles once, and they all stay inside it.
+    Player().RunFor(1);
+    main.numBubbles = static_cast<int>(Bubbles().size());
+    main.bubbleTimer = main.nextBubbleTime;
+    Player().RunUntil([&] { return main.numBubbles >= 33; }, 120);
+    Player().RunFor(10);
+    EXPECT_EQ(main.numBubbles, 33);
+    EXPECT_EQ(Bubbles().size(), 33u);
+    EXPECT_EQ(main.saveScore->levelScore.times_screen_filled, 1);
+    for (auto* b : Bubbles()) {
+        auto p = Local(*b);
+        EXPECT_TRUE(std::abs(p.x) < 275 && p.y > -385 && p.y < 345) << b->name() << " at " << p.x << ", " << p.y;
+    }
+}
+
+TEST_F(PlayTest, ABubbleOfACorrectCodeIsForcedOnlyWhenNoneIsOnScreen) {
+    SignIn(1, 1, 2);
+    // At the first question nothing is on screen: one of the first two bubbles to arrive is correct.
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        Player().runtime().random().Seed(seed);
+        auto& main = OpenLevel();
+        EXPECT_GE(main.numUntilAnswer, 0);
+        EXPECT_LE(main.numUntilAnswer, 1);
+        Player().RunFrame();
+        auto row = Bubbles();
+        ASSERT_GE(row.size(), 2u);
+        EXPECT_TRUE(IsCorrect(*row[0]) || IsCorrect(*row[1]));
+    }
+    auto& main = Ctl();
+    struct Case {
+        const char* name;
+        bool correctOnScreen;
+        int counted;
+        int forcedAtMost;  // numUntilAnswer afterwards lies in [0, forcedAtMost]; -1: unchanged
+    } cases[] = {{"a correct bubble floats already", true, 10, -1},
+                 {"32 counted: the very next bubble", false, 32, 0},
+                 {"few counted: one of the next two", false, 10, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto* b : Bubbles())
+            if (IsCorrect(*b) != c.correctOnScreen) b->SetName(c.correctOnScreen ? b->name() : "Bubble_zz");
+        if (c.correctOnScreen && !FindBubble(true)) Bubbles().front()->SetName("Bubble_" + main.correctAnswers->front());
+        main.numBubbles = c.counted;
+        main.numUntilAnswer = -7;
+        main.CheckForAnswer();
+        if (c.forcedAtMost < 0) EXPECT_EQ(main.numUntilAnswer, -7);
+        else {
+            EXPECT_GE(main.numUntilAnswer, 0);
+            EXPECT_LE(main.numUntilAnswer, c.forcedAtMost);
+        }
+    }
+}
+
+TEST_F(PlayTest, ATapPlaysTheBubblesSoundAndAHoldPopsIt) {
+    SignIn(1, 1, 2);
+    auto& main = OpenLevel();
+    auto* wrong = WaitForBubble(false);
+    ASSERT_NE(wrong, nullptr);
+    std::string code = Main::CodeOf(*wrong);
+    Tap(*wrong);
+    Player().RunUntil([&] { return !main.bubbleActive; }, 5);
+    EXPECT_THAT(main.saveScore->levelScore.sounds_played, ElementsAre(code));
+    EXPECT_THAT(ClipsPlayed(), Contains(*JSONReader::GetSoundString(code)));
+    EXPECT_FALSE(main.saveScore->questionScore.bubble_codes.size()) << "hearing is not a wrong pop";
+
+    // While one bubble is held, a touch on another is ignored.
+    auto* held = WaitForBubble(false);
+    auto* other = FindBubble(true);
+    ASSERT_TRUE(held && other);
+    Engine::Vector2 at = Engine::Ui::ScreenCenter(*held);
+    input_.Down(at);
+    Player().RunFor(0.1);
+    Engine::Ref<Engine::GameObject> otherRef(other);
+    Pop(*other);
+    EXPECT_TRUE(otherRef) << "the second touch did not pop";
+    input_.Up(at);
+    Player().RunFor(2);
+
+    // A hold pops: a correct bubble goes, with its sound, and nothing is recorded as heard.
+    auto* right = WaitForBubble(true);
+    ASSERT_NE(right, nullptr);
+    Engine::Ref<Engine::GameObject> rightRef(right);
+    const auto heard = main.saveScore->levelScore.sounds_played.size();
+    const int counted = main.numBubbles;
+    Pop(*right);
+    Player().RunUntil([&] { return !rightRef; }, 5);
+    EXPECT_FALSE(rightRef);
+    EXPECT_EQ(main.saveScore->levelScore.sounds_played.size(), heard);
+    EXPECT_EQ(main.saveScore->levelScore.questions.size(), 1u);
+    EXPECT_EQ(TimesPlayed("bubblepop.wav"), 1);
+    EXPECT_LE(main.numBubbles, counted);
+}
+
+TEST_F(PlayTest, AWrongPopShakesAndCountsTwiceAtMostAndARightOneFillsTheTube) {
+    SignIn(1, 1, 2);
+    auto& main = OpenLevel();
+    const int vibrations = Player().runtime().device().vibrations;
+    std::vector<std::string> wrongCodes;
+    for (int i = 0; i < 3; ++i) {
+        auto* wrong = WaitForBubble(false);
+        ASSERT_NE(wrong, nullptr);
+        wrongCodes.push_back(Main::CodeOf(*wrong));
+        Engine::Ref<Engine::GameObject> ref(wrong);
+        Pop(*wrong);
+        EXPECT_TRUE(ref) << "a wrong bubble stays";
+    }
+    Player().RunUntil([&] { return !main.zovActive; }, 5);
+    EXPECT_EQ(TimesPlayed("incorrect.wav"), 3);
+    EXPECT_EQ(Player().runtime().device().vibrations - vibrations, 3);
+    EXPECT_EQ(main.saveScore->incorrectBubbles, wrongCodes);
+    EXPECT_EQ(main.saveScore->questionScore.bubble_codes,
+              (std::vector<std::string>{wrongCodes[0], wrongCodes[1]}));
+
+    ASSERT_TRUE(AnswerQuestion());
+    Player().RunUntil([&] { return main.saveScore->levelScore.questions.size() == 1; }, 5);
+    EXPECT_EQ(main.saveScore->levelScore.questions[0].question_score, 0);
+    // The tube bubble waits at the tube's mouth for its animation, then drops to the bottom.
+    auto* tube = main.progressBar.Get();
+    ASSERT_TRUE(Player().RunUntil([&] { return !tube->children().empty() && tube->children().back()->name() == "ProgressBubble(Clone)"; }, 5));
+    auto* drop = tube->children().back();
+    EXPECT_NEAR(Local(*drop).y, 60, 1);
+    Player().RunFor(3);
+    EXPECT_LT(Local(*drop).y, -300) << "it fell into the tube";
+    EXPECT_GT(Local(*drop).y, -380);
+}
+
+TEST_F(PlayTest, ThePromptSpeaksTheCodeThenItsTailOneClipAtATime) {
+    struct Case {
+        std::string audio;
+        std::vector<std::string> tail;
+    } cases[] = {{"end of clap", {"question_sounds/at the end of a clap.mp3"}},
+                 {"end of word", {"question_sounds/at the end of words.mp3"}},
+                 {"middle of word", {"question_sounds/in the middle of words.mp3"}},
+                 {"followed by t", {"question_sounds/in the middle of words followed by t.mp3"}},
+                 {"sh", {"question_sounds/in.mp3", "sh"}},
+                 {"sh_x", {"question_sounds/in.mp3", "sh"}},
+                 {"a_b_c", {"question_sounds/in.mp3"}},
+                 {"", {}}};
+    SignIn(1, 1, 2);
+    OpenLevel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.audio);
+        JsonQuestion q;
+        q.answer_code = {"s"};
+        q.question_audio = c.audio;
+        std::vector<std::string> expected{*JSONReader::GetSoundString("s")};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        std::string note;
+        EXPECT_EQ(Main::PromptClips(q, &note), expected);
+        EXPECT_EQ(note.empty(), c.audio != "a_b_c");
+    }
+    // Two lists asked for at once are spoken one after the other, and a clip that is missing
+    // is skipped.
+    auto& main = Ctl();
+    Player().RunUntil([&] { return Quiet(); }, 10);
+    const auto before = ClipsPlayed().size();
+    main.StartRoutine(main.playAudio({"bubblepop.wav", "no/such/clip.wav"}));
+    main.StartRoutine(main.playAudio({"incorrect.wav"}));
+    Player().RunFor(3);
+    auto clips = ClipsPlayed();
+    ASSERT_EQ(clips.size(), before + 2);
+    EXPECT_EQ(clips[before], "bubblepop.wav");
+    EXPECT_EQ(clips[before + 1], "incorrect.wav");
+    EXPECT_GE(media_.audioPlays()[before + 1].at - media_.audioPlays()[before].at, 0.3 - 1e-6);
+    EXPECT_FALSE(main.zovActive);
+}
+
+TEST_F(PlayTest, ReplayDuringThePromptIsIgnoredAndPauseHoldsTheField) {
+    SignIn(1, 1, 2);
+    auto& main = OpenLevel();
+    EXPECT_TRUE(input_.Click("ReplayButton"));  // the prompt is still speaking
+    EXPECT_EQ(main.saveScore->levelScore.times_instruction_played, 0);
+    Player().RunUntil([&] { return Quiet(); }, 10);
+    EXPECT_TRUE(input_.Click("ReplayButton"));
+    EXPECT_EQ(main.saveScore->levelScore.times_instruction_played, 1);
+    Player().RunUntil([&] { return Quiet(); }, 10);
+
+    EXPECT_TRUE(input_.Click("PauseButton"));
+    EXPECT_TRUE(input_.IsShown("PausePanel"));
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    const int counted = main.numBubbles;
+    auto* bubble = Bubbles().front();
+    auto at = Local(*bubble);
+    Player().RunFor(10);
+    EXPECT_EQ(main.numBubbles, counted) << "no spawning while paused";
+    EXPECT_EQ(Local(*bubble).y, at.y) << "nothing floats";
+    EXPECT_FALSE(main.saveScore->bubblePoppedTimer.IsRunning());
+    EXPECT_TRUE(input_.Click("PlayButton"));
+    EXPECT_FALSE(input_.IsShown("PausePanel"));
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+    Player().RunFor(4);
+    EXPECT_GT(main.numBubbles, counted);
+
+    // Home from the pause panel leaves for the game menu with play time running again.
+    EXPECT_TRUE(input_.Click("PauseButton"));
+    EXPECT_TRUE(input_.Click("HomeButton"));
+    EXPECT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 2));
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(PlayTest, TheTutorialPlaysBeforeTheFirstPromptOfALevelOneOncePerDevice) {
+    struct Case {
+        const char* name;
+        int level;
+        bool keySet;
+        bool shown;
+    } cases[] = {{"level 1, never shown", 1, false, true}, {"level 1, shown before", 1, true, false},
+                 {"level 2", 2, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.keySet) Prefs().SetInt("SnSTutorialPlayed", 1);
+        else Prefs().DeleteKey("SnSTutorialPlayed");
+        SignIn(1, 1, c.level);
+        Player().LoadScene(MainScenePath());
+        bool shown = Player().RunUntil([] { return Controller() && Controller()->tutorialPanel->activeSelf(); }, 5);
+        EXPECT_EQ(shown, c.shown);
+        if (shown) {
+            EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+            EXPECT_EQ(Player().runtime().device().sleepTimeout, Engine::Media::SleepTimeout::NeverSleep);
+            EXPECT_TRUE(input_.IsShown("SkipButton"));
+            EXPECT_FALSE(Prefs().HasKey("SnSTutorialPlayed"));
+            // The video ends by itself; the level goes on.
+            EXPECT_TRUE(Player().RunUntil([] { return !Controller()->tutorialPanel->activeSelf(); }, 10));
+            EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+            EXPECT_EQ(Player().runtime().device().sleepTimeout, Engine::Media::SleepTimeout::SystemSetting);
+        }
+        Player().RunUntil([] { return Quiet(); }, 10);
+        EXPECT_EQ(Prefs().GetInt("SnSTutorialPlayed"), c.level == 1 || c.keySet ? 1 : 0);
+    }
+    // The help button shows it again and counts it; skip ends it.
+    EXPECT_TRUE(input_.Click("TutorialButton"));
+    EXPECT_FALSE(input_.IsShown("Gumball"));
+    EXPECT_TRUE(input_.Click("SkipButton"));
+    EXPECT_TRUE(Player().RunUntil([] { return !Controller()->tutorialPanel->activeSelf(); }, 2));
+    EXPECT_TRUE(input_.IsShown("Gumball"));
+    EXPECT_EQ(Ctl().saveScore->levelScore.times_help_played, 1);
+}
+
+TEST_F(PlayTest, TheLastPopSavesAndLeavesForTheRewardSceneOrTheEndScreen) {
+    struct Case {
+        const char* name;
+        int stage, activeStage;
+        bool teacher;
+        std::string sound;
+        std::string scene;
+        std::string playedKey;
+    } cases[] = {
+        {"a learner on her own stage", 1, 1, false, "", "RewardScene", "amy.PlayedS1L2SnS"},
+        {"a teacher", 1, 1, true, "", "GameEndScreen", "amy.PlayedS1L2SnS"},
+        {"a learner on another stage than hers", 2, 3, false, "sh", "GameEndScreen", "amy.PlayedS2L1SshSnS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& user = SignIn(c.stage, c.activeStage, c.stage == 2 ? 1 : 2, c.sound);
+        SetRole(user, c.teacher ? "Teacher" : "Learner");
+        Engine::LogCapture log;
+        OpenLevel();
+        const int questions = static_cast<int>(JSONReader::Questions().size());
+        EXPECT_EQ(PlayToTheEnd(), questions);
+        ASSERT_TRUE(Player().RunUntil([&] { return ActiveScene() == c.scene; }, 10)) << ActiveScene();
+        EXPECT_TRUE(log.Contains("Opened " + c.scene));
+        EXPECT_EQ(Prefs().GetInt(c.playedKey), 1);
+        EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "SnS");
+        EXPECT_EQ(Quendle::Container::GlobalData::Instance().SnSLevelScore, 4);
+        Http().ClearRequests();
+    }
+}
+
+TEST_F(PlayTest, TheEndScreensCelebrationIsOneOfItsStagesTenAndStandsFiveSeconds) {
+    SignIn(3, 3, 2);
+    JSONReader::ResetForTests();
+    // A controller that does not set a level up: only its celebration runs.
+    auto& main = Engine::GameObject::Create("Controller").AddComponent<Main>();
+    main.SetEnabled(false);
+    std::set<std::string> drawn;
+    for (int i = 0; i < 400; ++i) drawn.insert(main.AnimationSelector());
+    auto keys = CelebrationKeys(3);
+    EXPECT_EQ(drawn, std::set<std::string>(keys.begin(), keys.end()));
+
+    auto running = main.StartRoutine(main.StartAnimation());
+    Player().RunFrames(2);
+    Engine::GameObject* made = nullptr;
+    for (auto* root : Player().runtime().ActiveScene()->GetRootGameObjects())
+        if (root->name().rfind("Stage3_", 0) == 0) made = root;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->transform().position(), (Engine::Vector3{25, -4, 2}));
+    Player().RunFor(4.8);
+    EXPECT_TRUE(running.IsRunning());
+    Player().RunFor(0.3);
+    EXPECT_FALSE(running.IsRunning());
+}
+
+TEST_F(PlayTest, MissingPicturesAndSoundsStillGiveAPlayableBubbleAndAMissingLevelGoesBackToTheMenu) {
+    SignIn(1, 1, 2);
+    // Every bubble picture fails: the bubbles come all the same, each with one warning.
+    Engine::LogCapture log;
+    auto& store = Engine::Assets::Store::Instance();
+    auto root = store.ContentRoot();
+    auto empty = Temp() / "content";
+    fs::create_directories(empty);
+    fs::copy(root / "Assets", empty / "Assets", fs::copy_options::recursive);
+    for (const auto& sound : {"bubblepop.wav", "incorrect.wav"}) fs::copy(root / sound, empty / sound);
+    fs::copy(root / "question_sounds", empty / "question_sounds", fs::copy_options::recursive);
+    fs::remove_all(empty / "Assets/Submodules/QDL_SnS/Addressable_Resources/Sprites/Bubbles");
+    fs::remove(empty / "Assets/Submodules/QDL_SnS/Addressable_Resources/Sounds/s.wav");
+    fs::remove(empty / "bubblepop.wav");
+    store.SetContentRoot(empty);
+    auto& main = OpenLevel();
+    Player().RunFrames(2);
+    EXPECT_EQ(Bubbles().size(), 6u);
+    EXPECT_EQ(log.Count("No asset found for key " + main.spritePath + "Bubbles/soundsym_consonants.png") +
+                  log.Count("No asset found for key " + main.spritePath + "Bubbles/soundsym_short_vowels_yellow.png") +
+                  log.Count("No asset found for key " + main.spritePath + "Bubbles/soundsym_short_vowels_green.png") +
+                  log.Count("No asset found for key " + main.spritePath + "Bubbles/soundsym_short_vowels_red.png") +
+                  log.Count("No asset found for key " + main.spritePath + "Bubbles/soundsym_short_vowels_orange.png") +
+                  log.Count("No asset found for key " + main.spritePath + "Bubbles/soundsym_short_vowels_blue.png"),
+              6);
+    ASSERT_TRUE(AnswerQuestion()) << "a bubble without its picture pops, the missing pop sound is skipped";
+    EXPECT_TRUE(Player().RunUntil([&] { return main.saveScore->levelScore.questions.size() == 1; }, 5));
+    store.SetContentRoot(root);
+
+    // A questions document without the level: the error line, and back to the game menu.
+    SignIn(1, 1, 9);
+    log.Clear();
+    Player().LoadScene(MainScenePath());
+    EXPECT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 5));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The questions of stage 1 have no level 9")) << log.Dump();
+}
+
+// The whole sample level 1 of stage 1, as a learner plays it: the tutorial (skipped), every
+// question answered, a wrong pop and a sound heard on the way; then the reward scene, the score
+// file and the upload.
+TEST_F(PlayTest, TheSampleStageOneLevelOnePlayedThroughToTheRewardScene) {
+    Prefs().DeleteKey("SnSTutorialPlayed");
+    SignIn(1, 1, 1);
+    Player().LoadScene(MainScenePath());
+    ASSERT_TRUE(Player().RunUntil([] { return Controller() && Controller()->tutorialPanel->activeSelf(); }, 5));
+    Player().RunFor(1);
+    EXPECT_TRUE(input_.Click("SkipButton"));
+    auto& main = Ctl();
+    ASSERT_TRUE(Player().RunUntil([] { return Quiet(); }, 10));
+    auto* wrong = WaitForBubble(false);
+    ASSERT_NE(wrong, nullptr);
+    const std::string wrongCode = Main::CodeOf(*wrong);
+    Pop(*wrong);
+    auto* heard = WaitForBubble(false);
+    ASSERT_NE(heard, nullptr);
+    const std::string heardCode = Main::CodeOf(*heard);
+    Tap(*heard);
+    const int questions = static_cast<int>(JSONReader::Questions().size());
+    ASSERT_GT(questions, 1);
+    EXPECT_EQ(PlayToTheEnd(), questions);
+    (void)main;
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 10));
+    EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1SnS"), 1);
+    EXPECT_EQ(Prefs().GetInt("SnSTutorialPlayed"), 1);
+
+    // The score file in the learner's folder and the upload carry the same record.
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(Data() / "amy"))
+        if (e.path().filename().string().rfind("SoundsAndSymbolsScore_1.1.", 0) == 0) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    auto text = Engine::Store::Files::Read(files[0]);
+    ASSERT_TRUE(text);
+    auto record = Engine::Json::FromJson<LevelScore>(*text);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->stage, 1);
+    EXPECT_EQ(record->level, 1);
+    ASSERT_EQ(record->questions.size(), static_cast<std::size_t>(questions));
+    EXPECT_EQ(record->questions[0].bubble_codes, std::vector<std::string>{wrongCode});
+    EXPECT_EQ(record->questions[0].question_score, 1);
+    EXPECT_THAT(record->sounds_played, ElementsAre(heardCode));
+    EXPECT_EQ(record->times_help_played, 0);
+    const int stars = StarsForPercent(record->game_percent, GlobalData::scoreThresholds);
+    EXPECT_FLOAT_EQ(record->game_percent, static_cast<float>(2 * questions - 1) / static_cast<float>(2 * questions));
+    for (const auto& q : record->questions) EXPECT_THAT(q.time_to_answer, ::testing::MatchesRegex("00:00:[0-9][0-9]\\.[0-9][0-9]"));
+
+    auto uploads = Uploads();
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0]["game"], "game_ss");
+    EXPECT_EQ(uploads[0]["game_score"], std::to_string(stars));
+    EXPECT_EQ(uploads[0]["details"], *text);
+    EXPECT_EQ(TheUser().GameScoreData->levels[0].scores[1], stars);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayTest, TheHubsLaunchWritesTheStageAndLevelIntoTheGamesSettings) {
+    SignIn(1, 1, 2);
+    EXPECT_TRUE(Quendle::Container::GameLinks::WriteStageLevel("SoundsAndSymbols", 3, 7));
+    EXPECT_EQ(GlobalData::Stage(), 3);
+    EXPECT_EQ(GlobalData::Level(), 7);
+    EXPECT_TRUE(Engine::SceneManager::IsRegistered("Assets/Submodules/QDL_SnS/Scenes/SnSMainScene"));
+    EXPECT_TRUE(Engine::SceneManager::IsRegistered("Submodules/QDL_SnS/Scenes/SnSMainScene")) << "the restart's path";
+}
+
+}  // namespace

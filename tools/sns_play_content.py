@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Pictures, clips and the tutorial video that Sounds and Symbols' play scene loads, for the
+sample content: level backgrounds (a see-through foreground each), one round bubble picture per
+colour name and its tube picture, the tube and the gumball decoration, the pop and wrong-pop
+sounds, the spoken prompt tails and the tutorial clip. Files that exist are kept.
+
+    tools/sns_play_content.py           # write the missing files
+    tools/sns_play_content.py --check   # list missing files, exit 1 if any
+"""
+import argparse
+import pathlib
+import struct
+import sys
+import zlib
+
+sys.dont_write_bytecode = True
+import placeholders  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent / "content"
+SNS = "Assets/Submodules/QDL_SnS/Addressable_Resources/"
+LEVELS = {1: 11, 2: 14, 3: 20, 4: 23}
+SAMPLE_RATE = 2000
+
+# Colour names as the game makes them: consonants, then the vowel kinds by colour group.
+COLOURS = {
+    "consonants": (120, 200, 90),
+    "yellow": (250, 215, 60), "green": (90, 200, 110), "red": (235, 80, 80), "orange": (250, 150, 50),
+    "blue": (80, 150, 240), "grey": (160, 160, 170), "purple": (160, 100, 220), "brown": (170, 120, 80),
+    "pink": (240, 130, 190),
+}
+
+
+def colour_names():
+    names = [("consonants", COLOURS["consonants"])]
+    for kind, colours in (("short", ["yellow", "green", "red", "orange", "blue"]),
+                          ("long", ["yellow", "green", "red", "orange", "blue"]),
+                          ("extra", ["blue", "grey", "purple", "brown", "pink"])):
+        for colour in colours:
+            names.append((f"{kind}_vowels_{colour}", COLOURS[colour]))
+            if kind != "short":
+                names.append((f"{kind}_vowels_{colour}_rare", COLOURS[colour]))
+    return names
+
+
+def png(width, height, pixel):
+    """An RGBA picture whose pixel (x, y) (y down) is pixel(x, y) -> (r, g, b, a)."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x, y))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+
+
+def bubble(rgb, size=96):
+    r = size / 2
+
+    def pixel(x, y):
+        dx, dy = x + 0.5 - r, y + 0.5 - r
+        d = (dx * dx + dy * dy) ** 0.5
+        if d > r:
+            return (0, 0, 0, 0)
+        if d > r - 4:
+            return (255, 255, 255, 230)  # the rim
+        shine = max(0.0, 1 - ((dx + r / 3) ** 2 + (dy + r / 3) ** 2) ** 0.5 / (r / 2))
+        return tuple(min(255, int(c + (255 - c) * 0.6 * shine)) for c in rgb) + (235,)
+    return lambda: png(size, size, pixel)
+
+
+def tube(width=50, height=380):
+    def pixel(x, y):
+        edge = x < 3 or x >= width - 3 or y >= height - 3
+        return (235, 245, 255, 230) if edge else (200, 230, 255, 70)
+    return lambda: png(width, height, pixel)
+
+
+def gumball(width=130, height=190):
+    def pixel(x, y):
+        cx, cy, r = width / 2, 65, 60
+        if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+            return (250, 120, 170, 255) if (x // 14 + y // 14) % 3 else (255, 230, 90, 255)
+        if y >= 120 and abs(x - cx) <= 40:
+            return (220, 50, 60, 255)
+        return (0, 0, 0, 0)
+    return lambda: png(width, height, pixel)
+
+
+def field_frame(width=480, height=270):
+    """The level's foreground, drawn over the bubbles and stretched over the whole screen: see-
+    through but for the rim of the field the bubbles rise in (x within 270 of the middle, y from
+    380 below to 340 above it, on a 1920 x 1080 screen)."""
+    sx, sy = width / 1920, height / 1080
+    left, right = width / 2 - 270 * sx, width / 2 + 270 * sx
+    top, bottom = height / 2 - 340 * sy, height / 2 + 380 * sy
+
+    def pixel(x, y):
+        near_side = (abs(x + 0.5 - left) < 1.5 or abs(x + 0.5 - right) < 1.5) and top - 1 <= y <= bottom + 1
+        near_end = (abs(y + 0.5 - top) < 1.5 or abs(y + 0.5 - bottom) < 1.5) and left - 1 <= x <= right + 1
+        return (120, 170, 220, 200) if near_side or near_end else (0, 0, 0, 0)
+    return png(width, height, pixel)
+
+
+def clip(seconds):
+    return lambda: placeholders.silent_wav(seconds, SAMPLE_RATE)
+
+
+def wanted():
+    files = []
+    for stage, levels in LEVELS.items():
+        for level in range(1, levels + 1):
+            base = f"{SNS}Sprites/Stage{stage}/soundsym_bg_{level}"
+            files.append((base + ".jpg", placeholders.png_1x1))
+            files.append((base + "_front.png", field_frame))
+    for name, rgb in colour_names():
+        files.append((f"{SNS}Sprites/Bubbles/soundsym_{name}.png", bubble(rgb)))
+        files.append((f"{SNS}Animations/tube_soundsym_{name}/tube_soundsym_{name}.png", bubble(rgb, 44)))
+    files.append((SNS + "Sprites/tube.png", tube()))
+    files.append((SNS + "Sprites/gumball.png", gumball()))
+    files.append((SNS + "Videos/sns_tutorial.mp4", lambda: b"\0"))
+    files.append((SNS + "Videos/sns_tutorial.mp4.length", lambda: b"4\n"))
+    files.append(("bubblepop.wav", clip(0.3)))
+    files.append(("incorrect.wav", clip(0.4)))
+    for tail in ("at the end of a clap", "at the end of words", "in the middle of words",
+                 "in the middle of words followed by t", "in"):
+        key = f"question_sounds/{tail}.mp3"
+        files.append((key, clip(0.8)))
+        files.append((key + ".length", lambda: b"0.8\n"))
+    return files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true", help="only list what is missing")
+    args = parser.parse_args()
+    missing = placeholders.write_missing(ROOT, wanted(), args.check)
+    sys.exit(placeholders.report(missing, args.check))
+
+
+if __name__ == "__main__":
+    main()
