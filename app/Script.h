@@ -12,8 +12,11 @@
 // "type" replaces a field's text; "click" clicks an object by name or path; "wait-scene"
 // runs frames until that scene is active (seconds of virtual time at most, default 30);
 // "wait-shown" likewise until an object is shown; "wait" runs frames for a time;
-// "expect-text" fails unless a label or field shows that text. Blank lines and "#" comments
-// are ignored.
+// "expect-text" fails unless a label or field shows that text; "hold NAME SECONDS" presses
+// an object and lets go after that time. "hold-each PREFIX SECONDS SCENE [LIMIT]" presses,
+// one after another and over again, every shown object whose name begins with PREFIX, each
+// for SECONDS, until SCENE opens (LIMIT seconds of virtual time at most, default 600), as a
+// child who pops every bubble in turn. Blank lines and "#" comments are ignored.
 #pragma once
 #include <optional>
 #include <string>
@@ -29,6 +32,8 @@ struct ScriptCommand {
     std::string verb;
     std::string target;
     std::string argument;
+    double seconds = 0;  // hold and hold-each: how long each press lasts
+    std::string scene;   // hold-each: the scene that ends it
     int line = 0;
 };
 
