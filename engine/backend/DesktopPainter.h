@@ -2,8 +2,9 @@
 // graphic under an enabled canvas, in drawing order (sorting layer, then sorting order of its
 // canvas, then tree order, so a later sibling lies above an earlier one), at its world rect.
 //
-//   image        a filled rectangle in its colour; its sprite's PNG when the key names one
-//                under the content root and picture loading is built in
+//   image        a filled rectangle in its colour; its sprite's PNG or JPEG picture, tinted by
+//                the colour, when the key names one under the content root and picture loading
+//                is built in
 //   text label   its text in a system font (DejaVu Sans), wrapped to the rect and aligned as
 //                the label says; without a font, labels are not drawn (one warning)
 //   input field  its label shows the display text (masked for passwords); a focused field
