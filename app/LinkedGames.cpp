@@ -1,9 +1,12 @@
 #include "app/LinkedGames.h"
 
+#include "Submodules/QDL_MM/scenes/MegaMatchScenes.h"
+
 namespace Quendle::App {
 
 void RegisterLinkedGames() {
     // One line per game as its scenes are built.
+    MegaMatch::RegisterScenes();
 }
 
 }  // namespace Quendle::App

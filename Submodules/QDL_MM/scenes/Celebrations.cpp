@@ -19,6 +19,8 @@ constexpr Color kStar{0.98f, 0.75f, 0.1f, 1};
 void BuildCelebration(GameObject& root, const std::string& name, int n) {
     auto& canvasObject = root.CreateChild("Canvas");
     Ui::AddCanvas(canvasObject, {.sortingOrder = 100});
+    // A veil over the game, wider than the screen since the celebration is placed off centre.
+    Ui::AddImage(canvasObject, "Veil", {.rect = {.position = {}, .size = {2400, 1400}}, .color = {1, 1, 1, 0.75f}, .raycastTarget = false});
     Ui::AddText(canvasObject, "Praise", "Well done!",
                 {.rect = {.position = {0, 40}, .size = {1200, 200}}, .fontSize = 140, .color = {0.2f, 0.35f, 0.85f, 1},
                  .raycastTarget = false});

@@ -39,7 +39,7 @@ Shared::ProgressBarContainer& BuildProgressBar(GameObject& canvas) {
                                {.rect = {.position = {-406, 0}, .size = {36, 36}, .pivot = {0, 0.5f}}, .color = kFill,
                                 .raycastTarget = false});
     auto& fill = Ui::AddImage(barObject, "ProgressBarFull",
-                              {.rect = {.position = {-370, 0}, .size = {560, 36}, .pivot = {0, 0.5f}}, .color = kFill,
+                              {.rect = {.position = {-370, 0}, .size = {600, 36}, .pivot = {0, 0.5f}}, .color = kFill,
                                .raycastTarget = false});
     const Ui::TextOptions star{.rect = {.position = {280, 0}, .size = {90, 90}}, .fontSize = 72, .color = kStar,
                                .raycastTarget = false};
@@ -134,10 +134,15 @@ void BuildMMMainScene(Scene& scene) {
     auto& scoring = scene.CreateObject("Scoring").AddComponent<Scoring>();
     auto& zov = scene.CreateObject("ZovAudio").AddComponent<Media::AudioSource>();
 
-    auto& home = Ui::AddButton(canvas, "HomeButton", {.rect = {.position = {-820, 465}, .size = {200, 90}}, .label = "Home"});
+    auto& home = Ui::AddButton(canvas, "HomeButton", {.rect = {.position = {-820, 465}, .size = {220, 100}}, .label = "Home"});
     Ui::Bind(home.onClick, controller, &MainSceneScript::ExitGameToHome);
-    auto& repeat = Ui::AddButton(canvas, "RepeatButton", {.rect = {.position = {820, 465}, .size = {200, 90}}, .label = "Repeat"});
+    auto& repeat = Ui::AddButton(canvas, "RepeatButton", {.rect = {.position = {820, 465}, .size = {220, 100}}, .label = "Repeat"});
     Ui::Bind(repeat.onClick, controller, &MainSceneScript::RepeatButton);
+    for (auto* button : {&home, &repeat}) {
+        auto* label = button->gameObject().GetComponentInChildren<Ui::Text>(true);
+        label->fontSize = 44;
+        label->color = kInk;
+    }
 
     auto& progress = BuildProgressBar(canvas);
     auto& question = BuildQuestion(canvas, controller);

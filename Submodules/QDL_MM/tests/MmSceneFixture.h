@@ -37,14 +37,24 @@ public:
     // The learner opens a level of an activity from the game menu; true once its first
     // question has been shown, its instruction spoken, and its answers take a tap.
     bool Open(int stage, int activity, int level, std::string sound = "") {
+        if (!Launch(stage, activity, level, std::move(sound))) return false;
+        return Player().RunUntil([this] { return AnswersOpen() && Answering(); }, 10);
+    }
+    // The scene opened for the level as the hub's launch opens it, and nothing run yet.
+    bool Launch(int stage, int activity, int level, std::string sound = "") {
         auto& user = TheUser();
         user.Stage = stage;
         user.ActiveStage = stage;
         user.CurrentLevel = level;
         user.ChosenSound = std::move(sound);
         Prefs().SetInt("MegaMatchActivity", activity);
-        if (!Player().LoadScene(kMainScenePath)) return false;
-        return Player().RunUntil([this] { return AnswersOpen() && Answering(); }, 10);
+        return Player().LoadScene(kMainScenePath) != nullptr;
+    }
+    // Log lines holding the text.
+    int Logged(const std::string& text) const {
+        int n = 0;
+        for (const auto& entry : log_.Entries()) n += entry.text.find(text) != std::string::npos;
+        return n;
     }
     // The answer time runs: the question is on screen and nothing is being said.
     static bool Answering() {
