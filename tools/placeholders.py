@@ -6,11 +6,11 @@ import sys
 import zlib
 
 
-def png_1x1():
+def png_1x1(rgba=(255, 255, 255, 255)):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
     header = struct.pack(">IIBBBBB", 1, 1, 8, 6, 0, 0, 0)  # 1x1, 8-bit RGBA
-    pixels = zlib.compress(b"\x00\xff\xff\xff\xff", 9)    # filter byte, one white pixel
+    pixels = zlib.compress(b"\x00" + bytes(rgba), 9)       # filter byte, one pixel (white unless told)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) + chunk(b"IEND", b"")
 
 
@@ -19,6 +19,17 @@ def silent_wav(seconds, sample_rate):
     fmt = struct.pack("<HHIIHH", 1, 1, sample_rate, sample_rate, 1, 8)
     body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
     return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def jpeg(rgb, size=(16, 9)):
+    """A small JPEG picture of one colour, made with ffmpeg (a content tool dependency)."""
+    import subprocess
+    colour = "0x%02x%02x%02x" % tuple(rgb)
+    made = subprocess.run(
+        ["ffmpeg", "-v", "error", "-f", "lavfi", "-i", f"color=c={colour}:s={size[0]}x{size[1]}",
+         "-frames:v", "1", "-f", "image2", "-c:v", "mjpeg", "-"],
+        check=True, capture_output=True)
+    return made.stdout
 
 
 def write_missing(root, wanted, check, prefix=""):

@@ -33,6 +33,9 @@ struct DeviceState {
     int screenWidth = 1920;
     int screenHeight = 1080;
     float dpi = 160;
+    // The main camera's orthographic half-height in world units, which the games' shrink
+    // factors read (half-height x screen width / screen height / n).
+    float cameraOrthographicSize = 5;
     ScreenOrientation orientation = ScreenOrientation::AutoRotation;
     bool autorotateToPortrait = true, autorotateToPortraitUpsideDown = true;
     bool autorotateToLandscapeLeft = true, autorotateToLandscapeRight = true;
