@@ -21,8 +21,9 @@ def silent_wav(seconds, sample_rate):
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
-def jpeg(rgb, size=(16, 9)):
-    """A small JPEG picture of one colour, made with ffmpeg (a content tool dependency)."""
+def jpeg(rgb, size=(32, 18)):
+    """A small JPEG picture of one colour, made with ffmpeg (a content tool dependency); its sides
+    are even, as the encoder needs, so a 16:9 backdrop keeps its shape."""
     import subprocess
     colour = "0x%02x%02x%02x" % tuple(rgb)
     made = subprocess.run(

@@ -33,7 +33,10 @@ protected:
 };
 
 TEST_F(MmWindow, BothActivitiesAreDrawnWhereTheLearnerTaps) {
-    Engine::DesktopPlayer window(Player(), {.title = "Mega Match", .hidden = true});
+    Engine::DesktopConfig config;
+    config.title = "Mega Match";
+    config.hidden = true;
+    Engine::DesktopPlayer window(Player(), config);
     if (!window.IsOpen()) GTEST_SKIP() << "no window: " << window.error();
     constexpr Engine::Color kBackground{191 / 255.0f, 227 / 255.0f, 1, 1};
     constexpr Engine::Color kWordFrame{1, 250 / 255.0f, 235 / 255.0f, 1};
