@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
+PYTHONDONTWRITEBYTECODE=1 python3 -m unittest discover -s tools/tests
 python3 tools/check_content.py
 jobs=$(nproc)
 

@@ -97,12 +97,12 @@ def plan(documents, made, speech):
     return wanted
 
 
-def source_of(item):
+def source_of(item, pictures):
     """What a file is made from, as the manifest records it: a changed source remakes the file."""
     if item[0] == "clip":
         return {"says": item[1], "voice": media.VOICE, "speed": media.WORD_SPEED, "rate": media.SAMPLE_RATE}
     if item[0] == "picture":
-        return {"shows": item[1], "label": item[2], "size": media.PICTURE}
+        return {"shows": pictures.recipe(item[1], item[2]), "size": media.PICTURE}
     return {"shows": item[3], "size": list(item[1]), "shape": item[4]}
 
 
@@ -123,8 +123,9 @@ def build_media(wanted, remake_all):
     for key, item in sorted(wanted.items()):
         if "\\" in key or ".." in key or key.startswith("/"):
             sys.exit(f"refusing an asset key outside the content folder: {key}")
-        previous = old_entries.get(key)
-        if remake_all or not (CONTENT / key).is_file() or not previous or previous.get("from") != source_of(item):
+        previous = old_entries.get(key) or {}
+        unchanged = (CONTENT / key).is_file() and previous.get("from") == source_of(item, pictures)
+        if remake_all or not unchanged:
             todo.append(key)
 
     def run(key):
@@ -149,10 +150,10 @@ def build_media(wanted, remake_all):
     for key, item in sorted(wanted.items()):
         data = (CONTENT / key).read_bytes()
         if item[0] == "clip":
-            manifest["clips"][key] = {"seconds": round(media.wav_seconds(data), 6), "from": source_of(item)}
+            manifest["clips"][key] = {"seconds": round(media.wav_seconds(data), 6), "from": source_of(item, pictures)}
         else:
             width, height = int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
-            manifest["pictures"][key] = {"size": [width, height], "from": source_of(item)}
+            manifest["pictures"][key] = {"size": [width, height], "from": source_of(item, pictures)}
     MANIFEST.write_text(json.dumps(manifest, indent=1, ensure_ascii=False) + "\n", encoding="utf-8")
 
     removed = 0

@@ -162,12 +162,14 @@ def check(root):
 
     media_bytes = sum((root / k).stat().st_size for k in list(clips) + list(pictures) if (root / k).is_file())
     if media_bytes > MAX_MEDIA_BYTES:
-        problems.append(f"the generated media take {media_bytes / 1e6:.1f} MB, more than {MAX_MEDIA_BYTES / 1e6:.0f} MB")
+        problems.append(f"the generated media take {media_bytes / 1e6:.1f} MB, "
+                        f"more than {MAX_MEDIA_BYTES / 1e6:.0f} MB")
     return problems, {"named": named, "wavs": len(wavs), "pngs": len(pngs), "megabytes": media_bytes / 1e6}
 
 
 def main():
-    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent / "content"
+    default = pathlib.Path(__file__).resolve().parent.parent / "content"
+    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else default
     problems, counts = check(root)
     for problem in problems:
         print("content: " + problem)

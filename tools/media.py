@@ -110,6 +110,7 @@ PROPS = {  # scenes' plain shapes: (kind, box as fractions of the picture, fill 
     "rug": ("rect", (0.05, 0.72, 0.95, 0.92), (60, 110, 200, 255)),
     "mud": ("ellipse", (0.0, 0.6, 1.0, 1.0), (120, 80, 40, 255)),
     "sky": ("rect", (0.0, 0.0, 1.0, 1.0), (170, 215, 255, 255)),
+    "tank": ("rect", (0.05, 0.12, 0.95, 0.95), (150, 205, 240, 255)),
 }
 
 
@@ -132,6 +133,19 @@ class Pictures:
         if name in self.scenes or self.split(name):
             return "scene"
         return "emoji" if name in self.emoji else "card"
+
+    def recipe(self, name, label=None):
+        """What a picture is drawn from, for the manifest: an emoji, a card's text, or a scene's
+        way of joining its two parts and their recipes."""
+        if name in PROPS:
+            return ["shape", name]
+        kind = self.kind(name)
+        if kind == "emoji":
+            return ["emoji", self.emoji[name]]
+        if kind == "card":
+            return ["card", label or name.replace("_", " ")]
+        joint, first, second = self.scenes.get(name) or self.split(name)
+        return ["scene", joint, self.recipe(first), self.recipe(second)]
 
     @staticmethod
     def split(name):
