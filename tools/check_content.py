@@ -129,12 +129,16 @@ def check(root):
         elif not (root / key).is_file():
             problems.append(f"{doc_key}: {key}: missing")
 
+    def present(files):
+        """The files that exist, in order; each listed one that does not is a problem."""
+        for key in sorted(files):
+            if (root / key).is_file():
+                yield key, root / key
+            else:
+                problems.append(f"{key}: listed in the manifest but missing")
+
     wavs = {p.relative_to(root).as_posix() for p in root.rglob("*.wav")} | set(clips)
-    for key in sorted(wavs):
-        path = root / key
-        if not path.is_file():
-            problems.append(f"{key}: listed in the manifest but missing")
-            continue
+    for key, path in present(wavs):
         problem = wav_problem(path.read_bytes(), clips.get(key))
         if problem:
             problems.append(f"{key}: {problem}")
@@ -147,11 +151,7 @@ def check(root):
                 problems.append(f"{key}: its .length file holds no number")
 
     pngs = {p.relative_to(root).as_posix() for p in root.rglob("*.png")} | set(pictures)
-    for key in sorted(pngs):
-        path = root / key
-        if not path.is_file():
-            problems.append(f"{key}: listed in the manifest but missing")
-            continue
+    for key, path in present(pngs):
         size = png_size(path.read_bytes()[:24])
         if size is None:
             problems.append(f"{key}: not a PNG file")

@@ -222,6 +222,15 @@ def read_sectioned(name, stage, word_lines=True):
     return levels
 
 
+def read_stage_list(game, stage):
+    """The list of a game's stage ("wb", "sns", "sm"): its file name and its levels, which must
+    be those of the hub's map (on stage 2 with the hub's sounds)."""
+    name = f"{game}_stage{stage}.txt"
+    levels = read_sectioned(name, stage)
+    check_levels(name, stage, levels)
+    return name, levels
+
+
 def section_meta(level_sections, section, head, values, name, number):
     target = section if section is not None else None
     if head == "active" and (target is None or not level_sections or target is level_sections[0] and not target[2]):
@@ -237,9 +246,7 @@ def wb_documents():
     stage1_keys = []
     for stage in (1, 2):
         keyboard = Keyboard(stage)
-        name = f"wb_stage{stage}.txt"
-        levels = read_sectioned(name, stage)
-        check_levels(name, stage, levels)
+        name, levels = read_stage_list("wb", stage)
         doc = {"stage": stage, "levels": []}
         taught = []
         for level in sorted(levels):
@@ -329,9 +336,7 @@ def sns_documents():
     documents = {}
     keyboard = Keyboard(2)
     for stage in (1, 2):
-        name = f"sns_stage{stage}.txt"
-        levels = read_sectioned(name, stage)
-        check_levels(name, stage, levels)
+        name, levels = read_stage_list("sns", stage)
         questions = {"stage": stage, "levels": []}
         answers_levels, used = [], []
         for level in sorted(levels):
@@ -396,9 +401,7 @@ def sm_documents():
     earlier = {}  # word text -> stage of the words document that holds it
     keyboard = Keyboard(2)
     for stage in (1, 2):
-        name = f"sm_stage{stage}.txt"
-        levels = read_sectioned(name, stage)
-        check_levels(name, stage, levels)
+        name, levels = read_stage_list("sm", stage)
         questions = {"stage": stage, "levels": []}
         sounds_levels, words, used = [], [], []
         next_id = 1

@@ -11,8 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Submodules/QDL_MM/JSONReader.h"
-#include "_PROJECT/GlobalData.h"
-#include "_PROJECT/SceneTable.h"
+#include "_PROJECT/tests/MapLevels.h"
 
 namespace Quendle::MegaMatch {
 namespace {
@@ -45,20 +44,14 @@ struct Level {
 
 // Every level and activity the game menus offer on the stage-1 and stage-2 maps.
 std::vector<Level> MapLevels() {
-    namespace Hub = Quendle::Container;
     std::vector<Level> levels;
-    for (int level = 1; level <= Hub::LevelCount(1); ++level) {
+    for (int level : QuendleTest::MapLevels(1)) {
         levels.push_back({1, 1, level, ""});
         if (level >= 5) levels.push_back({1, 2, level, ""});
     }
-    Hub::GlobalData settings;
-    const std::vector<std::string>* lists[] = {
-        &settings.soundsLevel1,  &settings.soundsLevel2,  &settings.soundsLevel3,  &settings.soundsLevel4,
-        &settings.soundsLevel5,  &settings.soundsLevel6,  &settings.soundsLevel7,  &settings.soundsLevel8,
-        &settings.soundsLevel9,  &settings.soundsLevel10, &settings.soundsLevel11, &settings.soundsLevel12,
-        &settings.soundsLevel13, &settings.soundsLevel14};
-    for (int level = 1; level <= Hub::LevelCount(2); ++level)
-        for (const auto& sound : *lists[level - 1]) levels.push_back({2, 1, level, sound});
+    const auto lists = QuendleTest::StageTwoSoundLists();
+    for (int level : QuendleTest::MapLevels(2))
+        for (const auto& sound : lists[static_cast<std::size_t>(level) - 1]) levels.push_back({2, 1, level, sound});
     return levels;
 }
 

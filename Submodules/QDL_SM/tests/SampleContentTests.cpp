@@ -12,13 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "Submodules/QDL_SM/JSONReader.h"
-#include "_PROJECT/GlobalData.h"
-#include "_PROJECT/SceneTable.h"
+#include "_PROJECT/tests/MapLevels.h"
 
 namespace Quendle::SoundManipulation {
 namespace {
-
-namespace Hub = Quendle::Container;
 
 std::filesystem::path ContentRoot() {
     const char* source = std::getenv("QUENDLE_SOURCE_DIR");
@@ -37,15 +34,6 @@ std::string DocumentKey(const char* kind, int stage) {
            std::to_string(stage) + ".json";
 }
 
-// The hub's sound lists of the stage-2 levels (index level - 1), as its settings hold them.
-std::vector<std::vector<std::string>> HubSoundLists() {
-    Hub::GlobalData settings;
-    return {settings.soundsLevel1,  settings.soundsLevel2,  settings.soundsLevel3,  settings.soundsLevel4,
-            settings.soundsLevel5,  settings.soundsLevel6,  settings.soundsLevel7,  settings.soundsLevel8,
-            settings.soundsLevel9,  settings.soundsLevel10, settings.soundsLevel11, settings.soundsLevel12,
-            settings.soundsLevel13, settings.soundsLevel14};
-}
-
 struct Level {
     int stage;
     int level;
@@ -55,9 +43,9 @@ struct Level {
 // Every level of the stage-1 map, and every level and sound of the stage-2 map.
 std::vector<Level> MapLevels() {
     std::vector<Level> levels;
-    for (int level = 1; level <= Hub::LevelCount(1); ++level) levels.push_back({1, level, std::nullopt});
-    const auto lists = HubSoundLists();
-    for (int level = 1; level <= Hub::LevelCount(2); ++level)
+    for (int level : QuendleTest::MapLevels(1)) levels.push_back({1, level, std::nullopt});
+    const auto lists = QuendleTest::StageTwoSoundLists();
+    for (int level : QuendleTest::MapLevels(2))
         for (const auto& sound : lists[static_cast<std::size_t>(level) - 1]) levels.push_back({2, level, sound});
     return levels;
 }
@@ -130,7 +118,7 @@ TEST(SmSampleContent, EveryLevelFitsItsReels) {
 TEST(SmSampleContent, StageTwoLevelsListTheHubsSounds) {
     JSONReader::Reset();
     JSONReader::SetJsonFileQuestions(Document(DocumentKey("questions", 2)));
-    const auto lists = HubSoundLists();
+    const auto lists = QuendleTest::StageTwoSoundLists();
     for (int level = 1; level <= static_cast<int>(lists.size()); ++level)
         EXPECT_EQ(JSONReader::ReadInSoundsInLevel(2, level), lists[static_cast<std::size_t>(level) - 1]) << level;
     JSONReader::Reset();

@@ -5,8 +5,7 @@
 #include "Submodules/QDL_SnS/DocumentChecks.h"
 #include "Submodules/QDL_SnS/JSONReader.h"
 #include "Submodules/QDL_SnS/tests/LevelFixture.h"
-#include "_PROJECT/GlobalData.h"
-#include "_PROJECT/SceneTable.h"
+#include "_PROJECT/tests/MapLevels.h"
 
 using namespace Quendle::SoundsAndSymbols;
 using namespace SoundsAndSymbolsTests;
@@ -15,15 +14,6 @@ using ::testing::IsEmpty;
 namespace {
 
 const std::string kDocs = "Assets/Submodules/QDL_SnS/Addressable_Resources/JSONFiles/";
-
-// The hub's sound lists of the stage-2 levels (index level - 1), as its settings hold them.
-std::vector<std::vector<std::string>> HubSoundLists() {
-    Quendle::Container::GlobalData settings;
-    return {settings.soundsLevel1,  settings.soundsLevel2,  settings.soundsLevel3,  settings.soundsLevel4,
-            settings.soundsLevel5,  settings.soundsLevel6,  settings.soundsLevel7,  settings.soundsLevel8,
-            settings.soundsLevel9,  settings.soundsLevel10, settings.soundsLevel11, settings.soundsLevel12,
-            settings.soundsLevel13, settings.soundsLevel14};
-}
 
 TEST(SnsSampleContent, EveryLevelOfTheMapsPassesEveryDocumentCheck) {
     for (int stage : {1, 2}) {
@@ -34,8 +24,8 @@ TEST(SnsSampleContent, EveryLevelOfTheMapsPassesEveryDocumentCheck) {
         ASSERT_TRUE(answers) << answers.Error();
         ContentCheckOptions options;
         options.stage = stage;
-        for (int level = 1; level <= Quendle::Container::LevelCount(stage); ++level) options.levels.push_back(level);
-        options.soundsOfLevel = HubSoundLists();
+        options.levels = QuendleTest::MapLevels(stage);
+        options.soundsOfLevel = QuendleTest::StageTwoSoundLists();
         EXPECT_THAT(CheckDocuments(*questions, *answers, options), IsEmpty());
         for (const auto& key : answers->keys)
             EXPECT_TRUE(Engine::Store::Files::IsFile(SourceDir() + "/content/" + key.sound)) << key.sound;
@@ -102,7 +92,7 @@ TEST_F(LevelTest, SampleLevelsGiveTheirQuestionsAndPools) {
         EXPECT_EQ(JSONReader::ActiveSounds(), c.pool);
         for (const auto& code : JSONReader::ActiveSounds()) EXPECT_NE(JSONReader::GetKeyFromCode(code), nullptr) << code;
     }
-    const auto lists = HubSoundLists();
+    const auto lists = QuendleTest::StageTwoSoundLists();
     for (int level = 1; level <= static_cast<int>(lists.size()); ++level) {
         JSONReader::ReadInSoundsInLevel(2, level);
         EXPECT_EQ(JSONReader::SoundsInLevel(), lists[static_cast<std::size_t>(level) - 1]) << level;

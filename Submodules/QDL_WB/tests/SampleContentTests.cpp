@@ -8,8 +8,7 @@
 
 #include "Submodules/QDL_WB/DocumentChecks.h"
 #include "Submodules/QDL_WB/tests/ReaderFixture.h"
-#include "_PROJECT/GlobalData.h"
-#include "_PROJECT/SceneTable.h"
+#include "_PROJECT/tests/MapLevels.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/backend/HeadlessPlayer.h"
 #include "engine/core/GameObject.h"
@@ -37,15 +36,6 @@ T ReadDocument(const std::string& key) {
     return parsed ? *parsed : T{};
 }
 
-// The hub's sound lists of the stage-2 levels (index level - 1), as its settings hold them.
-std::vector<std::vector<std::string>> HubSoundLists() {
-    Quendle::Container::GlobalData settings;
-    return {settings.soundsLevel1,  settings.soundsLevel2,  settings.soundsLevel3,  settings.soundsLevel4,
-            settings.soundsLevel5,  settings.soundsLevel6,  settings.soundsLevel7,  settings.soundsLevel8,
-            settings.soundsLevel9,  settings.soundsLevel10, settings.soundsLevel11, settings.soundsLevel12,
-            settings.soundsLevel13, settings.soundsLevel14};
-}
-
 bool IsContentFile(const std::string& key) { return Engine::Store::Files::IsFile(SourceDir() + "/content/" + key); }
 
 TEST(WordBuilderSampleContent, EveryLevelOfTheMapsPassesEveryDocumentCheck) {
@@ -55,8 +45,8 @@ TEST(WordBuilderSampleContent, EveryLevelOfTheMapsPassesEveryDocumentCheck) {
         auto keyboard = ReadDocument<JsonKeyboard>(kPrefix + Engine::Format("keyboard_stage{0}.json", stage));
         ContentCheckOptions options;
         options.stage = stage;
-        for (int level = 1; level <= Quendle::Container::LevelCount(stage); ++level) options.levels.push_back(level);
-        options.soundsOfLevel = HubSoundLists();
+        options.levels = QuendleTest::MapLevels(stage);
+        options.soundsOfLevel = QuendleTest::StageTwoSoundLists();
         EXPECT_THAT(CheckWordDocument(words, keyboard, options), IsEmpty());
         EXPECT_EQ(words.levels.size(), options.levels.size());
         // Every picture and clip the word document names is there, and a word of several claps
