@@ -83,7 +83,8 @@ def speak(text, speed=WORD_SPEED, voice=VOICE):
         out = pathlib.Path(folder) / "out.wav"
         subprocess.run(["espeak-ng", "-v", voice, "-s", str(speed), "-w", str(raw), text], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        subprocess.run(["sox", str(raw), "-r", str(SAMPLE_RATE), "-b", "16", "-c", "1", str(out),
+        # -R: sox's dither starts from a fixed seed, so the same text always gives the same file.
+        subprocess.run(["sox", "-R", str(raw), "-r", str(SAMPLE_RATE), "-b", "16", "-c", "1", str(out),
                         "silence", "1", "0.01", "0.2%", "reverse", "silence", "1", "0.01", "0.2%", "reverse",
                         "norm", "-1", "pad", "0.05", "0.1"], check=True, stderr=subprocess.PIPE)
         return out.read_bytes()
