@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-sil-andika xvfb xauth
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg xdg-utils
   libbox2d-dev
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test twice: a normal build and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Checks the sample content, then builds everything and runs every test twice: a normal
+# build and one with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
+PYTHONDONTWRITEBYTECODE=1 python3 -m unittest discover -s tools/tests
+python3 tools/check_content.py
 jobs=$(nproc)
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_WERROR=ON >/dev/null

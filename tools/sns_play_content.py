@@ -2,7 +2,8 @@
 """Pictures, clips and the tutorial video that Sounds and Symbols' play scene loads, for the
 sample content: level backgrounds (a see-through foreground each), one round bubble picture per
 colour name and its tube picture, the tube and the gumball decoration, the pop and wrong-pop
-sounds, the spoken prompt tails and the tutorial clip. Files that exist are kept.
+sounds, the spoken prompt tails and the tutorial clip; and the stickers of the reward screen the
+game shows when it runs alone. Files that exist are kept.
 
     tools/sns_play_content.py           # write the missing files
     tools/sns_play_content.py --check   # list missing files, exit 1 if any
@@ -14,12 +15,11 @@ import sys
 import zlib
 
 sys.dont_write_bytecode = True
-import placeholders  # noqa: E402
+import scene_media  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "content"
 SNS = "Assets/Submodules/QDL_SnS/Addressable_Resources/"
 LEVELS = {1: 11, 2: 14, 3: 20, 4: 23}
-SAMPLE_RATE = 2000
 
 # Colour names as the game makes them: consonants, then the vowel kinds by colour group.
 COLOURS = {
@@ -70,7 +70,7 @@ def bubble(rgb, size=96):
     return lambda: png(size, size, pixel)
 
 
-def tube(width=50, height=380):
+def tube(width=64, height=380):
     def pixel(x, y):
         edge = x < 3 or x >= width - 3 or y >= height - 3
         return (235, 245, 255, 230) if edge else (200, 230, 255, 70)
@@ -103,8 +103,46 @@ def field_frame(width=480, height=270):
     return png(width, height, pixel)
 
 
-def clip(seconds):
-    return lambda: placeholders.silent_wav(seconds, SAMPLE_RATE)
+def backdrop(rgb, width=64, height=36):
+    """A level's background: a soft vertical blend from the colour to white."""
+    return lambda: png(width, height, lambda x, y: tuple(int(c + (255 - c) * y / height * 0.6) for c in rgb) + (255,))
+
+
+def sticker(rgb, size=160):
+    """A reward sticker: a star on a white badge."""
+    import math
+    c = size / 2
+    points = [(c + (c * 0.82 if i % 2 == 0 else c * 0.36) * math.sin(math.pi * i / 5),
+               c - (c * 0.82 if i % 2 == 0 else c * 0.36) * math.cos(math.pi * i / 5)) for i in range(10)]
+
+    def inside(x, y):
+        hit = False
+        for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
+            if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+                hit = not hit
+        return hit
+
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        if inside(px, py):
+            return tuple(rgb) + (255,)
+        d = ((px - c) ** 2 + (py - c) ** 2) ** 0.5
+        if d <= c - 1:
+            return (255, 250, 235, 255) if d < c - 7 else (250, 200, 80, 255)
+        return (0, 0, 0, 0)
+    return lambda: png(size, size, pixel)
+
+
+STICKERS = [(250, 170, 40), (90, 190, 120), (230, 90, 130)]
+SPOKEN = {}
+
+
+def said(text):
+    """The text spoken by the content's voice (espeak-ng), made once per run."""
+    if SPOKEN.get(text) is None:
+        import media
+        SPOKEN[text] = media.speak(text)
+    return SPOKEN[text]
 
 
 def wanted():
@@ -112,22 +150,27 @@ def wanted():
     for stage, levels in LEVELS.items():
         for level in range(1, levels + 1):
             base = f"{SNS}Sprites/Stage{stage}/soundsym_bg_{level}"
-            files.append((base + ".jpg", placeholders.png_1x1))
+            files.append((base + ".jpg", backdrop((150, 200, 240))))
             files.append((base + "_front.png", field_frame))
     for name, rgb in colour_names():
         files.append((f"{SNS}Sprites/Bubbles/soundsym_{name}.png", bubble(rgb)))
-        files.append((f"{SNS}Animations/tube_soundsym_{name}/tube_soundsym_{name}.png", bubble(rgb, 44)))
+        files.append((f"{SNS}Animations/tube_soundsym_{name}/tube_soundsym_{name}.png", bubble(rgb, 64)))
+    for stage in LEVELS:
+        for n, rgb in enumerate(STICKERS, start=1):
+            files.append((f"{SNS}Sprites/Rewards/Stage{stage}/reward_{stage}.2.{n}.png", sticker(rgb)))
     files.append((SNS + "Sprites/tube.png", tube()))
     files.append((SNS + "Sprites/gumball.png", gumball()))
     files.append((SNS + "Videos/sns_tutorial.mp4", lambda: b"\0"))
     files.append((SNS + "Videos/sns_tutorial.mp4.length", lambda: b"4\n"))
-    files.append(("bubblepop.wav", clip(0.3)))
-    files.append(("incorrect.wav", clip(0.4)))
+    files.append(("bubblepop.wav", lambda: scene_media.tone(300, 1200, 0.3)))
+    files.append(("incorrect.wav", lambda: scene_media.tone(220, 140, 0.4, loudness=0.4)))
     for tail in ("at the end of a clap", "at the end of words", "in the middle of words",
                  "in the middle of words followed by t", "in"):
+        # The prompt's spoken tail (a WAV, whatever the key's ending says; the players read the
+        # kind from the data) and its length beside it.
         key = f"question_sounds/{tail}.mp3"
-        files.append((key, clip(0.8)))
-        files.append((key + ".length", lambda: b"0.8\n"))
+        files.append((key, lambda tail=tail: said(tail)))
+        files.append((key + ".length", lambda tail=tail: b"%.3f\n" % scene_media.wav_seconds(said(tail))))
     return files
 
 
@@ -135,8 +178,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--check", action="store_true", help="only list what is missing")
     args = parser.parse_args()
-    missing = placeholders.write_missing(ROOT, wanted(), args.check)
-    sys.exit(placeholders.report(missing, args.check))
+    missing = scene_media.write_missing(ROOT, wanted(), args.check)
+    sys.exit(scene_media.report(missing, args.check))
 
 
 if __name__ == "__main__":

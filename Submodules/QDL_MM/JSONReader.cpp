@@ -46,7 +46,10 @@ Engine::Result<const JSONLevel*> JSONReader::GetLevelEntry(int position) {
 }
 
 Engine::Result<QuestionSet> JSONReader::GetQuestionSet(int stage, int activity, int level, std::string_view sound) {
-    int position = LevelEntryPosition(stage, activity, level);
+    return GetQuestionSetAt(LevelEntryPosition(stage, activity, level), sound);
+}
+
+Engine::Result<QuestionSet> JSONReader::GetQuestionSetAt(int position, std::string_view sound) {
     auto entry = GetLevelEntry(position);
     if (!entry) return Engine::Fail(entry.Error());
     const JSONLevel& found = **entry;
@@ -64,7 +67,8 @@ Engine::Result<QuestionSet> JSONReader::GetQuestionSet(int stage, int activity, 
                 break;
             }
         if (!match)
-            return Engine::Fail(Engine::Format("Level {0} has no question set for the sound {1}", level, sound));
+            return Engine::Fail(Engine::Format("The level entry at position {0} has no question set for the sound {1}",
+                                               position, sound));
         if (match->questions) set.questions = *match->questions;
     } else {
         set.questions = *std::get<const std::vector<JSONQuestion>*>(data);

@@ -39,6 +39,8 @@ public:
     // the sound, otherwise the level's questions. A level the document lacks, a sound without
     // a set and an empty set are failures, never another level's questions.
     static Engine::Result<QuestionSet> GetQuestionSet(int stage, int activity, int level, std::string_view sound);
+    // The same for the level entry at a 1-based position.
+    static Engine::Result<QuestionSet> GetQuestionSetAt(int position, std::string_view sound);
     // The first three star thresholds (fewer when the document gives fewer).
     static std::vector<double> ScoreThresholds();
 

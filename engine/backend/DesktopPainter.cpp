@@ -64,10 +64,11 @@ SDL_FRect ToRenderer(const Ui::Rect& r, int screenHeight) {
     return {r.xMin, static_cast<float>(screenHeight) - r.yMax, r.width(), r.height()};
 }
 
-[[maybe_unused]] bool IsPng(const std::filesystem::path& path) {
+// The picture files sprites are drawn from: PNG and JPEG.
+[[maybe_unused]] bool IsPicture(const std::filesystem::path& path) {
     std::string ext = path.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".png";
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
 
 bool IsWhite(Color c) { return c.r == 1 && c.g == 1 && c.b == 1; }
@@ -188,7 +189,7 @@ DesktopPainter::DesktopPainter(SDL_Renderer* renderer, const DesktopMedia* media
         Log::Warning(std::string("The font library could not start: labels are not drawn (") + TTF_GetError() + ")");
     }
 #if QUENDLE_HAVE_SDL2_IMAGE
-    IMG_Init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 #endif
 }
 
@@ -594,7 +595,7 @@ const DesktopPainter::CachedTexture* DesktopPainter::SpriteTexture(const std::st
 #if QUENDLE_HAVE_SDL2_IMAGE
         std::filesystem::path path = Assets::Store::Instance().PathOf(key);
         std::error_code ec;
-        if (IsPng(path) && std::filesystem::is_regular_file(path, ec)) {
+        if (IsPicture(path) && std::filesystem::is_regular_file(path, ec)) {
             t.texture = IMG_LoadTexture(renderer_, path.string().c_str());
             if (t.texture) {
                 SDL_QueryTexture(t.texture, nullptr, nullptr, &t.width, &t.height);

@@ -10,7 +10,7 @@
 //   slider       a rounded track filled from the left up to its value (progress bars)
 //   panel        any other image without a picture: a white rounded card with a shadow
 //   spinner      an image without a picture that turns (Ui::Spinner): a ring of dots on a card
-//   picture      an image's sprite (PNG under the content root), scaled with its aspect kept,
+//   picture      an image's sprite (PNG or JPEG under the content root), scaled with its aspect kept,
 //                turned by its object's rotation
 //   text label   in SIL Andika (letter shapes children learn first; DejaVu Sans without it),
 //                wrapped to the rect and aligned as the label says; black text is drawn in

@@ -9,7 +9,7 @@ namespace Engine::Ui {
 
 float ScreenFactor(float width) {
     const auto& device = Runtime::Current().device();
-    return device.cameraHalfHeight * static_cast<float>(device.screenWidth) / static_cast<float>(device.screenHeight) / width;
+    return device.cameraOrthographicSize * static_cast<float>(device.screenWidth) / static_cast<float>(device.screenHeight) / width;
 }
 
 void ShrinkToFit(GameObject& object, float factor) {

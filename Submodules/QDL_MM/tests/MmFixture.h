@@ -29,6 +29,7 @@ namespace Hub = Quendle::Container;
 using QuendleTest::Field;
 using QuendleTest::Slurp;
 using QuendleTest::SourceRoot;
+using QuendleTest::Spit;
 
 class Play : public QuendleTest::LearnerTest {
 protected:

@@ -1,6 +1,8 @@
-// The shipped sample levels pass every check the game makes of its document: each level has
-// a question set (stage 2: one per sound of the level), questions numbered from 1 with two to
-// four answers and one right one, at least three thresholds, and their pictures and clips exist.
+// The shipped sample content has every level of the hub's stage-1 and stage-2 maps in each
+// activity the game menu offers there (the second activity of stage 1 from level 5 on) and
+// passes every check the game makes of its document: each level has a question set (stage 2:
+// one per sound of the level), questions numbered from 1 with two to four answers and one
+// right one, at least three thresholds, and their pictures and clips exist.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Submodules/QDL_MM/JSONReader.h"
+#include "_PROJECT/tests/MapLevels.h"
 
 namespace Quendle::MegaMatch {
 namespace {
@@ -32,18 +35,29 @@ bool Read(int stage, int activity) {
 
 bool Exists(const std::string& key) { return std::filesystem::is_regular_file(ContentRoot() / key); }
 
+struct Level {
+    int stage;
+    int activity;
+    int level;
+    std::string sound;
+};
+
+// Every level and activity the game menus offer on the stage-1 and stage-2 maps.
+std::vector<Level> MapLevels() {
+    std::vector<Level> levels;
+    for (int level : QuendleTest::MapLevels(1)) {
+        levels.push_back({1, 1, level, ""});
+        if (level >= 5) levels.push_back({1, 2, level, ""});
+    }
+    const auto lists = QuendleTest::StageTwoSoundLists();
+    for (int level : QuendleTest::MapLevels(2))
+        for (const auto& sound : lists[static_cast<std::size_t>(level) - 1]) levels.push_back({2, 1, level, sound});
+    return levels;
+}
+
 TEST(MmSampleContent, EveryLevelHasAPlayableQuestionSet) {
-    struct Level {
-        int stage;
-        int activity;
-        int level;
-        const char* sound;
-        std::size_t questions;
-    };
-    const Level levels[] = {
-        {1, 1, 1, "", 4},   {1, 1, 2, "", 5},   {1, 2, 5, "", 3},   {2, 1, 1, "sh", 2},
-        {2, 1, 1, "ch", 2}, {2, 1, 1, "th", 2}, {2, 1, 1, "ng", 2},
-    };
+    const auto levels = MapLevels();
+    ASSERT_EQ(levels.size(), 11u + 7u + 33u);
     for (const auto& l : levels) {
         SCOPED_TRACE(testing::Message() << "stage " << l.stage << " activity " << l.activity << " level " << l.level
                                         << " " << l.sound);
@@ -56,7 +70,8 @@ TEST(MmSampleContent, EveryLevelHasAPlayableQuestionSet) {
 
         auto set = JSONReader::GetQuestionSet(l.stage, l.activity, l.level, l.sound);
         ASSERT_TRUE(set) << set.Error();
-        ASSERT_EQ(set->questions.size(), l.questions);
+        ASSERT_GE(set->questions.size(), 2u) << "the progress bar needs two questions";
+        EXPECT_EQ(set->level.answer_type, l.stage == 1 && l.activity == 1 ? "text" : "image");
         bool imageAnswers = set->level.answer_type == "image";
         for (std::size_t i = 0; i < set->questions.size(); ++i) {
             const auto& q = set->questions[i];

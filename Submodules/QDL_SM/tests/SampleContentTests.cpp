@@ -1,6 +1,8 @@
-// The shipped sample levels pass every check the game makes of its documents: each level
-// reads, every word of a chain is found, neighbouring words fit the reels and differ in as
-// many places as they have categories, and the pictures and clips exist.
+// The shipped sample content has every level of the hub's stage-1 and stage-2 maps (on stage 2
+// a chain for every sound of the level) and passes every check the game makes of its
+// documents: each level reads, every word of a chain is found, neighbouring words fit the
+// reels and differ in as many places as they have categories, and the pictures and clips exist.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Submodules/QDL_SM/JSONReader.h"
+#include "_PROJECT/tests/MapLevels.h"
 
 namespace Quendle::SoundManipulation {
 namespace {
@@ -31,18 +34,25 @@ std::string DocumentKey(const char* kind, int stage) {
            std::to_string(stage) + ".json";
 }
 
+struct Level {
+    int stage;
+    int level;
+    std::optional<std::string> sound;
+};
+
+// Every level of the stage-1 map, and every level and sound of the stage-2 map.
+std::vector<Level> MapLevels() {
+    std::vector<Level> levels;
+    for (int level : QuendleTest::MapLevels(1)) levels.push_back({1, level, std::nullopt});
+    const auto lists = QuendleTest::StageTwoSoundLists();
+    for (int level : QuendleTest::MapLevels(2))
+        for (const auto& sound : lists[static_cast<std::size_t>(level) - 1]) levels.push_back({2, level, sound});
+    return levels;
+}
+
 TEST(SmSampleContent, EveryLevelFitsItsReels) {
-    struct Level {
-        int stage;
-        int level;
-        std::optional<std::string> sound;
-        std::size_t words;
-        std::size_t reels;
-    };
-    const Level levels[] = {
-        {1, 1, std::nullopt, 5, 3}, {1, 2, std::nullopt, 5, 4}, {2, 1, "sh", 4, 3},
-        {2, 1, "ch", 4, 3},         {2, 1, "th", 4, 3},         {2, 1, "ng", 4, 3},
-    };
+    const auto levels = MapLevels();
+    ASSERT_EQ(levels.size(), 11u + 33u);
     for (const auto& l : levels) {
         SCOPED_TRACE(testing::Message() << "stage " << l.stage << " level " << l.level << " " << l.sound.value_or(""));
         JSONReader::Reset();
@@ -56,8 +66,12 @@ TEST(SmSampleContent, EveryLevelFitsItsReels) {
         }
         const auto& chain = JSONReader::Questions();
         const auto& reels = JSONReader::SoundCodes();
-        EXPECT_EQ(chain.size(), l.words);
-        ASSERT_EQ(reels.size(), l.reels);
+        EXPECT_GE(chain.size(), 4u) << "a chain of at least three turns";
+        ASSERT_GE(reels.size(), 3u);
+        ASSERT_LE(reels.size(), 5u);
+        // The level's entry is its own, not one left over from the level read before.
+        std::vector<std::string> inLevel = JSONReader::ReadInSoundsInLevel(l.stage, l.level);
+        EXPECT_NE(std::find(inLevel.begin(), inLevel.end(), l.sound.value_or("")), inLevel.end());
 
         std::set<std::string> vocabulary{"empty"};
         for (const auto& key : JSONReader::Keys()) vocabulary.insert(key.key);
@@ -101,10 +115,12 @@ TEST(SmSampleContent, EveryLevelFitsItsReels) {
     JSONReader::Reset();
 }
 
-TEST(SmSampleContent, StageTwoLevelListsTheHubsSoundsOfLevelOne) {
+TEST(SmSampleContent, StageTwoLevelsListTheHubsSounds) {
     JSONReader::Reset();
     JSONReader::SetJsonFileQuestions(Document(DocumentKey("questions", 2)));
-    EXPECT_EQ(JSONReader::ReadInSoundsInLevel(2, 1), (std::vector<std::string>{"sh", "ch", "th", "ng"}));
+    const auto lists = QuendleTest::StageTwoSoundLists();
+    for (int level = 1; level <= static_cast<int>(lists.size()); ++level)
+        EXPECT_EQ(JSONReader::ReadInSoundsInLevel(2, level), lists[static_cast<std::size_t>(level) - 1]) << level;
     JSONReader::Reset();
 }
 

@@ -396,11 +396,11 @@ TEST_F(PlayTest, MissingPicturesAndSoundsStillGiveAPlayableBubbleAndAMissingLeve
     store.SetContentRoot(root);
 
     // A questions document without the level: the error line, and back to the game menu.
-    SignIn(1, 1, 9);
+    SignIn(1, 1, 12);
     log.Clear();
     Player().LoadScene(MainScenePath());
     EXPECT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 5));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The questions of stage 1 have no level 9")) << log.Dump();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The questions of stage 1 have no level 12")) << log.Dump();
 }
 
 // The whole sample level 1 of stage 1, as a learner plays it: the tutorial (skipped), every

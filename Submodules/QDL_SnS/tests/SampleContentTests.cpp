@@ -1,9 +1,11 @@
-// The sample content under content/Assets passes every document check.
+// The sample content under content/Assets has an entry for every level of the hub's stage-1
+// and stage-2 maps (on stage 2 for every sound of the level) and passes every document check.
 #include <gmock/gmock.h>
 
 #include "Submodules/QDL_SnS/DocumentChecks.h"
 #include "Submodules/QDL_SnS/JSONReader.h"
 #include "Submodules/QDL_SnS/tests/LevelFixture.h"
+#include "_PROJECT/tests/MapLevels.h"
 
 using namespace Quendle::SoundsAndSymbols;
 using namespace SoundsAndSymbolsTests;
@@ -13,21 +15,17 @@ namespace {
 
 const std::string kDocs = "Assets/Submodules/QDL_SnS/Addressable_Resources/JSONFiles/";
 
-TEST(SnsSampleContent, PassesEveryDocumentCheck) {
-    struct Case {
-        int stage;
-        std::vector<int> levels;
-    } cases[] = {{1, {1, 2}}, {2, {1}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stage);
-        auto questions = Engine::Json::FromJson<JsonStageQuestions>(ContentText(kDocs + Engine::Format("questions_stage{0}.json", c.stage)));
-        auto answers = Engine::Json::FromJson<JsonStageAnswers>(ContentText(kDocs + Engine::Format("answers_stage{0}.json", c.stage)));
+TEST(SnsSampleContent, EveryLevelOfTheMapsPassesEveryDocumentCheck) {
+    for (int stage : {1, 2}) {
+        SCOPED_TRACE(stage);
+        auto questions = Engine::Json::FromJson<JsonStageQuestions>(ContentText(kDocs + Engine::Format("questions_stage{0}.json", stage)));
+        auto answers = Engine::Json::FromJson<JsonStageAnswers>(ContentText(kDocs + Engine::Format("answers_stage{0}.json", stage)));
         ASSERT_TRUE(questions) << questions.Error();
         ASSERT_TRUE(answers) << answers.Error();
         ContentCheckOptions options;
-        options.stage = c.stage;
-        options.levels = c.levels;
-        options.soundsOfLevel = {{"sh", "ch", "th", "ng"}};
+        options.stage = stage;
+        options.levels = QuendleTest::MapLevels(stage);
+        options.soundsOfLevel = QuendleTest::StageTwoSoundLists();
         EXPECT_THAT(CheckDocuments(*questions, *answers, options), IsEmpty());
         for (const auto& key : answers->keys)
             EXPECT_TRUE(Engine::Store::Files::IsFile(SourceDir() + "/content/" + key.sound)) << key.sound;
@@ -82,6 +80,8 @@ TEST_F(LevelTest, SampleLevelsGiveTheirQuestionsAndPools) {
         {1, 1, std::nullopt, 6, {"s", "a", "t", "p", "i", "n"}},
         {1, 2, std::nullopt, 6, {"m", "m", "e", "o", "u", "t"}},
         {2, 1, "ng", 4, {"ng", "ng", "n", "g"}},
+        {1, 11, std::nullopt, 8, {"a", "e", "i", "o", "u", "f", "h", "ll"}},
+        {2, 14, "allaw", 4, {"al", "al", "aw", "aw"}},
     };
     for (const auto& c : cases) {
         JSONReader::SetJsonFileQuestions(ContentText(kDocs + Engine::Format("questions_stage{0}.json", c.stage)));
@@ -92,8 +92,11 @@ TEST_F(LevelTest, SampleLevelsGiveTheirQuestionsAndPools) {
         EXPECT_EQ(JSONReader::ActiveSounds(), c.pool);
         for (const auto& code : JSONReader::ActiveSounds()) EXPECT_NE(JSONReader::GetKeyFromCode(code), nullptr) << code;
     }
-    JSONReader::ReadInSoundsInLevel(2, 1);
-    EXPECT_EQ(JSONReader::SoundsInLevel(), (std::vector<std::string>{"sh", "ch", "th", "ng"}));
+    const auto lists = QuendleTest::StageTwoSoundLists();
+    for (int level = 1; level <= static_cast<int>(lists.size()); ++level) {
+        JSONReader::ReadInSoundsInLevel(2, level);
+        EXPECT_EQ(JSONReader::SoundsInLevel(), lists[static_cast<std::size_t>(level) - 1]) << level;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The sample content under content/Assets passes every document check, and the reader loads
-// it through the asset store under either build's prefix.
+// The sample content under content/Assets has every level of the hub's stage-1 and stage-2
+// maps and passes every document check, and the reader loads it through the asset store
+// under either build's prefix.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "Submodules/QDL_WB/DocumentChecks.h"
 #include "Submodules/QDL_WB/tests/ReaderFixture.h"
+#include "_PROJECT/tests/MapLevels.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/backend/HeadlessPlayer.h"
 #include "engine/core/GameObject.h"
@@ -34,26 +36,36 @@ T ReadDocument(const std::string& key) {
     return parsed ? *parsed : T{};
 }
 
-TEST(WordBuilderSampleContent, PassesEveryDocumentCheck) {
-    struct Case {
-        int stage;
-        std::vector<int> levels;
-    } cases[] = {{1, {1, 2}}, {2, {1}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stage);
-        auto words = ReadDocument<JsonLevels>(kPrefix + Engine::Format("stage{0}.json", c.stage));
-        auto keyboard = ReadDocument<JsonKeyboard>(kPrefix + Engine::Format("keyboard_stage{0}.json", c.stage));
+bool IsContentFile(const std::string& key) { return Engine::Store::Files::IsFile(SourceDir() + "/content/" + key); }
+
+TEST(WordBuilderSampleContent, EveryLevelOfTheMapsPassesEveryDocumentCheck) {
+    for (int stage : {1, 2}) {
+        SCOPED_TRACE(stage);
+        auto words = ReadDocument<JsonLevels>(kPrefix + Engine::Format("stage{0}.json", stage));
+        auto keyboard = ReadDocument<JsonKeyboard>(kPrefix + Engine::Format("keyboard_stage{0}.json", stage));
         ContentCheckOptions options;
-        options.stage = c.stage;
-        options.levels = c.levels;
-        options.soundsOfLevel = {{"sh", "ch", "th", "ng"}};
+        options.stage = stage;
+        options.levels = QuendleTest::MapLevels(stage);
+        options.soundsOfLevel = QuendleTest::StageTwoSoundLists();
         EXPECT_THAT(CheckWordDocument(words, keyboard, options), IsEmpty());
-        EXPECT_THAT(CheckKeyboardDocument(keyboard), IsEmpty());
-        // Every picture and clip the word document names is there.
+        EXPECT_EQ(words.levels.size(), options.levels.size());
+        // Every picture and clip the word document names is there, and a word of several claps
+        // has a clip for each clap (its clip's key before the first "." and the clap's number).
         for (const auto& level : words.levels)
-            for (const auto& w : level.word_list)
-                for (const std::string& key : {w.image_file, w.sound_file})
-                    EXPECT_TRUE(Engine::Store::Files::IsFile(SourceDir() + "/content/" + key)) << key;
+            for (const auto& w : level.word_list) {
+                EXPECT_TRUE(IsContentFile(w.image_file)) << w.image_file;
+                EXPECT_TRUE(IsContentFile(w.sound_file)) << w.sound_file;
+                for (int clap = 1; w.claps > 1 && clap <= w.claps; ++clap) {
+                    auto key = w.sound_file.substr(0, w.sound_file.find('.')) + std::to_string(clap);
+                    EXPECT_TRUE(IsContentFile(key)) << key;
+                }
+            }
+    }
+    for (int stage = 1; stage <= 4; ++stage) {
+        auto keyboard = ReadDocument<JsonKeyboard>(kPrefix + Engine::Format("keyboard_stage{0}.json", stage));
+        EXPECT_THAT(CheckKeyboardDocument(keyboard), IsEmpty()) << stage;
+        for (const auto* keys : {&keyboard.vowels, &keyboard.consonants})
+            for (const auto& k : *keys) EXPECT_TRUE(IsContentFile(k.sound)) << k.sound;
     }
 }
 
@@ -119,12 +131,17 @@ struct SampleReadTest : ReaderTest {
             std::string sound;
             std::string first, last;
             int subLevel;
-        } cases[] = {{1, 2, "", "mat", "mum", 0}, {2, 1, "th", "ship", "tongs", 24}};
+            int words;
+        } cases[] = {{1, 2, "", "mat", "mum", 0, 12},
+                     {2, 1, "th", "ship", "string", 24, 48},
+                     {2, 9, "igh", "bike", "sunlight", 24, 36},
+                     {1, 11, "", "cat", "doll", 0, 12},
+                     {2, 14, "allaw", "ball", "draw", 0, 12}};
         for (const auto& c : cases) {
             auto read = host.StartRoutine(JSONReader::ReadInJSONWordsFor(c.stage, c.level, c.sound));
             ASSERT_TRUE(player.RunUntil([&] { return !read.IsRunning(); }, 5));
             ASSERT_EQ(JSONReader::ReadError(), "");
-            ASSERT_EQ(JSONReader::NumSubLevels(), c.stage == 1 ? 12 : 48);
+            ASSERT_EQ(JSONReader::NumSubLevels(), c.words);
             EXPECT_EQ(JSONReader::Words().front().word, c.first);
             EXPECT_EQ(JSONReader::Words().back().word, c.last);
             EXPECT_EQ(JSONReader::SubLevel(), c.subLevel);

@@ -26,7 +26,7 @@ TEST_F(SaveScoreTest, AnAttemptRunsThroughTheWordsOfASoundAndEachFirstWordBegins
         {"first word of sh: a new attempt", "sh", 0, "WordBuildingScore_2.1.sh.12-26-2026_09-00-00.json", {"ship"}},
         {"second word goes on", "sh", 1, "WordBuildingScore_2.1.sh.12-26-2026_09-00-00.json", {"ship", "shop"}},
         {"back to a later word after leaving", "sh", 5, "WordBuildingScore_2.1.sh.12-26-2026_09-00-00.json",
-         {"ship", "shop", "shun"}},
+         {"ship", "shop", "shed"}},
         {"first word of ch", "ch", 12, "WordBuildingScore_2.1.ch.12-26-2026_09-03-00.json", {"chip"}},
         {"back to the first word of sh", "sh", 0, "WordBuildingScore_2.1.sh.12-26-2026_09-04-00.json", {"ship"}},
     };
@@ -236,7 +236,7 @@ TEST_F(SaveScoreTest, ALevelTheDocumentLacksIsNotPlayedNorSaved) {
         const char* name;
         int level, index;
         const char* error;
-    } cases[] = {{"level missing", 9, 0, "has no level 9"}, {"index past the level", 1, 12, "has no word at index 12"}};
+    } cases[] = {{"level missing", 12, 0, "has no level 12"}, {"index past the level", 1, 12, "has no word at index 12"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SignIn(1, 1, c.level);

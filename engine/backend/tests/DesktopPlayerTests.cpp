@@ -3,6 +3,9 @@
 // that need a window start their own Xvfb (or use the display there is) and are skipped when
 // neither can be had; the painting tests draw into a memory surface and need no display.
 #include <SDL.h>
+#if QUENDLE_HAVE_SDL2_IMAGE
+#include <SDL_image.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 
 #include "engine/backend/DesktopPainter.h"
 #include "engine/backend/DesktopPlayer.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/backend/HeadlessPlayer.h"
 #include "engine/backend/tests/VirtualDisplay.h"
 #include "engine/core/Runtime.h"
@@ -279,6 +283,37 @@ TEST(DesktopPainting, ImagesLandAtTheirRectsInTheirColourThroughGroupAlpha) {
         seen = canvas.AtScreen(ScreenCenter(*scene.panel).x, ScreenCenter(*scene.panel).y);
         EXPECT_TRUE(Near(seen, c.panel)) << c.what << ": panel " << Show(seen);
     }
+}
+
+TEST(DesktopPainting, SpritesAreDrawnFromTheirPngOrJpegPicture) {
+#if QUENDLE_HAVE_SDL2_IMAGE
+    char folder[] = "/tmp/quendle-sprites-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string root = folder;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 255, 128, 0, 255));  // orange
+    ASSERT_EQ(IMG_SavePNG(picture, (root + "/orange.png").c_str()), 0);
+    ASSERT_EQ(IMG_SaveJPG(picture, (root + "/orange.jpg").c_str(), 95), 0);
+    SDL_FreeSurface(picture);
+    const auto contentRoot = Assets::Store::Instance().ContentRoot();
+    for (const char* key : {"orange.png", "orange.jpg"}) {
+        TinyScene scene;
+        Assets::Store::Instance().SetContentRoot(root);
+        auto* swatch = scene.swatch->GetComponent<Image>();
+        swatch->color = {1, 1, 1, 1};
+        swatch->SetSprite(std::make_shared<Assets::Sprite>(Assets::Sprite{key, 8, 8}));
+        MemoryScreen canvas;
+        canvas.Paint();
+        Rect rect = WorldRect(scene.swatch->transform());
+        Color seen = canvas.AtScreen(rect.xMin + 10, rect.yMin + 10);
+        EXPECT_TRUE(Near(seen, Orange)) << key << ": " << Show(seen);
+    }
+    Assets::Store::Instance().SetContentRoot(contentRoot);
+    for (const char* file : {"/orange.png", "/orange.jpg"}) std::remove((root + file).c_str());
+    rmdir(folder);
+#else
+    GTEST_SKIP() << "built without picture loading";
+#endif
 }
 
 TEST(DesktopPainting, LabelsAreDrawnInsideTheirRects) {

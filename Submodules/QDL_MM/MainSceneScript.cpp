@@ -1,0 +1,284 @@
+#include "Submodules/QDL_MM/MainSceneScript.h"
+
+#include "Submodules/QDL_MM/GlobalData.h"
+#include "Submodules/QDL_MM/JSONReader.h"
+#include "Submodules/QDL_MM/PlayQuestionAudio.h"
+#include "Submodules/QDL_MM/SceneKeys.h"
+#include "Submodules/QDL_MM/ScoreRules.h"
+#include "_PROJECT/SceneTable.h"
+#include "_PROJECT/User.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Text.h"
+#include "engine/store/Preferences.h"
+
+namespace Quendle::MegaMatch {
+
+namespace {
+
+Engine::Store::Preferences& Preferences() { return Engine::Store::Preferences::Instance(); }
+std::string CurrentUsername() { return Preferences().GetString("CurrentUsername"); }
+
+void SavePreferences() {
+    if (auto saved = Preferences().Save(); !saved)
+        Engine::Log::Warning("The preferences could not be saved: " + saved.Error());
+}
+
+}  // namespace
+
+Engine::While WhileZovSpeaks(Engine::Ref<MainSceneScript> controller) {
+    return Engine::While([controller] {
+        auto* c = controller.Get();
+        return c && c->ZovSpeaking();
+    });
+}
+
+bool MainSceneScript::ZovSpeaking() const {
+    auto* zov = ZovAudio.Get();
+    return zov && zov->isPlaying();
+}
+
+void MainSceneScript::Start() {
+    finishedLoadingJson = false;
+    const auto& user = Container::User::Instance();
+    GlobalData::SetStage(user.Stage);
+    GlobalData::SetLevel(user.CurrentLevel);
+    GlobalData::SetSound(user.ChosenSound);
+    GlobalData::SetActivity(Preferences().GetInt("MegaMatchActivity", 0));
+    if (auto* scoring = ScoringScript.Get()) scoring->Reset(false);
+    StartRoutine(Setup());
+    StartRoutine(BackgroundSwap());
+}
+
+Engine::Routine MainSceneScript::Setup() {
+    co_await ReadInJSON();
+    if (!finishedLoadingJson) co_return;
+    if (!LoadCurrentQuestion(true)) co_return;
+    if (auto* bar = ProgressBarContainer.Get())
+        bar->initialize(static_cast<int>(currentQuestionSet.size()), currentQuestion.question - 1);
+    co_await PlayInstruction();
+}
+
+Engine::Routine MainSceneScript::ReadInJSON() {
+    auto& store = Engine::Assets::Store::Instance();
+    const std::string& prefix = GlobalData::superProjectString();
+    const int stage = GlobalData::Stage(), activity = GlobalData::Activity();
+    auto document = store.LoadText(DocumentKey(prefix, stage, activity));
+    co_await Engine::Completion(document);
+    if (!document->Succeeded()) {
+        LogError("The level document could not be loaded: " + document->Error());
+        ExitGameToHome();
+        co_return;
+    }
+    // The scoring document comes with the level document; nothing in it is read.
+    auto scoring = store.LoadText(DocumentKey(prefix, stage, activity, true));
+    co_await Engine::Completion(scoring);
+    JSONReader::SetJsonFile(*document->Result());
+    if (!JSONReader::ReadInJSON()) {
+        ExitGameToHome();
+        co_return;
+    }
+    finishedLoadingJson = true;
+}
+
+Engine::Routine MainSceneScript::BackgroundSwap() {
+    const std::string key = BackgroundKey(GlobalData::Stage(), GlobalData::Activity());
+    auto load = Engine::Assets::Store::Instance().LoadSprite(key);
+    co_await Engine::Completion(load);
+    if (!load->Succeeded()) {
+        LogWarning("Missing picture asset: " + key);
+        co_return;
+    }
+    if (auto* panel = BackgroundPanel.Get()) panel->SetSprite(load->Result());
+}
+
+bool MainSceneScript::LoadCurrentQuestion(bool stageEntry) {
+    const int stage = GlobalData::Stage(), level = GlobalData::Level(), activity = GlobalData::Activity();
+    const std::string sound = GlobalData::Sound();
+    const std::string key = QuestionKey(CurrentUsername(), stage, level, sound, activity);
+    int stored = 0;
+    if (Preferences().HasKey(key)) {
+        stored = Preferences().GetInt(key, 0);
+    } else {
+        stored = GlobalData::Question();
+        GlobalData::SetQuestion(stored);
+    }
+
+    if (stageEntry) {
+        const int position = JSONReader::LevelEntryPosition(stage, activity, level);
+        if (position <= 0) LogError("Should not be able to access this game/activity combination on this level");
+        if (!SetCurrentQuestionSet(position, sound)) return false;
+    }
+
+    const auto resume = ResolveStoredQuestion(stored, currentQuestionSet.size());
+    if (resume.kind != ResumePosition::Kind::InSet) {
+        GlobalData::SetQuestion(1);
+        if (resume.kind == ResumePosition::Kind::PastEnd && !stageEntry) {
+            // The set is done: the answers stay off for good, even for the first question that
+            // shows behind the celebration.
+            levelEnded_ = true;
+            if (auto* area = AnswerContainer.Get()) area->HoldButtonsOff(true);
+            StartRoutine(ExitGame());
+        }
+    }
+    currentQuestion = currentQuestionSet[resume.question - 1];
+
+    if (auto* view = QuestionContainer.Get()) {
+        view->Setup(currentQuestion.question_text.empty());
+        view->StartRoutine(view->SetData(currentQuestion));
+    }
+    if (auto* area = AnswerContainer.Get())
+        area->StartRoutine(area->SetAnswers(currentQuestion.answers, currentLevel.answer_type == "image"));
+    if (auto* scoring = ScoringScript.Get()) scoring->QuestionShown();
+
+    // After a right answer the answers come back with the question that follows.
+    if (!stageEntry && !levelEnded_)
+        if (auto* area = AnswerContainer.Get()) {
+            area->HoldButtonsOff(false);
+            area->ControlAnswerButtons(true);
+        }
+    return true;
+}
+
+bool MainSceneScript::SetCurrentQuestionSet(int position, const std::string& sound) {
+    auto set = JSONReader::GetQuestionSetAt(position, sound);
+    if (!set) {
+        // A position below 1 has had its error line already.
+        if (position > 0) LogWarning(set.Error());
+        ExitGameToHome();
+        return false;
+    }
+    currentLevel = std::move(set->level);
+    currentQuestionSet = std::move(set->questions);
+    return true;
+}
+
+Engine::Routine MainSceneScript::PlayInstruction() {
+    Engine::Ref<MainSceneScript> self(this);
+    if (auto* scoring = ScoringScript.Get()) scoring->timer.Stop();
+    if (ZovSpeaking()) {
+        co_await WhileZovSpeaks(self);
+        if (!self) co_return;
+        ControlAnswerButtons(false);
+    }
+    const std::string key = InstructionKey(GlobalData::Activity(), GlobalData::Stage(), currentLevel.instruction);
+    if (!InstructionKeepsAnswersOn(key)) ControlAnswerButtons(false);
+
+    std::shared_ptr<const Engine::Assets::AudioClip> clip;
+    if (key.find("MISSING") != std::string::npos) {
+        co_await Engine::Seconds(3);
+        if (!self) co_return;
+    } else {
+        auto load = Engine::Assets::Store::Instance().LoadAudio(key);
+        co_await Engine::Completion(load);
+        if (!self) co_return;
+        if (load->Succeeded()) clip = load->Result();
+    }
+    if (auto* zov = ZovAudio.Get(); clip && zov) {
+        ControlAnswerButtons(false);
+        zov->SetClip(clip);
+        zov->Play();
+        co_await Engine::Seconds(clip->length);
+        if (!self) co_return;
+    } else {
+        LogWarning("Missing audio asset: " + key);
+    }
+    ControlAnswerButtons(true);
+    if (auto* scoring = ScoringScript.Get()) scoring->timer.Start();
+}
+
+void MainSceneScript::RepeatButton() {
+    ControlAnswerButtons(false);
+    StartRoutine(PlayInstruction());
+}
+
+Engine::Routine MainSceneScript::PlayReaction(bool success) {
+    Engine::Ref<MainSceneScript> self(this);
+    if (auto* scoring = ScoringScript.Get()) scoring->timer.Stop();
+    // A right answer is followed by the next question, which turns the answers and the timer on.
+    if (success) co_return;
+
+    const int n = Engine::Runtime::Current().random().RangeInclusive(1, 3);
+    LogFormat("Mistake reaction {0}", n);
+    const std::string key = ReactionKey(n);
+    auto load = Engine::Assets::Store::Instance().LoadAudio(key);
+    co_await Engine::Completion(load);
+    if (!self) co_return;
+    auto* zov = ZovAudio.Get();
+    if (load->Succeeded() && zov) {
+        zov->SetClip(load->Result());
+        zov->Play();
+    } else {
+        LogWarning("Missing audio asset: " + key);
+    }
+    if (ZovSpeaking()) {
+        co_await WhileZovSpeaks(self);
+        if (!self) co_return;
+    }
+    // Once more the clip's length; no clip at all waits nothing.
+    zov = ZovAudio.Get();
+    co_await Engine::Seconds(zov ? zov->clipLength() : 0);
+    if (!self) co_return;
+    ControlAnswerButtons(true);
+    if (auto* scoring = ScoringScript.Get()) scoring->timer.Start();
+}
+
+Engine::Routine MainSceneScript::LoadNextQuestion(bool finalWord) {
+    Engine::Ref<MainSceneScript> self(this);
+    co_await Engine::Seconds(0.5);
+    if (!self) co_return;
+    if (ZovSpeaking()) {
+        co_await WhileZovSpeaks(self);
+        if (!self) co_return;
+        ControlAnswerButtons(false);
+    }
+    if (auto* scoring = ScoringScript.Get()) scoring->SaveIntoJson(finalWord);
+    if (auto* bar = ProgressBarContainer.Get()) bar->wordComplete();
+    LoadCurrentQuestion(false);
+}
+
+Engine::Routine MainSceneScript::ExitGame() {
+    Engine::Ref<MainSceneScript> self(this);
+    Preferences().SetInt(
+        PlayedKey(CurrentUsername(), GlobalData::Stage(), GlobalData::Level(), GlobalData::Sound(), GlobalData::Activity()), 1);
+    SavePreferences();
+    ControlAnswerButtons(false);
+    co_await StartAnimation();
+    if (!self || leaving_) co_return;
+    leaving_ = true;
+    Engine::SceneManager::LoadScene(Container::Scenes::Reward);
+}
+
+void MainSceneScript::ExitGameToHome() {
+    if (leaving_) return;
+    leaving_ = true;
+    Engine::SceneManager::LoadScene(Container::Scenes::GameSelect(Container::User::Instance().Stage));
+}
+
+void MainSceneScript::ControlAnswerButtons(bool enable) {
+    if (auto* area = AnswerContainer.Get()) area->ControlAnswerButtons(enable);
+}
+
+Engine::Routine MainSceneScript::StartAnimation() {
+    const std::string key = AnimationSelector();
+    auto load = Engine::Assets::Store::Instance().LoadTemplate(key);
+    co_await Engine::Completion(load);
+    if (!load->Succeeded()) {
+        LogError("Failed to load animation prefab: " + key);
+        co_return;
+    }
+    Engine::Instantiate(key, Engine::Vector3{25, -4, 2}, 0);
+    co_await Engine::Seconds(5);
+}
+
+std::string MainSceneScript::AnimationSelector() {
+    auto& random = Engine::Runtime::Current().random();
+    int n = random.RangeInclusive(1, 3);
+    const int position = random.RangeInclusive(0, 3);
+    // "Bounce" and "LtR" come in two kinds only.
+    if (position == 0 || position == 2) n = random.RangeInclusive(1, 2);
+    return CelebrationKey(Container::User::Instance().Stage, CelebrationName(position), n);
+}
+
+}  // namespace Quendle::MegaMatch

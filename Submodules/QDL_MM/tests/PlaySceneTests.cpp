@@ -1,0 +1,402 @@
+// The Mega Match scene played by pointer on virtual time: right and wrong answers in both
+// activities, the progress bar, a resumed level, the last question's save and the way to the
+// reward scene, a whole level from the menu's hand-over to the reward scene, and content that
+// is missing or cannot be played.
+#include <gtest/gtest.h>
+
+#include "Submodules/QDL_MM/tests/MmSceneFixture.h"
+#include "_PROJECT/GlobalData.h"
+
+namespace MmTest {
+namespace {
+
+class MmPlay : public MmScene {};
+
+std::string ScoreFile(int stage, int level, const std::string& sound = "") {
+    return ScoreFileName(stage, level, sound);
+}
+
+TEST_F(MmPlay, ARightAndAWrongAnswerInEitherActivity) {
+    struct Case {
+        const char* name;
+        int activity, level;
+    };
+    const Case cases[] = {{"words: a picture and its word", 1, 1}, {"sentences: a sentence and its picture", 2, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t uploadsBefore = Uploads().size();
+        const std::size_t reactionsBefore = Played("mistake/zov_reaction_mistake_").size();
+        ASSERT_TRUE(Open(1, c.activity, c.level));
+
+        // The document's first question is on screen with its answers in order.
+        const auto set = Set();
+        ASSERT_GE(set.size(), 2u);
+        const JSONQuestion first = Shown();
+        EXPECT_EQ(first.question, set[0].question);
+        if (c.activity == 1) {
+            EXPECT_TRUE(input_.IsShown("QuestionImage"));
+            EXPECT_FALSE(input_.IsShown("QuestionText"));
+            EXPECT_EQ(SpriteOf("QuestionImage"), first.image);
+        } else {
+            EXPECT_TRUE(input_.IsShown("QuestionText"));
+            EXPECT_FALSE(input_.IsShown("QuestionImage"));
+            EXPECT_EQ(input_.Text("QuestionText"), first.question_text);
+        }
+        for (std::size_t i = 0; i < first.answers.size(); ++i) {
+            const int slot = static_cast<int>(i) + 1;
+            const std::string shown = ImageAnswers() ? SpriteOf(Part(slot)) : input_.Text(Part(slot));
+            EXPECT_EQ(shown, first.answers[i].value);
+        }
+        EXPECT_EQ(ProgressLabel(), Engine::Format("0 of {0}", static_cast<int>(set.size())));
+        const auto spoken = Played(c.activity == 1 ? kSelectTheCorrectAnswer : kReadTheSentence);
+        EXPECT_EQ(spoken.size(), 1u);
+
+        // A wrong answer: counted, a reaction, the answers off for twice its length.
+        Player().RunFor(0.2);
+        ASSERT_TRUE(Tap(WrongSlot()));
+        EXPECT_FALSE(AnswersOpen());
+        EXPECT_EQ(Controller().scoringScript()->mistakesMade, 1);
+        EXPECT_EQ(StoredQuestion(1, c.level, c.activity), 1);
+        Player().RunFrames(2);
+        const auto reactions = Played("mistake/zov_reaction_mistake_");
+        ASSERT_EQ(reactions.size(), reactionsBefore + 1);
+        const double length = reactions.back().length;
+        ASSERT_GT(length, 0);
+        const double tapped = Engine::Time::unscaledTime();
+        Player().RunFor(length * 1.5);
+        EXPECT_FALSE(AnswersOpen());
+        ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen(); }, 5));
+        EXPECT_NEAR(Engine::Time::unscaledTime() - tapped, 2 * length, 0.05);
+
+        // The right answer: stored, saved, uploaded, counted on the bar; then the next question.
+        // Tapping on while it comes counts nothing more.
+        Player().RunFor(0.3);
+        const int right = RightSlot();
+        ASSERT_TRUE(Tap(right));
+        while (Shown().question == first.question && !AnswersOpen()) {
+            ASSERT_TRUE(Tap(right));
+            ASSERT_TRUE(input_.Click("QuestionImage") || c.activity == 2);
+        }
+        ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen(); }, 5));
+        EXPECT_EQ(StoredQuestion(1, c.level, c.activity), 2);
+        EXPECT_EQ(Shown().question, set[1].question);
+        EXPECT_EQ(ProgressLabel(), Engine::Format("1 of {0}", static_cast<int>(set.size())));
+        auto record = Engine::Json::FromJson<LevelScore>(Slurp(Data() / "amy" / ScoreFile(1, c.level)));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->activity, c.activity);
+        ASSERT_EQ(record->questions.size(), 1u);
+        EXPECT_EQ(record->questions[0].question_num, 1);
+        EXPECT_EQ(record->questions[0].mistakes_made, 1);
+        EXPECT_EQ(record->questions[0].question_score, 1);
+        // The answer time leaves out the instruction and the reaction: 0.2 s before the wrong
+        // answer and 0.3 s after the answers came back.
+        auto seconds = Engine::ParseReal(record->questions[0].time_to_answer.substr(6));
+        ASSERT_TRUE(seconds) << record->questions[0].time_to_answer;
+        EXPECT_NEAR(*seconds, 0.5, 0.05);
+        ASSERT_EQ(Uploads().size(), uploadsBefore + 1);
+        EXPECT_EQ(Field(Uploads().back(), "game"), "game_mm");
+        EXPECT_EQ(Field(Uploads().back(), "game_score"), "0");
+        EXPECT_EQ(Field(Uploads().back(), "details"), Slurp(Data() / "amy" / ScoreFile(1, c.level)));
+    }
+}
+
+TEST_F(MmPlay, TheProgressBarFillsAcrossTwoQuestions) {
+    ASSERT_TRUE(Open(1, 1, 1));
+    const int total = static_cast<int>(Set().size());
+    ASSERT_GE(total, 3);
+    EXPECT_FALSE(input_.IsShown("ProgressBarStart"));
+    EXPECT_FALSE(input_.IsShown("ProgressBarFull"));
+
+    ASSERT_TRUE(AnswerRight());
+    EXPECT_EQ(ProgressLabel(), Engine::Format("1 of {0}", total));
+    EXPECT_TRUE(input_.IsShown("ProgressBarStart"));
+    EXPECT_TRUE(input_.IsShown("ProgressBarFull"));
+    EXPECT_FLOAT_EQ(Engine::GameObject::Find("ProgressBarFull")->transform().localScale().x, 0);
+
+    ASSERT_TRUE(AnswerRight());
+    EXPECT_EQ(ProgressLabel(), Engine::Format("2 of {0}", total));
+    EXPECT_FLOAT_EQ(Engine::GameObject::Find("ProgressBarFull")->transform().localScale().x,
+                    1.0f / static_cast<float>(total - 1));
+    EXPECT_TRUE(input_.IsShown("EmptyStar"));
+    EXPECT_FALSE(input_.IsShown("FullStar"));
+}
+
+TEST_F(MmPlay, AResumedLevelStartsAtItsStoredQuestion) {
+    // Left after two right answers: the third question shows first and the bar counts two done.
+    Prefs().SetInt("amy.stage1.level1.act1.question", 3);
+    ASSERT_TRUE(Open(1, 1, 1));
+    const auto set = Set();
+    ASSERT_GE(set.size(), 3u);
+    EXPECT_EQ(Shown().question, set[2].question);
+    EXPECT_EQ(ProgressLabel(), Engine::Format("{0} of {1}", set[2].question - 1, static_cast<int>(set.size())));
+    ASSERT_TRUE(AnswerRight());
+    auto record = Engine::Json::FromJson<LevelScore>(Slurp(Data() / "amy" / ScoreFile(1, 1)));
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->questions.size(), 1u);
+    EXPECT_EQ(record->questions[0].question_num, 3);
+    EXPECT_EQ(StoredQuestion(1, 1, 1), 4);
+}
+
+TEST_F(MmPlay, AStoredQuestionPastAShorterSetStartsItAgain) {
+    Prefs().SetInt("amy.stage1.level1.act1.question", 40);
+    ASSERT_TRUE(Open(1, 1, 1));
+    EXPECT_EQ(Shown().question, Set()[0].question);
+    EXPECT_EQ(StoredQuestion(1, 1, 1), 1);
+    EXPECT_EQ(ProgressLabel(), Engine::Format("0 of {0}", static_cast<int>(Set().size())));
+    Player().RunFor(6);  // no end of the level: no celebration, no reward scene
+    EXPECT_EQ(ActiveScene(), "MMMainScene");
+    EXPECT_FALSE(Prefs().HasKey("amy.PlayedS1L1MM_1"));
+    EXPECT_TRUE(AnswersOpen());
+}
+
+TEST_F(MmPlay, TheLastQuestionSavesMarksTheLevelAndLeavesForTheRewardScene) {
+    struct Case {
+        const char* name;
+        int stage, activity, level;
+        const char* sound;
+        const char* played;
+    };
+    const Case cases[] = {
+        {"sentences in stage 1", 1, 2, 5, "", "amy.PlayedS1L5MM_2"},
+        {"stage 2, the set of the chosen sound", 2, 1, 1, "sh", "amy.PlayedS2L1SshMM_1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.Clear();
+        const std::size_t uploadsBefore = Uploads().size();
+        // Resumed at the set's last question.
+        LoadLevel(c.stage, c.activity, c.level, c.sound);
+        auto level = JSONReader::GetQuestionSet(c.stage, c.activity, c.level, c.sound);
+        ASSERT_TRUE(level) << level.Error();
+        const int total = static_cast<int>(level->questions.size());
+        Prefs().SetInt(QuestionKey("amy", c.stage, c.level, c.sound, c.activity), total);
+        ASSERT_TRUE(Open(c.stage, c.activity, c.level, c.sound));
+        ASSERT_EQ(Shown().question, Set().back().question);
+
+        ASSERT_TRUE(Tap(RightSlot()));
+        ASSERT_TRUE(Player().RunUntil([] { return Controller().LevelEnded(); }, 5));
+        const double ended = Engine::Time::unscaledTime();
+        EXPECT_EQ(ProgressLabel(), Engine::Format("{0} of {0}", total));
+        EXPECT_TRUE(input_.IsShown("FullStar"));
+        EXPECT_EQ(StoredQuestion(c.stage, c.level, c.activity, c.sound), 1);
+        EXPECT_EQ(Prefs().GetInt(c.played, 0), 1);
+        const std::string file = Slurp(Data() / "amy" / ScoreFile(c.stage, c.level, c.sound));
+        auto record = Engine::Json::FromJson<LevelScore>(file);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->questions.size(), 1u);
+        EXPECT_DOUBLE_EQ(record->game_percent, 1.0);
+        ASSERT_EQ(Uploads().size(), uploadsBefore + 1);
+        EXPECT_EQ(Field(Uploads().back(), "game_score"), "4");
+        EXPECT_EQ(Field(Uploads().back(), "details"), file);
+        EXPECT_EQ(Hub::GlobalData::Instance().MMLevelScore, 4);
+
+        // The celebration plays over the set's first question, which takes no answer.
+        Player().RunFor(0.5);
+        bool celebrating = false;
+        for (auto* root : Engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+            celebrating |= root->name().rfind(Engine::Format("Stage{0}_", c.stage), 0) == 0;
+        EXPECT_TRUE(celebrating);
+        EXPECT_EQ(Shown().question, Set()[0].question);
+        EXPECT_FALSE(AnswersOpen());
+        for (std::size_t slot = 1; slot <= Shown().answers.size(); ++slot) input_.Click(Part(static_cast<int>(slot)));
+        Player().RunFor(1);
+        EXPECT_EQ(Slurp(Data() / "amy" / ScoreFile(c.stage, c.level, c.sound)), file);
+        EXPECT_EQ(Uploads().size(), uploadsBefore + 1);
+        EXPECT_EQ(StoredQuestion(c.stage, c.level, c.activity, c.sound), 1);
+        EXPECT_EQ(log_.Count("Opened RewardScene"), 0);
+
+        ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 10));
+        EXPECT_NEAR(Engine::Time::unscaledTime() - ended, 5, 0.1);
+        EXPECT_EQ(log_.Count("Opened RewardScene"), 1);
+    }
+}
+
+// As the game menu leaves the learner on stage 1, level 1, with the words activity chosen (the
+// hub's launch opens the scene by its path): the whole level with one wrong answer, to the
+// reward scene, and what the score file and the uploads hold.
+TEST_F(MmPlay, AWholeLevelFromTheGameMenuToTheRewardScene) {
+    ASSERT_TRUE(Open(1, 1, 1));
+    const auto set = Set();
+    const std::string instruction = Controller().currentLevel.instruction;
+    ASSERT_TRUE(Tap(WrongSlot()));
+    ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen() && Answering(); }, 5));
+    for (const auto& question : set) {
+        SCOPED_TRACE(question.question);
+        ASSERT_EQ(Shown().question, question.question);
+        Player().RunFor(1);  // a second to think
+        ASSERT_TRUE(AnswerRight());
+    }
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 10));
+    EXPECT_EQ(log_.Count("Opened RewardScene"), 1);
+
+    const std::string file = Slurp(Data() / "amy" / "MegaMatchScore_1.1.json");
+    auto record = Engine::Json::FromJson<LevelScore>(file);
+    ASSERT_TRUE(record) << file;
+    EXPECT_EQ(record->stage, 1);
+    EXPECT_EQ(record->level, 1);
+    EXPECT_EQ(record->activity, 1);
+    EXPECT_EQ(record->category, Categorize(instruction, 1, 1));
+    ASSERT_EQ(record->questions.size(), set.size());
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& entry = record->questions[i];
+        EXPECT_EQ(entry.question_num, static_cast<int>(i) + 1);
+        EXPECT_EQ(entry.mistakes_made, i == 0 ? 1 : 0);
+        EXPECT_EQ(entry.question_score, i == 0 ? 1 : 2);
+        auto seconds = Engine::ParseReal(entry.time_to_answer.substr(6));
+        ASSERT_TRUE(seconds) << entry.time_to_answer;
+        EXPECT_NEAR(*seconds, 1.0, 0.05);
+    }
+    EXPECT_DOUBLE_EQ(record->game_percent, GamePercent(record->questions));
+    const int stars = StarsFor(record->game_percent, JSONReader::ScoreThresholds());
+
+    const auto uploads = Uploads();
+    ASSERT_EQ(uploads.size(), set.size());
+    for (std::size_t i = 0; i + 1 < uploads.size(); ++i) EXPECT_EQ(Field(uploads[i], "game_score"), "0");
+    EXPECT_EQ(Field(uploads.back(), "game"), "game_mm");
+    EXPECT_EQ(Field(uploads.back(), "game_score"), std::to_string(stars));
+    EXPECT_EQ(Field(uploads.back(), "details"), file);
+
+    EXPECT_EQ(Hub::GlobalData::Instance().MMLevelScore, stars);
+    EXPECT_EQ(Hub::GlobalData::Instance().LastPlayedGame, "MM");
+    EXPECT_EQ(TheUser().GameScoreData->levels[0].scores[3], stars);  // the words slot
+    EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1MM_1", 0), 1);
+    EXPECT_EQ(StoredQuestion(1, 1, 1), 1);
+}
+
+// Levels from a content folder of the test's own.
+class MmOwnContent : public MmScene {
+protected:
+    MmOwnContent() { Engine::Assets::Store::Instance().SetContentRoot(Temp() / "content"); }
+    void Write(const std::string& key, const std::string& text) {
+        const fs::path path = Temp() / "content" / key;
+        fs::create_directories(path.parent_path());
+        Spit(path, text);
+    }
+    void WriteDocument(int stage, int activity, const std::string& levels) {
+        Write(DocumentKey("Submodules/QDL_MM/", stage, activity),
+              R"({"stage": )" + std::to_string(stage) + R"(, "activity": )" + std::to_string(activity) +
+                  R"(, "score_thresholds": [{"threshold": 0.5}, {"threshold": 0.7}, {"threshold": 0.9}], "levels": )" +
+                  levels + "}");
+    }
+};
+
+TEST_F(MmOwnContent, AQuestionWithoutItsPictureOrClipIsStillAsked) {
+    WriteDocument(1, 1, R"([{"level": 1, "answer_type": "text", "questions": [
+        {"question": 1, "question_text": "", "image": "Assets/gone/cat.png", "audio": "Assets/gone/cat.wav",
+         "answers": [{"value": "cot", "correct": false}, {"value": "cat", "correct": true}]},
+        {"question": 2, "question_text": "", "image": "Assets/gone/pig.png", "audio": "Assets/gone/pig.wav",
+         "answers": [{"value": "pig", "correct": true}, {"value": "peg", "correct": false}]}]}])");
+    WriteDocument(1, 2, R"([{"level": 5, "answer_type": "image", "questions": [
+        {"question": 1, "question_text": "The cat sat on the mat.",
+         "answers": [{"value": "Assets/gone/cat_on_mat.png", "correct": true}, {"value": "Assets/gone/dog.png", "correct": false}]},
+        {"question": 2, "question_text": "The dog is on the log.",
+         "answers": [{"value": "Assets/gone/cat.png", "correct": false}, {"value": "Assets/gone/dog_on_log.png", "correct": true}]}]}])");
+
+    // A picture question without its picture or its word's clip.
+    ASSERT_TRUE(Open(1, 1, 1));
+    EXPECT_TRUE(input_.IsShown("QuestionImage"));
+    EXPECT_EQ(SpriteOf("QuestionImage"), "");
+    EXPECT_EQ(Logged("Missing picture asset: Assets/gone/cat.png"), 1);
+    EXPECT_EQ(input_.Text(Part(2)), "cat");
+    ASSERT_TRUE(input_.Click("QuestionImage"));
+    ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen(); }, 1));
+    EXPECT_EQ(Logged("Missing audio asset: Assets/gone/cat.wav"), 1);
+    ASSERT_TRUE(AnswerRight());
+    EXPECT_EQ(Shown().question, 2);
+    EXPECT_EQ(Logged("Missing picture asset: Assets/gone/cat.png"), 1);
+
+    // A sentence whose answer pictures are missing.
+    ASSERT_TRUE(Open(1, 2, 5));
+    EXPECT_EQ(input_.Text("QuestionText"), "The cat sat on the mat.");
+    EXPECT_EQ(Logged("Missing picture asset: Assets/gone/cat_on_mat.png"), 1);
+    EXPECT_EQ(Logged("Missing picture asset: Assets/gone/dog.png"), 1);
+    EXPECT_EQ(SpriteOf(Part(1)), "");
+    ASSERT_TRUE(AnswerRight());
+    EXPECT_EQ(Shown().question, 2);
+    EXPECT_EQ(SpriteOf(Part(1)), "");  // not the last question's picture
+}
+
+TEST_F(MmOwnContent, ALevelThatCannotBePlayedGoesBackToTheGameMenu) {
+    const std::string question = R"({"question": 1, "question_text": "", "image": "a.png", "audio": "a.wav",
+        "answers": [{"value": "a", "correct": true}, {"value": "b", "correct": false}]})";
+    WriteDocument(1, 1, R"([{"level": 1, "questions": [)" + question + R"(]}, {"level": 2}, {"level": 3, "questions": []}])");
+    WriteDocument(1, 2, R"([{"level": 5, "questions": [)" + question + "]}]");
+    WriteDocument(2, 1, R"([{"level": 1, "sounds": [{"sound": "sh", "questions": [)" + question + "]}]}]");
+    Write(DocumentKey("Submodules/QDL_MM/", 4, 1), "{ not a document");
+    struct Case {
+        const char* name;
+        int stage, activity, level;
+        const char* sound;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no activity chosen", 1, 0, 1, "", "The level document could not be loaded"},
+        {"sentences below level 5", 1, 2, 3, "", "Should not be able to access this game/activity combination on this level"},
+        {"a level entry without questions", 1, 1, 2, "", "There was an error in loading questions."},
+        {"a level entry with an empty set", 1, 1, 3, "", "There was an error in loading questions."},
+        {"a level past the document's entries", 1, 1, 9, "", "no level entry at position 9"},
+        {"a sound without its set", 2, 1, 1, "zz", "no question set for the sound zz"},
+        {"an unreadable document", 4, 1, 1, "", "could not be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.Clear();
+        ASSERT_TRUE(Launch(c.stage, c.activity, c.level, c.sound));
+        const std::string menu = Engine::Format("GameSelectStage{0}", c.stage);
+        ASSERT_TRUE(Player().RunUntil([&] { return ActiveScene() == menu; }, 5)) << log_.Dump();
+        EXPECT_EQ(Logged(c.logged), 1) << log_.Dump();
+        EXPECT_EQ(log_.Count("Opened " + menu), 1);
+    }
+    EXPECT_FALSE(fs::exists(Data() / "amy"));
+    EXPECT_TRUE(Uploads().empty());
+}
+
+TEST_F(MmOwnContent, TheInstructionAndBackgroundFollowTheStageAndActivity) {
+    const std::string question = R"({"question": 1, "question_text": "He sat.", "image": "", "audio": "",
+        "answers": [{"value": "He", "correct": true}, {"value": "Him", "correct": false}]})";
+    WriteDocument(3, 2, R"([{"level": 1, "instruction": "choose_a_correct_pronoun", "questions": [)" + question +
+                            R"(]}, {"level": 2, "instruction": "select_correct_part_of_speech_MISSING", "questions": [)" +
+                            question + "]}]");
+    WriteDocument(4, 1, R"([{"level": 1, "instruction": "choose_a_correct_pronoun", "questions": [)" + question + "]}]");
+    for (const char* clip : {"choose_a_correct_pronoun", kReadTheSentence}) {
+        Write(clip, "clip");
+        Write(std::string(clip) + ".length", "0.8");
+    }
+    for (const char* picture : {"wordmatch_bg3_2.jpg", "wordmatch_bg4.jpg"})
+        Write(std::string("Assets/Submodules/QDL_MM/Sprites/Backgrounds/") + picture, "picture");
+    struct Case {
+        const char* name;
+        int stage, activity, level;
+        const char* spoken;  // none: the instruction is missing
+        const char* background;
+    };
+    const Case cases[] = {
+        {"stage 3, sentences: the level's own instruction", 3, 2, 1, "choose_a_correct_pronoun", "wordmatch_bg3_2.jpg"},
+        {"stage 3, an instruction marked missing", 3, 2, 2, nullptr, "wordmatch_bg3_2.jpg"},
+        {"stage 4, words", 4, 1, 1, kReadTheSentence, "wordmatch_bg4.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.Clear();
+        const std::size_t played = media_.audioPlays().size();
+        ASSERT_TRUE(Launch(c.stage, c.activity, c.level));
+        // The answers stay off while the instruction is said, or for 3 seconds when it is missing.
+        Player().RunFor(0.5);
+        EXPECT_FALSE(AnswersOpen());
+        const double started = Engine::Time::unscaledTime() - 0.5;
+        ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen() && Answering(); }, 5));
+        EXPECT_NEAR(Engine::Time::unscaledTime() - started, c.spoken ? 0.8 : 3.0, 0.06);
+        EXPECT_EQ(SpriteOf("BackgroundPanel"), std::string("Assets/Submodules/QDL_MM/Sprites/Backgrounds/") + c.background);
+        if (c.spoken) {
+            ASSERT_EQ(media_.audioPlays().size(), played + 1);
+            EXPECT_EQ(media_.audioPlays().back().clip, c.spoken);
+        } else {
+            EXPECT_EQ(media_.audioPlays().size(), played);
+            EXPECT_EQ(Logged("Missing audio asset: select_correct_part_of_speech_MISSING"), 1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace MmTest

@@ -1,0 +1,60 @@
+"""Media that the games' play scenes load and no content document names (feedback sounds, frames,
+tubes, prompt tails): small helpers shared by the scene tools beside this file. Every sound has
+sound in it and every picture is at least 64 x 64, as tools/check_content.py asks."""
+import math
+import struct
+import sys
+
+SAMPLE_RATE = 16000
+
+
+def wav(samples, sample_rate=SAMPLE_RATE):
+    """16-bit mono PCM from samples in -1..1."""
+    data = b"".join(struct.pack("<h", max(-32767, min(32767, int(s * 32767)))) for s in samples)
+    fmt = struct.pack("<HHIIHH", 1, 1, sample_rate, sample_rate * 2, 2, 16)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def tone(start_hz, end_hz, seconds, loudness=0.6, sample_rate=SAMPLE_RATE):
+    """A gliding tone that fades out: a pop when it rises quickly, a buzz when it falls slowly."""
+    count = int(seconds * sample_rate)
+    phase, out = 0.0, []
+    for i in range(count):
+        t = i / count
+        phase += 2 * math.pi * (start_hz + (end_hz - start_hz) * t) / sample_rate
+        out.append(loudness * (1 - t) ** 2 * math.sin(phase))
+    return wav(out, sample_rate)
+
+
+def wav_seconds(data):
+    rate = struct.unpack("<I", data[24:28])[0]
+    block = struct.unpack("<H", data[32:34])[0]
+    size = struct.unpack("<I", data[40:44])[0]
+    return size / (rate * block)
+
+
+def write_missing(root, wanted, check, prefix=""):
+    """Goes through `wanted`, pairs of an asset key and a function making the file's bytes, and
+    writes each file missing under root (none with check). Returns the missing keys, in order.
+    Stops the program at a key that would leave the content folder or lacks the prefix."""
+    missing = []
+    for key, make in wanted:
+        if ".." in key or key.startswith("/") or not key.startswith(prefix):
+            sys.exit(f"refusing an asset key outside the content folder: {key}")
+        target = root / key
+        if target.exists():
+            continue
+        missing.append(key)
+        if not check:
+            target.parent.mkdir(parents=True, exist_ok=True)
+            target.write_bytes(make())
+    return missing
+
+
+def report(missing, check):
+    """Prints each missing key as missing (check) or written; the exit code: 1 when a check
+    found any."""
+    for key in missing:
+        print(("missing: " if check else "wrote: ") + key)
+    return 1 if check and missing else 0
