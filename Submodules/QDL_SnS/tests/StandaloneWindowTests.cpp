@@ -1,0 +1,99 @@
+// Sounds and Symbols' stand-alone screens as a child sees them in the window, on a private X
+// server: the pickers' buttons and numbers, the sound buttons in their rows, and the reward
+// screen's stickers with their pictures. Each capture is also saved as a PNG beside the test
+// program (screenshots/), for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "Submodules/QDL_SnS/tests/StandaloneFixture.h"
+#include "engine/backend/DesktopPainter.h"
+#include "engine/backend/DesktopPlayer.h"
+#include "engine/backend/tests/VirtualDisplay.h"
+#include "engine/ui/Raycast.h"
+
+using namespace Engine;
+using Quendle::SoundsAndSymbols::GlobalData;
+
+namespace {
+
+class StandaloneWindow : public SoundsAndSymbolsTests::Standalone {
+protected:
+    void SetUp() override {
+        if (!DesktopTests::VirtualDisplay::Ensure()) GTEST_SKIP() << "no X server could be started";
+        DesktopConfig config;
+        config.vsync = false;
+        config.paceFrames = false;
+        config.media.sound = false;
+        window_ = std::make_unique<DesktopPlayer>(Player(), config);
+        if (!window_->IsOpen()) GTEST_SKIP() << window_->error();
+    }
+    void TearDown() override { window_.reset(); }
+
+    DesktopPicture Shot(const std::string& name) {
+        window_->Run(2);
+        std::filesystem::create_directories(QUENDLE_SCREENSHOT_DIR);
+        window_->SaveCapture(std::string(QUENDLE_SCREENSHOT_DIR) + "/" + name + ".png");
+        return window_->Capture();
+    }
+    // Pixels inside an object's rect near the colour.
+    static int Count(const DesktopPicture& picture, const std::string& path, Color colour, float tolerance = 0.1f) {
+        GameObject* o = GameObject::Find(path);
+        if (!o) return -1;
+        Ui::Rect r = Ui::WorldRect(o->transform());
+        int count = 0;
+        for (int y = picture.height - static_cast<int>(r.yMax); y < picture.height - static_cast<int>(r.yMin); ++y)
+            for (int x = static_cast<int>(r.xMin); x < static_cast<int>(r.xMax); ++x) {
+                Color c = picture.At(x, y);
+                if (std::abs(c.r - colour.r) < tolerance && std::abs(c.g - colour.g) < tolerance && std::abs(c.b - colour.b) < tolerance)
+                    ++count;
+            }
+        return count;
+    }
+
+    std::unique_ptr<DesktopPlayer> window_;
+};
+
+TEST_F(StandaloneWindow, ThePickersShowLargeButtonsWithTheirNumbers) {
+    Open("Scenes/StageSelectorScene");
+    Press("right");
+    auto stages = Shot("sns-stage-picker");
+    for (const char* button : {"left", "right", "stageImage"})
+        EXPECT_GT(Count(stages, button, Palette::Button), 2000) << button;
+    EXPECT_GT(Count(stages, "StageText", Palette::Ink), 1500) << "the stage's number, large";
+    EXPECT_GT(Count(stages, "Title", Palette::Ink), 1500);
+
+    Press("stageImage");
+    auto levels = Shot("sns-level-picker");
+    EXPECT_GT(Count(levels, "LevelText", Palette::Ink), 800);
+    EXPECT_GT(Count(levels, "home", Palette::Button), 2000);
+
+    Press("levelImage");  // stage 2: the sound picker
+    ASSERT_EQ(Active(), "SoundSelectorScene");
+    auto sounds = Shot("sns-sound-picker");
+    auto* container = GameObject::Find("soundContainer");
+    ASSERT_NE(container, nullptr);
+    ASSERT_FALSE(container->children().empty());
+    for (auto* sound : container->children()) {
+        EXPECT_GT(Count(sounds, sound->name(), Palette::Button), 2000) << sound->name();
+        EXPECT_GT(Count(sounds, sound->name() + "/Text", Palette::Ink), 200) << sound->name() << "'s label";
+    }
+}
+
+TEST_F(StandaloneWindow, TheRewardScreenShowsThreeStickerPictures) {
+    GlobalData::SetStage(1);
+    GlobalData::SetLevel(1);
+    TheUser().Stage = 1;
+    TheUser().CurrentLevel = 1;
+    Open("RewardScene");
+    auto shot = Shot("sns-reward-screen");
+    // The stickers' stars, in their own colours.
+    const Color stars[] = {{250 / 255.0f, 170 / 255.0f, 40 / 255.0f, 1}, {90 / 255.0f, 190 / 255.0f, 120 / 255.0f, 1},
+                           {230 / 255.0f, 90 / 255.0f, 130 / 255.0f, 1}};
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_GT(Count(shot, "reward" + std::to_string(n) + "/Sticker", stars[n - 1], 0.05f), 5000) << n;
+    EXPECT_GT(Count(shot, "Title", Palette::Ink), 1500);
+}
+
+}  // namespace
