@@ -5,21 +5,26 @@
 #include "Submodules/QDL_SnS/GlobalData.h"
 #include "Submodules/QDL_SnS/JSONReader.h"
 #include "_PROJECT/User.h"
+#include "_PROJECT/scenes/MenuParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Text.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Bind.h"
-#include "engine/ui/Build.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureLoad.h"
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/Text.h"
 
 namespace Quendle::SoundsAndSymbols {
 
 using namespace Engine;
+using Container::MenuParts::ButtonOf;
+using Container::MenuParts::Shrink;
+using Container::MenuParts::SetShown;
+using Engine::Ui::LoadPictureInto;
 
 namespace {
 constexpr const char* kStagePicker = "Scenes/StageSelectorScene";
@@ -30,49 +35,11 @@ constexpr const char* kPlay = "Scenes/SnSMainScene";
 Store::Preferences& Prefs() { return Store::Preferences::Instance(); }
 Container::User& TheUser() { return Container::User::Instance(); }
 
-Ref<Ui::Button> ButtonOf(const Ref<GameObject>& object) {
-    return Ref<Ui::Button>(object ? object->GetComponent<Ui::Button>() : nullptr);
-}
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (auto* o = object.Get()) o->SetActive(shown);
-}
 void SetLabel(const Ref<GameObject>& object, int number) {
     if (auto* o = object.Get())
         if (auto* text = o->GetComponent<Ui::Text>()) text->SetText(std::to_string(number));
 }
-void Shrink(const Ref<GameObject>& object, float factor) {
-    if (auto* o = object.Get()) Ui::ShrinkToFit(*o, factor);
-}
 
-// Puts the picture on the object's image when it arrives; one that cannot be had leaves the
-// image as it is, with a warning.
-void LoadPictureInto(Ref<GameObject> target, const std::string& key) {
-    auto load = Assets::Store::Instance().LoadSprite(key);
-    std::weak_ptr<Assets::Load<Assets::Sprite>> weak = load;
-    load->OnCompleted([target, weak] {
-        auto picture = weak.lock();
-        if (!picture) return;
-        if (!picture->Succeeded()) {
-            Log::Warning(picture->Error());
-            return;
-        }
-        if (auto* o = target.Get())
-            if (auto* image = o->GetComponent<Ui::Image>()) image->SetSprite(picture->Result());
-    });
-}
-
-// The small-screen warning: shown once on a screen under 5.5 inches, ever after remembered.
-void WarnOfASmallScreen(StageSelectorScript& picker) {
-    if (!(StageSelectorScript::DeviceDiagonalSizeInInches() < 5.5f) || Prefs().HasKey("warning")) return;
-    GameObject* canvas = GameObject::Find("Canvas");
-    Transform* dialog = canvas ? canvas->transform().Find("warningDialog") : nullptr;
-    if (!dialog) return;
-    dialog->gameObject().SetActive(true);
-    if (Transform* dismiss = dialog->Find("dismissBtn"))
-        if (auto* button = dismiss->gameObject().GetComponent<Ui::Button>())
-            Ui::Bind(button->onClick, picker, &StageSelectorScript::destroyDialog);
-    Prefs().SetString("warning", "shown");
-}
 }  // namespace
 
 // ---------------------------------------------------------------- stage picker
@@ -93,12 +60,15 @@ void StageSelectorScript::Start() {
     if (auto* b = btn1.Get()) Ui::Bind(b->onClick, *this, &StageSelectorScript::LeftOnClick);
     if (auto* b = btn2.Get()) Ui::Bind(b->onClick, *this, &StageSelectorScript::RightOnClick);
     if (auto* b = btn3.Get()) Ui::Bind(b->onClick, *this, &StageSelectorScript::StageImageOnClick);
-    WarnOfASmallScreen(*this);
+    Ref<StageSelectorScript> self(this);
+    Container::MenuParts::ShowSmallScreenWarning(DeviceDiagonalSizeInInches(), [self] {
+        if (auto* me = self.Get()) me->destroyDialog();
+    });
 }
 
 void StageSelectorScript::Update() {
-    Show(left, stage != 1);
-    Show(right, stage != numStages);
+    SetShown(left, stage != 1);
+    SetShown(right, stage != numStages);
 }
 
 void StageSelectorScript::LeftOnClick() {
@@ -125,10 +95,7 @@ void StageSelectorScript::StageImageOnClick() {
     SceneManager::LoadScene(kLevelPicker);
 }
 
-void StageSelectorScript::destroyDialog() {
-    if (GameObject* canvas = GameObject::Find("Canvas"))
-        if (Transform* dialog = canvas->transform().Find("warningDialog")) Engine::Destroy(&dialog->gameObject());
-}
+void StageSelectorScript::destroyDialog() { Container::MenuParts::DestroyWarningDialog(); }
 
 // ---------------------------------------------------------------- level picker
 
@@ -149,8 +116,8 @@ void LevelSelectorScript::Start() {
 }
 
 void LevelSelectorScript::Update() {
-    Show(left, level != 1);
-    Show(right, level != numLevels);
+    SetShown(left, level != 1);
+    SetShown(right, level != numLevels);
 }
 
 void LevelSelectorScript::LeftOnClick() {
@@ -218,28 +185,13 @@ void SoundSelectorScript::getSounds() {
 void SoundSelectorScript::MakeSoundButtons() {
     auto* container = soundContainer.Get();
     if (!container) return;
+    Ref<SoundSelectorScript> self(this);
     for (const auto& sound : sounds) {
-        auto& button = Ui::AddButton(*container, sound, {.rect = {.position = {}, .size = soundSize}, .label = sound,
-                                                          .sprite = soundImage});
-        if (auto* image = button.image()) image->preserveAspect = true;
-        Ref<SoundSelectorScript> self(this);
-        button.onClick.AddListener([self, sound] {
-            if (auto* me = self.Get()) me->onSoundClick(sound);
+        auto& button = Container::MenuParts::AddSoundButton(*container, sound, soundSize, soundImage, font, [self](const std::string& s) {
+            if (auto* me = self.Get()) me->onSoundClick(s);
         });
-        GameObject& object = button.gameObject();
-        Transform* label = object.transform().Find("Text");
-        if (auto* text = label ? label->gameObject().GetComponent<Ui::Text>() : nullptr) {
-            text->alignment = Ui::TextAlignment::MiddleCenter;
-            text->color = {0, 0, 0, 1};
-            text->autoSize = true;
-            text->fontSizeMax = 72;
-            text->font = font;
-            textMesh = Ref<GameObject>(&label->gameObject());
-        }
-        object.transform().SetLocalScale({1, 1, 1});
-        Vector3 at = object.transform().localPosition();
-        object.transform().SetLocalPosition({at.x, at.y, 0});
-        soundObject = Ref<GameObject>(&object);
+        soundObject = Ref<GameObject>(&button.gameObject());
+        if (Transform* label = button.transform().Find("Text")) textMesh = Ref<GameObject>(&label->gameObject());
     }
 }
 
@@ -269,32 +221,17 @@ void RewardSceneScript::Start() {
 }
 
 void RewardSceneScript::LoadStickers(const std::string& path, Vector3 position) {
-    auto load = Assets::Store::Instance().LoadTemplate(path);
     Ref<RewardSceneScript> self(this);
-    std::weak_ptr<Assets::Load<Assets::Template>> weak = load;
-    load->OnCompleted([self, weak, position] {
-        auto sticker = weak.lock();
+    Container::MenuParts::LoadStickerRow(path, position, width, [self, path](GameObject& row) {
         auto* me = self.Get();
-        if (!sticker || !me) return;
-        // Without the template the row stays empty; the home button still leads on.
-        if (!sticker->Succeeded()) {
-            Log::Error(sticker->Error());
-            return;
-        }
-        me->stickerTemplate = sticker->Key();
-        GameObject* row = Instantiate(sticker->Key(), position, 0);
-        if (!row) return;
-        me->rewards = Ref<GameObject>(row);
+        if (!me) return;
+        me->stickerTemplate = path;
+        me->rewards = Ref<GameObject>(&row);
         int n = 0;
-        for (auto* child : row->children()) {
+        for (auto* child : row.children()) {
             ++n;
             if (child->children().size() > 1) LoadPictureInto(Ref<GameObject>(child->children()[1]), StickerPicture(me->stage, n));
         }
-        // Within the canvas at the place the template gives it.
-        if (GameObject* canvas = GameObject::Find("Canvas")) row->SetParent(canvas, false);
-        Vector3 local = row->transform().localPosition();
-        if (me->width / 7.5f < 1) row->transform().SetLocalScale({me->width / 7.5f, me->width / 7.5f, 1});
-        row->transform().SetLocalPosition(local);
     });
 }
 

@@ -11,18 +11,18 @@
 
 using namespace Quendle::SoundsAndSymbols;
 using ::testing::ElementsAreArray;
-using SoundsAndSymbolsTests::Standalone;
+using SoundsAndSymbolsTests::SoundsAndSymbolsAlone;
 
 namespace {
 
-TEST_F(Standalone, TheGameRunsAloneWithoutItsModuleFolder) {
+TEST_F(SoundsAndSymbolsAlone, TheGameRunsAloneWithoutItsModuleFolder) {
     EXPECT_FALSE(GlobalData::inSuperProject());
     EXPECT_EQ(MainScenePath(), "Assets/Scenes/SnSMainScene");
     EXPECT_TRUE(Engine::SceneManager::IsRegistered("Scenes/StageSelectorScene"));
     EXPECT_FALSE(Engine::SceneManager::IsRegistered("LoginScene")) << "none of the hub's scenes";
 }
 
-TEST_F(Standalone, TheStagePickerStartsAtOneStaysWithinTheFourStagesAndOpensTheLevelPicker) {
+TEST_F(SoundsAndSymbolsAlone, TheStagePickerStartsAtOneStaysWithinTheFourStagesAndOpensTheLevelPicker) {
     TheUser().Stage = 3;  // whatever the record holds
     Open("Scenes/StageSelectorScene");
     EXPECT_EQ(Shows("StageText"), "1");
@@ -45,7 +45,7 @@ TEST_F(Standalone, TheStagePickerStartsAtOneStaysWithinTheFourStagesAndOpensTheL
     EXPECT_EQ(TheUser().ActiveStage, 3) << "alone, the stage played is her own";
 }
 
-TEST_F(Standalone, ASmallScreenShowsItsWarningOnceEver) {
+TEST_F(SoundsAndSymbolsAlone, ASmallScreenShowsItsWarningOnceEver) {
     // 1920 x 1080 pixels: 2202.9 pixels across the diagonal.
     struct Case {
         float dpi;
@@ -68,7 +68,7 @@ TEST_F(Standalone, ASmallScreenShowsItsWarningOnceEver) {
     }
 }
 
-TEST_F(Standalone, TheLevelPickerBrowsesTheStagesLevelsAndOpensThePlayOfTheOnePicked) {
+TEST_F(SoundsAndSymbolsAlone, TheLevelPickerBrowsesTheStagesLevelsAndOpensThePlayOfTheOnePicked) {
     GlobalData::SetStage(1);
     TheUser().Stage = TheUser().ActiveStage = 1;
     TheUser().ChosenSound = "sh";  // left from an earlier stage-2 level
@@ -100,7 +100,7 @@ TEST_F(Standalone, TheLevelPickerBrowsesTheStagesLevelsAndOpensThePlayOfTheOnePi
     EXPECT_EQ(Active(), "StageSelectorScene");
 }
 
-TEST_F(Standalone, AStage2LevelOpensTheSoundPickerWithOneButtonPerSoundOfTheLevelInDocumentOrder) {
+TEST_F(SoundsAndSymbolsAlone, AStage2LevelOpensTheSoundPickerWithOneButtonPerSoundOfTheLevelInDocumentOrder) {
     int level = 1;
     while (SoundsOf(2, level).size() < 2) ++level;
     const auto sounds = SoundsOf(2, level);
@@ -137,7 +137,7 @@ TEST_F(Standalone, AStage2LevelOpensTheSoundPickerWithOneButtonPerSoundOfTheLeve
     EXPECT_EQ(GlobalData::Sound(), sounds[1]) << "the play keeps the sound picked";
 }
 
-TEST_F(Standalone, TheRewardScreensStickersShowTheStagesPicturesAndLeadOnToTheNextChoice) {
+TEST_F(SoundsAndSymbolsAlone, TheRewardScreensStickersShowTheStagesPicturesAndLeadOnToTheNextChoice) {
     struct Case {
         int stage, level;
         bool attempted;  // the level's last sound has the attempts key
@@ -177,7 +177,7 @@ TEST_F(Standalone, TheRewardScreensStickersShowTheStagesPicturesAndLeadOnToTheNe
     EXPECT_EQ(Active(), "StageSelectorScene");
 }
 
-TEST_F(Standalone, MissingContentGivesAnErrorLineAndAWayBack) {
+TEST_F(SoundsAndSymbolsAlone, MissingContentGivesAnErrorLineAndAWayBack) {
     // Stage 4 has no documents in the sample content.
     Engine::LogCapture log;
     Open("Scenes/StageSelectorScene");

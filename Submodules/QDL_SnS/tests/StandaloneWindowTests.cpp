@@ -18,7 +18,7 @@ using Quendle::SoundsAndSymbols::GlobalData;
 
 namespace {
 
-class StandaloneWindow : public SoundsAndSymbolsTests::Standalone {
+class StandaloneWindow : public SoundsAndSymbolsTests::SoundsAndSymbolsAlone {
 protected:
     void SetUp() override {
         if (!DesktopTests::VirtualDisplay::Ensure()) GTEST_SKIP() << "no X server could be started";
