@@ -369,16 +369,35 @@ FileManager::QueueRead FileManager::ReadQueue() {
             return result;
         case ReadStatus::Ok: break;
     }
-    auto record = RecordForms::DecodeQueueData(read.record);
-    if (!record) {
+    auto decoded = RecordForms::DecodeQueueData(read.record);
+    if (!decoded) {
         fs::path aside;
-        Engine::Store::SetAsideDamaged(DataFolder::Current(), *path, record.Error(), aside);
+        Engine::Store::SetAsideDamaged(DataFolder::Current(), *path, decoded.Error(), aside);
         result.state = QueueState::SetAside;
         return result;
     }
     result.state = QueueState::Ok;
-    result.entries = std::move(record->Queue);
-    Remember(*path, result.entries);
+    result.entries = std::move(decoded->record.Queue);
+    if (decoded->unreadable.empty()) {
+        Remember(*path, result.entries);
+        return result;
+    }
+    // Some entries cannot be read (damaged, or written by another version): keep the file's
+    // bytes in a copy beside it, then keep every entry that could be read, of every user.
+    const auto& why = decoded->unreadable;
+    auto copy = Engine::Store::EncodeRecordFile(read.record);
+    auto aside = DataFolder::Current().CopyAside(*path, copy);
+    if (!aside) {
+        Engine::Log::Warning(Engine::Format("The offline queue {0} holds {1} entries that cannot be read ({2}) and no copy "
+                                            "of it could be kept ({3}); it is left as it is",
+                                            *path, static_cast<int>(why.size()), why.front(), aside.Error()));
+        return result;
+    }
+    Engine::Log::Warning(Engine::Format("The offline queue {0} holds {1} entries that cannot be read ({2}); the file is "
+                                        "kept as {3} and its other {4} entries stay in the queue",
+                                        *path, static_cast<int>(why.size()), why.front(), aside->string(),
+                                        static_cast<int>(result.entries.size())));
+    WriteQueue(*path, result.entries);
     return result;
 }
 

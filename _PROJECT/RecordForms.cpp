@@ -236,19 +236,19 @@ Engine::Result<std::string> EncodeQueueData(const Models::QueueData& record) {
     return Engine::Json::Dump(root);
 }
 
-Engine::Result<Models::QueueData> DecodeQueueData(std::string_view body) {
+Engine::Result<QueueDecoding> DecodeQueueData(std::string_view body) {
     auto root = Engine::Json::Parse(body);
     if (!root) return Engine::Fail(root.Error());
     if (!root->is_object()) return Engine::Fail("the queue record is not an object");
     auto entries = root->find("Queue");
     if (entries == root->end() || !entries->is_array()) return Engine::Fail("the queue record has no entry list");
-    Models::QueueData record;
+    QueueDecoding decoded;
     for (const auto& entry : *entries) {
         auto request = PayloadCodec::Decode(entry);
-        if (!request) return Engine::Fail(request.Error());
-        record.Queue.push_back(std::move(*request));
+        if (request) decoded.record.Queue.push_back(std::move(*request));
+        else decoded.unreadable.push_back(request.Error());
     }
-    return record;
+    return decoded;
 }
 
 }  // namespace RecordForms

@@ -24,6 +24,7 @@
 #include "engine/net/Http.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Preferences.h"
+#include "engine/store/SecretStore.h"
 
 namespace {
 
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data, ec);
     std::filesystem::permissions(data, std::filesystem::perms::owner_all, ec);
     Engine::Store::DataFolder::SetCurrent(data);
+    // Writes cut short by a crash or a kill leave their temporary files behind.
+    Engine::Store::DataFolder::Current().SweepTemporaries();
+    Engine::Store::SecretStore::Instance().SweepTemporaries();
 
     std::string settingsPath = options->settings.empty() ? (data / "quendle.json").string() : options->settings;
     auto settings = Quendle::App::LoadSettings(settingsPath, error);

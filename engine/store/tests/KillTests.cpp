@@ -2,6 +2,7 @@
 // file reads back as exactly one of the records that were written to it.
 #include "engine/store/RecordFile.h"
 
+#include "engine/store/tests/KillCount.h"
 #include "engine/store/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -64,15 +65,14 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
     ASSERT_TRUE(data.CreateFolder("ann/stage1"));
     for (int f = 0; f < 2; ++f) ASSERT_TRUE(WriteRecord(data, kFiles[f], Make(0, f)));
 
-    constexpr int kKills = 300;
-    const auto budget = std::chrono::seconds(20);
+    const int wanted = StoreTest::KillsToRun(300);
     const auto start = std::chrono::steady_clock::now();
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> spin(0, 4000);  // microseconds before the kill
 
     int kills = 0, changed = 0, leftovers = 0;
     int lastSeq[2] = {0, 0};
-    for (; kills < kKills && std::chrono::steady_clock::now() - start < budget; ++kills) {
+    for (; kills < wanted; ++kills) {
         const int firstSeq = (kills + 1) * 100000;
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -109,7 +109,7 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
     RecordProperty("kills", kills);
     RecordProperty("advanced", changed);
     RecordProperty("leftovers", leftovers);
-    EXPECT_GE(kills, 100);
+    EXPECT_EQ(kills, wanted);
     // The kills really landed while writing; how often depends on the machine's load, so only
     // a clear sign of progress is required.
     EXPECT_GT(changed, kills / 10);
