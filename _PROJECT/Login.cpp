@@ -42,8 +42,13 @@ void Login::Start() {
 
 void Login::OnLoginClicked() { StartRoutine(SignIn()); }
 
+Login::HelpSettings& Login::Help() {
+    static HelpSettings settings;
+    return settings;
+}
+
 void Login::OnHelpClicked() {
-    ShowDialog("Need Help?", "Please contact us at " + supportEmail + " or visit " + supportWebSite + ".");
+    ShowDialog("Need Help?", "Please contact us at " + Help().supportEmail + " or visit " + Help().supportWebSite + ".");
     Engine::Log::Info("User has requested help");
 }
 

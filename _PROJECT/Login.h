@@ -40,9 +40,13 @@ public:
     Engine::Ref<User> user;
     Engine::Ref<GlobalData> globalData;
 
-    // Where the help text sends the user: values of the deployment.
-    static inline std::string supportEmail = "support@quendle.example";
-    static inline std::string supportWebSite = "https://www.quendle.example";
+    // Where the help text sends the user: values of the deployment, from the program's settings.
+    struct HelpSettings {
+        std::string supportEmail = "support@quendle.example";
+        std::string supportWebSite = "https://www.quendle.example";
+    };
+    static HelpSettings& Help();
+    static void ResetHelp() { Help() = HelpSettings{}; }
 
     void Start() override;
 

@@ -28,6 +28,10 @@ struct BackendSettings {
     std::string liveBaseUrl = "https://live.quendle.example";
     std::string stagingBaseUrl = "https://staging.quendle.example";
     std::string overrideBaseUrl;  // empty: none
+    // The limit of a whole sign-in (its log-out step, the sign-in, its downloads with their
+    // retries and the connection check before routing) and of any download; then the call
+    // counts as unanswered.
+    int totalTimeoutMs = 30'000;
 };
 
 // The outcome flag of one run of MakeRequest; a caller reads its own run's value once done.

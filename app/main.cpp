@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "_PROJECT/GlobalData.h"
+#include "_PROJECT/Login.h"
 #include "_PROJECT/Network.h"
 #include "_PROJECT/SceneTable.h"
 #include "_PROJECT/VideoLinks.h"
@@ -89,12 +90,16 @@ int main(int argc, char** argv) {
     Engine::Http::CurlSettings curl;
     curl.connectTimeoutMs = settings.connectTimeoutMs;
     curl.totalTimeoutMs = settings.totalTimeoutMs;
+    if (settings.maxAnswerBytes > 0) curl.maxBodyBytes = static_cast<std::size_t>(settings.maxAnswerBytes);
     Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>(curl));
     auto& backend = Quendle::Container::Network::Settings();
     backend.liveBaseUrl = settings.liveBaseUrl;
     backend.stagingBaseUrl = settings.stagingBaseUrl;
     backend.overrideBaseUrl = options->backend;
-    Quendle::Container::GlobalData::Instance().ReleaseBuild = settings.releaseBuild;
+    backend.totalTimeoutMs = settings.totalTimeoutMs;
+    // Before anything makes the hub's settings: they read the switch as they wake.
+    Quendle::Container::GlobalData::Build().releaseBuild = settings.releaseBuild;
+    Quendle::Container::Login::Help() = {settings.supportEmail, settings.supportWebSite};
     Quendle::Container::VideoLinks::Instance().Apply(settings.videoLinks);
 
     std::optional<std::vector<Quendle::App::ScriptCommand>> script;
