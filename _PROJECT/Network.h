@@ -38,6 +38,9 @@ struct BackendSettings {
 struct RequestRun {
     bool requestSuccessful = false;
     bool done = false;
+    // When set, the run's call gives up at this time (the runtime's unscaled seconds) and counts
+    // as unanswered: no answer yet, or only gateway time-outs. A whole sign-in shares one.
+    std::optional<double> deadline;
     bool IsDone() const { return done; }
 };
 
@@ -72,8 +75,12 @@ public:
     std::shared_ptr<RequestRun> Send(ApiRequest request);
 
     // The connection check: GET the health check, then action(true) when an answer below 400
-    // arrived and action(false) otherwise. No retry.
-    Engine::Routine checkInternetConnection(std::function<void(bool)> action);
+    // arrived and action(false) otherwise. No retry. It waits until the deadline (the
+    // runtime's unscaled seconds), by default the total time-out from now.
+    Engine::Routine checkInternetConnection(std::function<void(bool)> action,
+                                            std::optional<double> deadline = std::nullopt);
+    // The runtime's unscaled seconds a call started now may take: now plus the total time-out.
+    static double DeadlineFromNow();
 
     // Replays the signed-in user's entries of the offline queue, all at once.
     void CheckQueue();
