@@ -152,6 +152,10 @@ GlobalData& FileManager::Settings() {
 }
 
 std::optional<std::string> FileManager::CreatePath(PathTypes type, const std::string& username, int stage) {
+    return PathOf(type, username, stage, true);
+}
+
+std::optional<std::string> FileManager::PathOf(PathTypes type, const std::string& username, int stage, bool makeFolder) {
     const DataFolder& data = DataFolder::Current();
     fs::path folder;
     if (!username.empty()) {
@@ -160,7 +164,7 @@ std::optional<std::string> FileManager::CreatePath(PathTypes type, const std::st
         folder = *userFolder;
         if (stage != -1) folder /= Engine::Format("stage{0}", stage);
     }
-    if (auto made = data.CreateFolder(folder); !made) {
+    if (auto made = makeFolder ? data.CreateFolder(folder) : Engine::Ok(); !made) {
         Engine::Log::Error("Could not create the folder for a save file: " + made.Error());
         return std::nullopt;
     }
@@ -173,18 +177,18 @@ std::optional<std::string> FileManager::CreatePath(PathTypes type, const std::st
 }
 
 std::optional<std::string> FileManager::UserPath(PathTypes type, const std::string& username, int stage,
-                                                 const char* what) {
+                                                 const char* what, Use use) {
     if (username.empty()) {
         Engine::Log::Error(std::string(what) + " needs a user name");
         return std::nullopt;
     }
-    return CreatePath(type, username, stage);
+    return PathOf(type, username, stage, use == Use::Save);
 }
 
 // ---- token
 
 bool FileManager::SaveToken(const std::string& username, std::string_view token) {
-    auto path = UserPath(PathTypes::TOKEN, username, -1, "Saving the token");
+    auto path = UserPath(PathTypes::TOKEN, username, -1, "Saving the token", Use::Save);
     if (!path) return false;
     Engine::Store::KeyStore keys(Engine::Store::SecretStore::Instance());
     auto plain = RecordForms::EncodeTokenData(Models::TokenData(std::string(token)));
@@ -194,7 +198,7 @@ bool FileManager::SaveToken(const std::string& username, std::string_view token)
 }
 
 std::optional<std::string> FileManager::LoadToken(const std::string& username) {
-    auto path = UserPath(PathTypes::TOKEN, username, -1, "Loading the token");
+    auto path = UserPath(PathTypes::TOKEN, username, -1, "Loading the token", Use::Look);
     if (!path) return std::nullopt;
     Engine::Store::KeyStore keys(Engine::Store::SecretStore::Instance());
     auto read = Engine::Store::DecryptFile(DataFolder::Current(), *path, TokenAssociatedData(*UserFolder(username)), keys);
@@ -209,18 +213,18 @@ std::optional<std::string> FileManager::LoadToken(const std::string& username) {
 }
 
 void FileManager::DeleteToken(const std::string& username) {
-    if (auto path = UserPath(PathTypes::TOKEN, username, -1, "Deleting the token")) DeleteFile(*path);
+    if (auto path = UserPath(PathTypes::TOKEN, username, -1, "Deleting the token", Use::Look)) DeleteFile(*path);
 }
 
 // ---- user record
 
 bool FileManager::SaveUserData(const std::string& username, const Models::UserData& userData) {
-    auto path = UserPath(PathTypes::USER_DATA, username, -1, "Saving the user record");
+    auto path = UserPath(PathTypes::USER_DATA, username, -1, "Saving the user record", Use::Save);
     return path && Saved(*path, Engine::Store::WriteRecord(DataFolder::Current(), *path, userData));
 }
 
 std::optional<Models::UserData> FileManager::LoadUserData(const std::string& username) {
-    auto path = UserPath(PathTypes::USER_DATA, username, -1, "Loading the user record");
+    auto path = UserPath(PathTypes::USER_DATA, username, -1, "Loading the user record", Use::Look);
     if (!path) return std::nullopt;
     return LoadBound<Models::UserData>(*path);
 }
@@ -228,13 +232,13 @@ std::optional<Models::UserData> FileManager::LoadUserData(const std::string& use
 // ---- level scores
 
 bool FileManager::SaveLevelScoreData(const std::string& username, const std::vector<int>& levelScore, int stage) {
-    auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Saving the level scores");
+    auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Saving the level scores", Use::Save);
     return path &&
            Saved(*path, Engine::Store::WriteRecord(DataFolder::Current(), *path, Models::LevelScoreData(levelScore)));
 }
 
 std::shared_ptr<std::vector<int>> FileManager::LoadLevelScoreData(const std::string& username, int stage) {
-    auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Loading the level scores");
+    auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Loading the level scores", Use::Look);
     if (!path) return nullptr;
     auto record = LoadBound<Models::LevelScoreData>(*path);
     if (!record) return nullptr;
@@ -242,14 +246,14 @@ std::shared_ptr<std::vector<int>> FileManager::LoadLevelScoreData(const std::str
 }
 
 void FileManager::DeleteLevelScoreData(const std::string& username, int stage) {
-    if (auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Deleting the level scores"))
+    if (auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Deleting the level scores", Use::Look))
         DeleteFile(*path);
 }
 
 // ---- game scores
 
 bool FileManager::SaveGameScoreData(const std::string& username, const GameScoreTable& gameScoreData, int stage) {
-    auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Saving the game scores");
+    auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Saving the game scores", Use::Save);
     if (!path) return false;
     Models::GameScoreData record = std::visit([](const auto& table) { return Models::GameScoreData(table); }, gameScoreData);
     return Saved(*path, Engine::Store::WriteRecordBody(DataFolder::Current(), *path,
@@ -257,20 +261,20 @@ bool FileManager::SaveGameScoreData(const std::string& username, const GameScore
 }
 
 std::optional<Models::GameScoreData> FileManager::LoadGameScoreData(const std::string& username, int stage) {
-    auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Loading the game scores");
+    auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Loading the game scores", Use::Look);
     if (!path) return std::nullopt;
     return LoadRecord<Models::GameScoreData>(*path, RecordForms::DecodeGameScoreData);
 }
 
 void FileManager::DeleteGameScoreData(const std::string& username, int stage) {
-    if (auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Deleting the game scores"))
+    if (auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Deleting the game scores", Use::Look))
         DeleteFile(*path);
 }
 
 // ---- sticker books
 
 bool FileManager::SaveStickers(const std::string& username, const Models::StickerData& stickerData, int stage) {
-    auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Saving the sticker books");
+    auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Saving the sticker books", Use::Save);
     if (!path) return false;
     Models::StickerData copy = stickerData;
     return Saved(*path, Engine::Store::WriteRecordBody(DataFolder::Current(), *path,
@@ -278,13 +282,13 @@ bool FileManager::SaveStickers(const std::string& username, const Models::Sticke
 }
 
 std::optional<Models::StickerData> FileManager::LoadStickers(const std::string& username, int stage) {
-    auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Loading the sticker books");
+    auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Loading the sticker books", Use::Look);
     if (!path) return std::nullopt;
     return LoadRecord<Models::StickerData>(*path, RecordForms::DecodeStickerData);
 }
 
 void FileManager::DeleteStickers(const std::string& username, int stage) {
-    if (auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Deleting the sticker books"))
+    if (auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Deleting the sticker books", Use::Look))
         DeleteFile(*path);
 }
 

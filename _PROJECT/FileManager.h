@@ -104,7 +104,12 @@ private:
         std::string path;
     };
 
-    std::optional<std::string> UserPath(PathTypes type, const std::string& username, int stage, const char* what);
+    // The path of a user's file; its folder is made only for a save, so that looking for the
+    // files of a name that has none leaves nothing behind.
+    enum class Use { Save, Look };
+    std::optional<std::string> UserPath(PathTypes type, const std::string& username, int stage, const char* what,
+                                        Use use);
+    static std::optional<std::string> PathOf(PathTypes type, const std::string& username, int stage, bool makeFolder);
     QueueRead ReadQueue();
     bool WriteQueue(const std::string& path, const std::vector<ApiRequest>& queue);
     std::int64_t NextId(const std::vector<ApiRequest>& stored);

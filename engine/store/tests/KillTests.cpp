@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <iostream>
 #include <random>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,10 +49,13 @@ using KillFixture::Sample;
 
 const char* const kFiles[] = {"Queue.dat", "ann/stage1/GameScoreData.dat"};
 
-[[noreturn]] void WriteForever(const DataFolder& data, int firstSeq) {
+// Writes both files again and again, counting each finished record in `written`.
+[[noreturn]] void WriteForever(const DataFolder& data, int firstSeq, std::atomic<long>* written) {
     for (int seq = firstSeq;; ++seq)
-        for (int f = 0; f < 2; ++f)
+        for (int f = 0; f < 2; ++f) {
             if (!WriteRecord(data, kFiles[f], Make(seq, f))) ::_exit(3);
+            written->fetch_add(1);
+        }
 }
 
 void Spin(std::chrono::microseconds span) {
@@ -66,6 +71,11 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
     for (int f = 0; f < 2; ++f) ASSERT_TRUE(WriteRecord(data, kFiles[f], Make(0, f)));
 
     const int wanted = StoreTest::KillsToRun(300);
+    // Records the current writer has finished, shared with it.
+    auto* written = static_cast<std::atomic<long>*>(
+        ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(written, MAP_FAILED);
+    new (written) std::atomic<long>(0);
     const auto start = std::chrono::steady_clock::now();
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> spin(0, 4000);  // microseconds before the kill
@@ -74,9 +84,15 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
     int lastSeq[2] = {0, 0};
     for (; kills < wanted; ++kills) {
         const int firstSeq = (kills + 1) * 100000;
+        written->store(0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) WriteForever(data, firstSeq);
+        if (child == 0) WriteForever(data, firstSeq, written);
+        // Once the writer has got going (on a busy machine it may take a while to be scheduled),
+        // the kill lands anywhere in the writes that follow.
+        const auto started = std::chrono::steady_clock::now();
+        while (written->load() == 0 && std::chrono::steady_clock::now() - started < std::chrono::seconds(2)) {
+        }
         Spin(std::chrono::microseconds(spin(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -103,6 +119,7 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
                     std::filesystem::remove(folder / name);
                 }
     }
+    ::munmap(written, sizeof(std::atomic<long>));
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << "[kill test] " << kills << " kills in " << seconds << " s; files advanced after " << changed
               << " kills; " << leftovers << " temporary files left by kills mid-write; no torn or damaged file\n";
@@ -110,9 +127,8 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
     RecordProperty("advanced", changed);
     RecordProperty("leftovers", leftovers);
     EXPECT_EQ(kills, wanted);
-    // The kills really landed while writing; how often depends on the machine's load, so only
-    // a clear sign of progress is required.
-    EXPECT_GT(changed, kills / 10);
+    // Every writer finished a record before its kill, so the files moved on after most kills.
+    EXPECT_GT(changed, kills / 2);
 }
 
 }  // namespace
