@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core xvfb xauth
+  zlib1g-dev clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
