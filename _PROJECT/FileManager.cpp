@@ -25,6 +25,8 @@ namespace {
 // The queue as last read or written by this process, with the identity of the file it came
 // from. Every change still rewrites the whole file atomically; the cache only spares parsing
 // it again while nobody else has replaced it, which keeps replaying a long queue linear.
+// Removals wait in it for the end of the frame (`pendingPops`): the entries then differ from
+// the file by exactly those, and every read sees them gone.
 struct QueueCache {
     bool valid = false;
     std::string path;
@@ -33,6 +35,10 @@ struct QueueCache {
     off_t size = 0;
     long long mtimeNs = 0;
     std::vector<ApiRequest> entries;
+    std::vector<std::string> texts;  // each entry as stored, so a rewrite encodes nothing again
+    std::vector<std::int64_t> pendingPops;
+    Engine::Runtime* flushRuntime = nullptr;  // where the end-of-frame write is booked
+    int flushSystem = 0;
 };
 QueueCache& TheQueueCache() {
     static QueueCache cache;
@@ -54,12 +60,45 @@ bool CacheMatches(const std::string& path) {
     return Identify(path, now) && now.device == cache.device && now.inode == cache.inode && now.size == cache.size &&
            now.mtimeNs == cache.mtimeNs;
 }
-void Remember(const std::string& path, const std::vector<ApiRequest>& entries) {
+// Keeps the queue that the file at `path` now holds, with each entry's stored text (encoded
+// here when not given).
+void Remember(const std::string& path, std::vector<ApiRequest> entries, std::vector<std::string> texts = {}) {
     QueueCache& cache = TheQueueCache();
+    if (texts.size() != entries.size()) {
+        texts.clear();
+        for (const auto& e : entries) {
+            auto text = RecordForms::EncodeQueueEntry(e);
+            if (!text) {
+                cache.valid = false;  // not kept: every read goes to the file
+                return;
+            }
+            texts.push_back(std::move(*text));
+        }
+    }
     cache.valid = Identify(path, cache);
     cache.path = path;
-    cache.entries = entries;
+    cache.entries = std::move(entries);
+    cache.texts = std::move(texts);
     for (auto& e : cache.entries) e.listener = nullptr;  // a stored entry has no listener
+}
+// Removes the entries of the removals still to be written, and forgets those already gone.
+void ApplyPendingPops(std::vector<ApiRequest>& entries) {
+    auto& pending = TheQueueCache().pendingPops;
+    std::vector<std::int64_t> still;
+    for (std::int64_t id : pending) {
+        auto found = std::find_if(entries.begin(), entries.end(), [id](const ApiRequest& e) { return e.id == id; });
+        if (found == entries.end()) continue;
+        entries.erase(found);
+        still.push_back(id);
+    }
+    pending = std::move(still);
+}
+void CancelFlush() {
+    QueueCache& cache = TheQueueCache();
+    if (cache.flushRuntime && cache.flushRuntime == Engine::Runtime::CurrentOrNull())
+        cache.flushRuntime->RemoveSystem(cache.flushSystem);
+    cache.flushRuntime = nullptr;
+    cache.flushSystem = 0;
 }
 
 namespace fs = std::filesystem;
@@ -145,6 +184,8 @@ void FileManager::Awake() {
     globalData = Engine::Ref<GlobalData>(&GlobalData::Instance());
     RegisterOnWake();
 }
+
+void FileManager::OnDestroy() { FlushQueue(); }
 
 GlobalData& FileManager::Settings() {
     if (GlobalData* live = globalData.Get()) return *live;
@@ -364,6 +405,7 @@ FileManager::QueueRead FileManager::ReadQueue() {
     }
     TheQueueCache().valid = false;
     auto read = Engine::Store::ReadRecordBody(DataFolder::Current(), *path);
+    if (read.status != ReadStatus::Ok) TheQueueCache().pendingPops.clear();  // nothing left to remove them from
     switch (read.status) {
         case ReadStatus::Missing: result.state = QueueState::Missing; return result;
         case ReadStatus::Corrupt: result.state = QueueState::SetAside; return result;
@@ -382,6 +424,7 @@ FileManager::QueueRead FileManager::ReadQueue() {
     }
     result.state = QueueState::Ok;
     result.entries = std::move(decoded->record.Queue);
+    ApplyPendingPops(result.entries);
     if (decoded->unreadable.empty()) {
         Remember(*path, result.entries);
         return result;
@@ -407,22 +450,31 @@ FileManager::QueueRead FileManager::ReadQueue() {
 
 bool FileManager::WriteQueue(const std::string& path, const std::vector<ApiRequest>& queue) {
     std::vector<ApiRequest> storable;
+    std::vector<std::string> texts;
     storable.reserve(queue.size());
+    texts.reserve(queue.size());
     for (const auto& request : queue) {
         if (request.Payload<LoginDto>()) {
             Engine::Log::Error("A sign-in request is never stored in the offline queue; left out");
             continue;
         }
+        auto text = RecordForms::EncodeQueueEntry(request);
+        if (!text) {
+            TheQueueCache().valid = false;
+            Engine::Log::Error("Could not save " + path + ": " + text.Error());
+            return false;
+        }
         storable.push_back(request);
+        texts.push_back(std::move(*text));
     }
-    auto body = RecordForms::EncodeQueueData(Models::QueueData(storable));
     TheQueueCache().valid = false;
-    if (!body) {
-        Engine::Log::Error("Could not save " + path + ": " + body.Error());
-        return false;
+    bool saved = Saved(path, Engine::Store::WriteRecordBody(DataFolder::Current(), path, RecordForms::QueueBody(texts)));
+    if (saved) {
+        // The file now holds the queue as it stands, removals included.
+        Remember(path, std::move(storable), std::move(texts));
+        TheQueueCache().pendingPops.clear();
+        CancelFlush();
     }
-    bool saved = Saved(path, Engine::Store::WriteRecordBody(DataFolder::Current(), path, *body));
-    if (saved) Remember(path, storable);
     return saved;
 }
 
@@ -440,6 +492,8 @@ bool FileManager::SaveQueue(const std::vector<ApiRequest>& queue) {
 
 void FileManager::DeleteQueue() {
     TheQueueCache().valid = false;
+    TheQueueCache().pendingPops.clear();
+    CancelFlush();
     if (auto path = CreatePath(PathTypes::QUEUE, "", -1); path && DataFolder::Current().Exists(*path))
         DeleteFile(*path);
 }
@@ -485,13 +539,58 @@ void FileManager::InsertRequest(ApiRequest& requestData) {
 }
 
 void FileManager::PopRequest(const ApiRequest& requestData) {
-    auto queue = ReadQueue();
-    if (queue.state == QueueState::Missing) WarnMissing(queue.path);
-    if (queue.state != QueueState::Ok) return;
-    auto found = std::find_if(queue.entries.begin(), queue.entries.end(),
+    auto path = CreatePath(PathTypes::QUEUE, "", -1);
+    if (!path) return;
+    QueueCache& cache = TheQueueCache();
+    if (!CacheMatches(*path)) {
+        auto queue = ReadQueue();
+        if (queue.state == QueueState::Missing) WarnMissing(queue.path);
+        if (queue.state != QueueState::Ok) return;
+        if (!CacheMatches(*path)) {
+            // Not kept in memory (an entry could not be read, say): written at once.
+            auto found = std::find_if(queue.entries.begin(), queue.entries.end(),
+                                      [&](const ApiRequest& entry) { return entry.id == requestData.id; });
+            if (found != queue.entries.end()) queue.entries.erase(found);
+            WriteQueue(queue.path, queue.entries);
+            return;
+        }
+    }
+    auto found = std::find_if(cache.entries.begin(), cache.entries.end(),
                               [&](const ApiRequest& entry) { return entry.id == requestData.id; });
-    if (found != queue.entries.end()) queue.entries.erase(found);
-    WriteQueue(queue.path, queue.entries);
+    if (found == cache.entries.end()) return;
+    cache.texts.erase(cache.texts.begin() + (found - cache.entries.begin()));
+    cache.entries.erase(found);
+    cache.pendingPops.push_back(requestData.id);
+    Engine::Runtime* runtime = Engine::Runtime::CurrentOrNull();
+    if (!runtime) {
+        FlushQueue();
+        return;
+    }
+    if (cache.flushRuntime == runtime) return;  // already booked for this frame
+    CancelFlush();
+    cache.flushRuntime = runtime;
+    cache.flushSystem = runtime->AddSystem(Engine::FramePhase::EndOfFrame, [] { FlushQueue(); });
+}
+
+void FileManager::FlushQueue() {
+    QueueCache& cache = TheQueueCache();
+    CancelFlush();
+    if (cache.pendingPops.empty()) return;
+    if (cache.valid && CacheMatches(cache.path)) {
+        // The entries kept are the file's, less these removals: their stored texts make the file.
+        auto written = Engine::Store::WriteRecordBody(DataFolder::Current(), cache.path, RecordForms::QueueBody(cache.texts));
+        if (Saved(cache.path, written)) {
+            cache.valid = Identify(cache.path, cache);
+            cache.pendingPops.clear();
+        } else {
+            cache.valid = false;  // the removals are tried again from the file at the next pop or write
+        }
+        return;
+    }
+    // Someone else replaced the file meanwhile: take it as it is now, less these removals.
+    auto queue = ReadQueue();
+    if (queue.state == QueueState::Ok) WriteQueue(queue.path, queue.entries);
+    cache.pendingPops.clear();
 }
 
 }  // namespace Quendle::Container

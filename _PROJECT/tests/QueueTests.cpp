@@ -2,6 +2,7 @@
 // stay unique, game records kept byte for byte, and damaged files set aside.
 #include "tests/HubFixture.h"
 
+#include "_PROJECT/RecordForms.h"
 #include "engine/json/Json.h"
 #include "engine/store/RecordFile.h"
 
@@ -223,6 +224,41 @@ TEST_F(Queue, UnreadableEntriesAreSetAsideAndEveryReadableEntryIsKept) {
         EXPECT_EQ(users.count("bob"), 1u) << "other users' entries stay";
         EXPECT_FALSE(fs::exists(Data() / "Queue.dat.corrupt-2")) << "the next read finds a clean queue";
     }
+}
+
+// The removals of one frame are written as one rewrite at its end; reads in between already
+// leave them out, and a write of the queue meanwhile takes them along.
+TEST_F(Queue, TheRemovalsOfOneFrameAreWrittenTogetherAtItsEnd) {
+    std::vector<ApiRequest> requests;
+    for (int level = 1; level <= 5; ++level) requests.push_back(LevelUpload("amy", level));
+    for (auto& r : requests) Files().InsertRequest(r);
+    auto onDisk = [&] {
+        auto body = Engine::Store::DecodeRecordFile(Slurp(QueueFile()));
+        EXPECT_TRUE(body);
+        auto decoded = RecordForms::DecodeQueueData(body ? *body : std::string("{}"));
+        return decoded ? decoded->record.Queue.size() : std::size_t(99);
+    };
+    ASSERT_EQ(onDisk(), 5u);
+
+    for (int i : {0, 2, 4}) Files().PopRequest(requests[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(onDisk(), 5u) << "nothing is written before the frame ends";
+    EXPECT_EQ(Stored().size(), 2u) << "but reads leave the removed entries out";
+    Player().RunFrame();
+    EXPECT_EQ(onDisk(), 2u) << "one rewrite at the end of the frame";
+
+    Files().PopRequest(requests[1]);
+    auto extra = LevelUpload("amy", 9);
+    Files().InsertRequest(extra);  // written at once, the pending removal with it
+    EXPECT_EQ(onDisk(), 2u);
+    auto stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].id, requests[3].id);
+    EXPECT_EQ(stored[1].id, extra.id);
+
+    // A removal still waiting when the store goes is written then.
+    Files().PopRequest(requests[3]);
+    ClosePlayer();
+    EXPECT_EQ(onDisk(), 1u);
 }
 
 TEST_F(Queue, AQueueThatCannotBeReadIsNeverOverwritten) {
