@@ -23,8 +23,12 @@ pids=()
 for t in "${targets[@]}"; do
   # New inputs go to a folder of the build; the committed seeds are only read.
   mkdir -p "build/fuzz/corpus-run/$t"
+  # The back-end target keeps a whole player between inputs; looking for leaks after every
+  # input would take most of its time. Leaks are still looked for when it ends.
+  extra=()
+  [ "$t" = backend_answers ] && extra=(-detect_leaks=0)
   TMPDIR="$scratch" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "build/fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "build/fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${extra[@]}" \
       -artifact_prefix="build/fuzz/artifacts/$t-" "build/fuzz/corpus-run/$t" "fuzz/corpus/$t" \
       >"build/fuzz/$t.log" 2>&1 &
   pids+=($!)
