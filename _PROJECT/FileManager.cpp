@@ -467,6 +467,10 @@ bool FileManager::WriteQueue(const std::string& path, const std::vector<ApiReque
         storable.push_back(request);
         texts.push_back(std::move(*text));
     }
+    return WriteQueueTexts(path, std::move(storable), std::move(texts));
+}
+
+bool FileManager::WriteQueueTexts(const std::string& path, std::vector<ApiRequest> storable, std::vector<std::string> texts) {
     TheQueueCache().valid = false;
     bool saved = Saved(path, Engine::Store::WriteRecordBody(DataFolder::Current(), path, RecordForms::QueueBody(texts)));
     if (saved) {
@@ -519,23 +523,38 @@ void FileManager::InsertRequest(ApiRequest& requestData) {
         return;
     }
     std::vector<ApiRequest> entries = std::move(queue.entries);
+    // The stored texts of the entries kept in memory: only the new entry is encoded.
+    std::vector<std::string> texts;
+    const bool known = queue.state == QueueState::Ok && CacheMatches(queue.path);
+    if (known) texts = TheQueueCache().texts;
     const std::int64_t id = NextId(entries);
 
     if (requestData.type == RequestTypes::SET_GAME_SCORES) {
         if (const auto* newer = requestData.Payload<GameScoreDto>()) {
-            for (auto it = entries.end(); it != entries.begin();) {
-                --it;
-                const auto* older = it->Payload<GameScoreDto>();
-                if (it->type == RequestTypes::SET_GAME_SCORES && older && older->gameType == newer->gameType &&
-                    older->attemptDatetime == newer->attemptDatetime && older->currentLevel == newer->currentLevel)
-                    it = entries.erase(it);
+            for (std::size_t i = entries.size(); i-- > 0;) {
+                const auto* older = entries[i].Payload<GameScoreDto>();
+                if (entries[i].type == RequestTypes::SET_GAME_SCORES && older && older->gameType == newer->gameType &&
+                    older->attemptDatetime == newer->attemptDatetime && older->currentLevel == newer->currentLevel) {
+                    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+                    if (known) texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(i));
+                }
             }
         }
     }
     requestData.id = id;
     entries.push_back(requestData);
     entries.back().listener = nullptr;
-    WriteQueue(queue.path, entries);
+    if (!known) {
+        WriteQueue(queue.path, entries);
+        return;
+    }
+    auto text = RecordForms::EncodeQueueEntry(entries.back());
+    if (!text) {
+        Engine::Log::Error("Could not save " + queue.path + ": " + text.Error());
+        return;
+    }
+    texts.push_back(std::move(*text));
+    WriteQueueTexts(queue.path, std::move(entries), std::move(texts));
 }
 
 void FileManager::PopRequest(const ApiRequest& requestData) {

@@ -117,6 +117,8 @@ private:
     static std::optional<std::string> PathOf(PathTypes type, const std::string& username, int stage, bool makeFolder);
     static QueueRead ReadQueue();
     static bool WriteQueue(const std::string& path, const std::vector<ApiRequest>& queue);
+    // Writes entries whose stored texts are known (one text an entry, in order).
+    static bool WriteQueueTexts(const std::string& path, std::vector<ApiRequest> entries, std::vector<std::string> texts);
     std::int64_t NextId(const std::vector<ApiRequest>& stored);
     GlobalData& Settings();
 

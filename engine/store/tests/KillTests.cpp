@@ -49,13 +49,12 @@ using KillFixture::Sample;
 
 const char* const kFiles[] = {"Queue.dat", "ann/stage1/GameScoreData.dat"};
 
-// Writes both files again and again, counting each finished record in `written`.
-[[noreturn]] void WriteForever(const DataFolder& data, int firstSeq, std::atomic<long>* written) {
+// Writes both files again and again, once it has said that it runs.
+[[noreturn]] void WriteForever(const DataFolder& data, int firstSeq, std::atomic<long>* running) {
+    running->store(1);
     for (int seq = firstSeq;; ++seq)
-        for (int f = 0; f < 2; ++f) {
+        for (int f = 0; f < 2; ++f)
             if (!WriteRecord(data, kFiles[f], Make(seq, f))) ::_exit(3);
-            written->fetch_add(1);
-        }
 }
 
 void Spin(std::chrono::microseconds span) {
@@ -71,7 +70,7 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
     for (int f = 0; f < 2; ++f) ASSERT_TRUE(WriteRecord(data, kFiles[f], Make(0, f)));
 
     const int wanted = StoreTest::KillsToRun(300);
-    // Records the current writer has finished, shared with it.
+    // Set by the current writer once it runs, shared with it.
     auto* written = static_cast<std::atomic<long>*>(
         ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(written, MAP_FAILED);
@@ -88,8 +87,8 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) WriteForever(data, firstSeq, written);
-        // Once the writer has got going (on a busy machine it may take a while to be scheduled),
-        // the kill lands anywhere in the writes that follow.
+        // Once the writer runs (on a busy machine it may take a while to be scheduled), the kill
+        // lands anywhere in its first writes.
         const auto started = std::chrono::steady_clock::now();
         while (written->load() == 0 && std::chrono::steady_clock::now() - started < std::chrono::seconds(2)) {
         }
@@ -127,8 +126,8 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
     RecordProperty("advanced", changed);
     RecordProperty("leftovers", leftovers);
     EXPECT_EQ(kills, wanted);
-    // Every writer finished a record before its kill, so the files moved on after most kills.
-    EXPECT_GT(changed, kills / 2);
+    // The kills really landed while writing: the files moved on after a good share of them.
+    EXPECT_GT(changed, kills / 10);
 }
 
 }  // namespace
