@@ -64,6 +64,8 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     std::filesystem::create_directories(data, ec);
     std::filesystem::permissions(data, std::filesystem::perms::owner_all, ec);
     Engine::Store::DataFolder::SetCurrent(data);
+    // Writes cut short by a crash or a kill leave their temporary files behind.
+    Engine::Store::DataFolder::Current().SweepTemporaries();
 
     Engine::PlayerConfig config;
     config.contentRoot = options->content;

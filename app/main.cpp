@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "_PROJECT/GlobalData.h"
+#include "_PROJECT/Login.h"
 #include "_PROJECT/Network.h"
 #include "_PROJECT/SceneTable.h"
 #include "_PROJECT/VideoLinks.h"
@@ -14,10 +15,13 @@
 #include "engine/core/Log.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/Http.h"
+#include "engine/store/SecretStore.h"
 
 namespace {
 
 bool SetUpHub(const Quendle::App::Options& options, const std::filesystem::path& data) {
+    // Writes cut short by a crash or a kill leave their temporary files behind.
+    Engine::Store::SecretStore::Instance().SweepTemporaries();
     std::string error;
     std::string settingsPath = options.settings.empty() ? (data / "quendle.json").string() : options.settings;
     auto settings = Quendle::App::LoadSettings(settingsPath, error);
@@ -26,12 +30,16 @@ bool SetUpHub(const Quendle::App::Options& options, const std::filesystem::path&
     Engine::Http::CurlSettings curl;
     curl.connectTimeoutMs = settings.connectTimeoutMs;
     curl.totalTimeoutMs = settings.totalTimeoutMs;
+    if (settings.maxAnswerBytes > 0) curl.maxBodyBytes = static_cast<std::size_t>(settings.maxAnswerBytes);
     Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>(curl));
     auto& backend = Quendle::Container::Network::Settings();
     backend.liveBaseUrl = settings.liveBaseUrl;
     backend.stagingBaseUrl = settings.stagingBaseUrl;
     backend.overrideBaseUrl = options.backend;
-    Quendle::Container::GlobalData::Instance().ReleaseBuild = settings.releaseBuild;
+    backend.totalTimeoutMs = settings.totalTimeoutMs;
+    // Before anything makes the hub's settings: they read the switch as they wake.
+    Quendle::Container::GlobalData::Build().releaseBuild = settings.releaseBuild;
+    Quendle::Container::Login::Help() = {settings.supportEmail, settings.supportWebSite};
     Quendle::Container::VideoLinks::Instance().Apply(settings.videoLinks);
     return true;
 }
