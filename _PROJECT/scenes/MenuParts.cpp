@@ -6,6 +6,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenFit.h"
+#include "engine/ui/Spinner.h"
 #include "engine/ui/Text.h"
 
 namespace Quendle::Container::MenuParts {
@@ -76,6 +77,24 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 }
 void Shrink(const Ref<GameObject>& object, float factor) {
     if (auto* o = object.Get()) Ui::ShrinkToFit(*o, factor);
+}
+
+void SetNumber(const Ref<GameObject>& label, int number) {
+    if (auto* o = label.Get())
+        if (auto* text = o->GetComponent<Ui::Text>()) text->SetText(std::to_string(number));
+}
+
+void ShowArrows(const Ref<GameObject>& left, const Ref<GameObject>& right, int value, int last) {
+    SetShown(left, value != 1);
+    SetShown(right, value != last);
+}
+
+GameObject& LoadingIndicator(GameObject& canvas) {
+    auto& loading = Ui::AddRect(canvas, "loading", {.position = {0, -40}, .size = {200, 200}});
+    Ui::AddImage(loading, "Dots", {.rect = {.position = {}, .size = {200, 200}}, .raycastTarget = false})
+        .gameObject()
+        .AddComponent<Ui::Spinner>();
+    return loading;
 }
 
 namespace {

@@ -31,12 +31,28 @@ Engine::GameObject& NumberedPicture(Engine::GameObject& canvas, const std::strin
 void Arrows(Engine::GameObject& canvas, Engine::Ref<Engine::GameObject>& left, Engine::Ref<Engine::GameObject>& right);
 // "warningDialog" under the canvas with its "dismissBtn", hidden until a small screen shows it.
 void WarningDialog(Engine::GameObject& canvas);
+// "loading": a turning ring over the picture, shown while a picker reads its documents.
+Engine::GameObject& LoadingIndicator(Engine::GameObject& canvas);
 // "soundContainer": the grid that lays out a sound picker's buttons, cells of `cell`.
 Engine::GameObject& SoundContainer(Engine::GameObject& canvas, Engine::Vector2 cell);
 // A sticker button of a reward row at x: its first child a frame, its second "Sticker", the
 // picture (given here or loaded later).
 Engine::GameObject& StickerButton(Engine::GameObject& row, const std::string& name, float x,
                                   std::shared_ptr<const Engine::Assets::Sprite> picture = nullptr);
+
+// A stage picker's screen with the stage's number (`stageImage` with its "StageText"), the
+// arrows and the small-screen warning, wired to the picker component.
+template <typename Picker>
+Picker& NumberedStagePickerScreen(Engine::Scene& scene, const std::string& game) {
+    auto& canvas = ScreenCanvas(scene);
+    Title(canvas, game, 430, 84);
+    Title(canvas, "Choose a stage", 320, 56, "Subtitle");
+    auto& picker = scene.CreateObject("StageSelector").template AddComponent<Picker>();
+    picker.stageImage = &NumberedPicture(canvas, "stageImage", "Stage", "StageText", picker.StageText);
+    Arrows(canvas, picker.left, picker.right);
+    WarningDialog(canvas);
+    return picker;
+}
 
 // A sound picker's screen: its backdrop, title, button grid and home button, wired to the
 // picker component (which has `background`, `soundContainer`, `home` and `soundSize`).
@@ -56,6 +72,10 @@ Picker& SoundPickerScreen(Engine::Scene& scene, const std::string& objectName) {
 Engine::Ref<Engine::Ui::Button> ButtonOf(const Engine::Ref<Engine::GameObject>& object);
 void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown);
 void Shrink(const Engine::Ref<Engine::GameObject>& object, float factor);
+// Shows the number on the object's label.
+void SetNumber(const Engine::Ref<Engine::GameObject>& label, int number);
+// A picker's arrows: left hidden at the first value (1), right at the last.
+void ShowArrows(const Engine::Ref<Engine::GameObject>& left, const Engine::Ref<Engine::GameObject>& right, int value, int last);
 
 // The small-screen warning, once ever: on a screen whose diagonal is under 5.5 inches, while the
 // preference "warning" does not exist, shows "warningDialog" under "Canvas", binds its

@@ -24,7 +24,9 @@ namespace Quendle::SoundManipulation {
 
 using namespace Engine;
 using Container::MenuParts::ButtonOf;
+using Container::MenuParts::SetNumber;
 using Container::MenuParts::SetShown;
+using Container::MenuParts::ShowArrows;
 using Container::MenuParts::Shrink;
 
 namespace {
@@ -34,11 +36,6 @@ Container::User& TheUser() { return Container::User::Instance(); }
 std::string Prefixed(const std::string& scene) { return GlobalData::superProjectString() + scene; }
 std::string DocumentKey(const char* kind, int stage) {
     return Format("Assets/{0}Addressable_Resources/JSONFiles/{1}_stage{2}.json", GlobalData::superProjectString(), kind, stage);
-}
-
-void SetNumber(const Ref<GameObject>& object, int number) {
-    if (auto* o = object.Get())
-        if (auto* text = o->GetComponent<Ui::Text>()) text->SetText(std::to_string(number));
 }
 
 // The turn stored for the level (and sound), else 0.
@@ -75,8 +72,7 @@ void StageSelectorScript::Start() {
 }
 
 void StageSelectorScript::Update() {
-    SetShown(left, stage != 1);
-    SetShown(right, stage != numStages);
+    ShowArrows(left, right, stage, numStages);
 }
 
 void StageSelectorScript::LeftOnClick() {

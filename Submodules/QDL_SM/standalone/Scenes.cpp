@@ -8,7 +8,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Text.h"
 #include "engine/media/VideoPlayer.h"
-#include "engine/ui/Spinner.h"
 
 namespace Quendle::SoundManipulation {
 
@@ -32,15 +31,7 @@ void BuildStickers(GameObject& root) {
 
 std::string RewardVideoKey() { return "Assets/" + GlobalData::superProjectString() + "Addressable_Resources/Videos/SMReward.mp4"; }
 
-void BuildStageSelectorScene(Scene& scene) {
-    auto& canvas = ScreenCanvas(scene);
-    Title(canvas, "Sound Manipulation", 430, 84);
-    Title(canvas, "Choose a stage", 320, 56, "Subtitle");
-    auto& picker = scene.CreateObject("StageSelector").AddComponent<StageSelectorScript>();
-    picker.stageImage = &NumberedPicture(canvas, "stageImage", "Stage", "StageText", picker.StageText);
-    Arrows(canvas, picker.left, picker.right);
-    WarningDialog(canvas);
-}
+void BuildStageSelectorScene(Scene& scene) { NumberedStagePickerScreen<StageSelectorScript>(scene, "Sound Manipulation"); }
 
 void BuildLevelSelectorScene(Scene& scene) {
     auto& canvas = ScreenCanvas(scene);
@@ -49,11 +40,7 @@ void BuildLevelSelectorScene(Scene& scene) {
     picker.levelImage = &NumberedPicture(canvas, "levelImage", "Level", "LevelText", picker.LevelText);
     Arrows(canvas, picker.left, picker.right);
     picker.home = &HomeButton(canvas);
-    auto& loading = Ui::AddRect(canvas, "loading", {.position = {0, -40}, .size = {200, 200}});
-    Ui::AddImage(loading, "Dots", {.rect = {.position = {}, .size = {200, 200}}, .raycastTarget = false})
-        .gameObject()
-        .AddComponent<Ui::Spinner>();
-    picker.loading = &loading;
+    picker.loading = &LoadingIndicator(canvas);
 }
 
 void BuildSoundSelectorScene(Scene& scene) { SoundPickerScreen<SoundSelectorScript>(scene, "SoundSelector"); }

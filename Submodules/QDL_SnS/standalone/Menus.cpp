@@ -23,7 +23,9 @@ namespace Quendle::SoundsAndSymbols {
 using namespace Engine;
 using Container::MenuParts::ButtonOf;
 using Container::MenuParts::Shrink;
+using Container::MenuParts::SetNumber;
 using Container::MenuParts::SetShown;
+using Container::MenuParts::ShowArrows;
 using Engine::Ui::LoadPictureInto;
 
 namespace {
@@ -35,10 +37,6 @@ constexpr const char* kPlay = "Scenes/SnSMainScene";
 Store::Preferences& Prefs() { return Store::Preferences::Instance(); }
 Container::User& TheUser() { return Container::User::Instance(); }
 
-void SetLabel(const Ref<GameObject>& object, int number) {
-    if (auto* o = object.Get())
-        if (auto* text = o->GetComponent<Ui::Text>()) text->SetText(std::to_string(number));
-}
 
 }  // namespace
 
@@ -53,7 +51,7 @@ float StageSelectorScript::DeviceDiagonalSizeInInches() {
 void StageSelectorScript::Start() {
     stage = 1;
     numStages = GlobalData::NumStages();
-    SetLabel(StageText, stage);
+    SetNumber(StageText, stage);
     btn1 = ButtonOf(left);
     btn2 = ButtonOf(right);
     btn3 = ButtonOf(stageImage);
@@ -67,20 +65,19 @@ void StageSelectorScript::Start() {
 }
 
 void StageSelectorScript::Update() {
-    SetShown(left, stage != 1);
-    SetShown(right, stage != numStages);
+    ShowArrows(left, right, stage, numStages);
 }
 
 void StageSelectorScript::LeftOnClick() {
     if (stage <= 1) return;
     --stage;
-    SetLabel(StageText, stage);
+    SetNumber(StageText, stage);
 }
 
 void StageSelectorScript::RightOnClick() {
     if (stage >= numStages) return;
     ++stage;
-    SetLabel(StageText, stage);
+    SetNumber(StageText, stage);
 }
 
 void StageSelectorScript::StageImageOnClick() {
@@ -103,7 +100,7 @@ void LevelSelectorScript::Start() {
     numLevels = GlobalData::LevelsInStage(GlobalData::Stage());
     // The level she played last, within the stage (the first when there is none).
     level = std::max(1, std::min(TheUser().CurrentLevel, numLevels));
-    SetLabel(LevelText, level);
+    SetNumber(LevelText, level);
     btn1 = ButtonOf(left);
     btn2 = ButtonOf(right);
     btn3 = ButtonOf(levelImage);
@@ -116,20 +113,19 @@ void LevelSelectorScript::Start() {
 }
 
 void LevelSelectorScript::Update() {
-    SetShown(left, level != 1);
-    SetShown(right, level != numLevels);
+    ShowArrows(left, right, level, numLevels);
 }
 
 void LevelSelectorScript::LeftOnClick() {
     if (level <= 1) return;
     --level;
-    SetLabel(LevelText, level);
+    SetNumber(LevelText, level);
 }
 
 void LevelSelectorScript::RightOnClick() {
     if (level >= numLevels) return;
     ++level;
-    SetLabel(LevelText, level);
+    SetNumber(LevelText, level);
 }
 
 void LevelSelectorScript::StageImageOnClick() {

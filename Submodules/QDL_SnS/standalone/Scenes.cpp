@@ -29,15 +29,7 @@ void BuildStickers(GameObject& root) {
 
 }  // namespace
 
-void BuildStageSelectorScene(Scene& scene) {
-    auto& canvas = ScreenCanvas(scene);
-    Title(canvas, "Sounds and Symbols", 430, 84);
-    Title(canvas, "Choose a stage", 320, 56, "Subtitle");
-    auto& picker = scene.CreateObject("StageSelector").AddComponent<StageSelectorScript>();
-    picker.stageImage = &NumberedPicture(canvas, "stageImage", "Stage", "StageText", picker.StageText);
-    Arrows(canvas, picker.left, picker.right);
-    WarningDialog(canvas);
-}
+void BuildStageSelectorScene(Scene& scene) { NumberedStagePickerScreen<StageSelectorScript>(scene, "Sounds and Symbols"); }
 
 void BuildLevelSelectorScene(Scene& scene) {
     auto& canvas = ScreenCanvas(scene);

@@ -24,7 +24,9 @@ namespace Quendle::WordBuilder {
 using namespace Engine;
 using Container::MenuParts::ButtonOf;
 using Container::MenuParts::Shrink;
+using Container::MenuParts::SetNumber;
 using Container::MenuParts::SetShown;
+using Container::MenuParts::ShowArrows;
 
 namespace {
 constexpr const char* kStagePicker = "Scenes/Stage_Selector";
@@ -195,22 +197,19 @@ void LevelSelectorScript::Update() {
         const double half = static_cast<double>(o->transform().localRotationZ()) * 3.14159265358979 / 360.0;
         o->transform().Rotate(static_cast<float>(std::sin(half) - 0.8));
     }
-    SetShown(left, level != 1);
-    SetShown(right, level != numLevels);
+    ShowArrows(left, right, level, numLevels);
 }
 
 void LevelSelectorScript::LeftOnClick() {
     if (level > 1) --level;
     JSONReader::SetCurLevel(level);
-    if (auto* o = LevelText.Get())
-        if (auto* text = o->GetComponent<Ui::Text>()) text->SetText(std::to_string(level));
+    SetNumber(LevelText, level);
 }
 
 void LevelSelectorScript::RightOnClick() {
     if (level < numLevels) ++level;
     JSONReader::SetCurLevel(level);
-    if (auto* o = LevelText.Get())
-        if (auto* text = o->GetComponent<Ui::Text>()) text->SetText(std::to_string(level));
+    SetNumber(LevelText, level);
 }
 
 void LevelSelectorScript::HomeOnClick() { SceneManager::LoadScene(kStagePicker); }

@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Text.h"
-#include "engine/ui/Spinner.h"
 
 namespace Quendle::WordBuilder {
 
@@ -54,11 +53,7 @@ void BuildLevelSelectorScene(Scene& scene) {
     picker.LevelObject = &NumberedPicture(canvas, "LevelObject", "Level", "LevelText", picker.LevelText);
     Arrows(canvas, picker.left, picker.right);
     picker.home = &HomeButton(canvas);
-    auto& loading = Ui::AddRect(canvas, "loading", {.position = {0, -40}, .size = {200, 200}});
-    Ui::AddImage(loading, "Dots", {.rect = {.position = {}, .size = {200, 200}}, .raycastTarget = false})
-        .gameObject()
-        .AddComponent<Ui::Spinner>();
-    picker.loading = &loading;
+    picker.loading = &LoadingIndicator(canvas);
 }
 
 void BuildSoundSelectorScene(Scene& scene) { SoundPickerScreen<SoundSelectorScript>(scene, "SoundSelector"); }
