@@ -274,6 +274,8 @@ Routine RewardSceneScript::ShowRewards() {
         }
         co_await NextFrame();
     }
+    // Its last picture would stand behind the stickers.
+    if (auto* v = videoPlayer.Get()) v->gameObject().SetActive(false);
     LoadStickers(Format("Assets/{0}Addressable_Resources/Prefabs/RewardStickers_x3", GlobalData::superProjectString()), {0, 0, 0});
     if (auto* b = btn5.Get()) b->interactable = true;
 }

@@ -4,56 +4,15 @@
 // program (screenshots/), for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-
 #include "Submodules/QDL_SnS/tests/StandaloneFixture.h"
-#include "engine/backend/DesktopPainter.h"
-#include "engine/backend/DesktopPlayer.h"
-#include "engine/backend/tests/VirtualDisplay.h"
-#include "engine/ui/Raycast.h"
+#include "_PROJECT/tests/MenuWindowFixture.h"
 
 using namespace Engine;
 using Quendle::SoundsAndSymbols::GlobalData;
 
 namespace {
 
-class StandaloneWindow : public SoundsAndSymbolsTests::SoundsAndSymbolsAlone {
-protected:
-    void SetUp() override {
-        if (!DesktopTests::VirtualDisplay::Ensure()) GTEST_SKIP() << "no X server could be started";
-        DesktopConfig config;
-        config.vsync = false;
-        config.paceFrames = false;
-        config.media.sound = false;
-        window_ = std::make_unique<DesktopPlayer>(Player(), config);
-        if (!window_->IsOpen()) GTEST_SKIP() << window_->error();
-    }
-    void TearDown() override { window_.reset(); }
-
-    DesktopPicture Shot(const std::string& name) {
-        window_->Run(2);
-        std::filesystem::create_directories(QUENDLE_SCREENSHOT_DIR);
-        window_->SaveCapture(std::string(QUENDLE_SCREENSHOT_DIR) + "/" + name + ".png");
-        return window_->Capture();
-    }
-    // Pixels inside an object's rect near the colour.
-    static int Count(const DesktopPicture& picture, const std::string& path, Color colour, float tolerance = 0.1f) {
-        GameObject* o = GameObject::Find(path);
-        if (!o) return -1;
-        Ui::Rect r = Ui::WorldRect(o->transform());
-        int count = 0;
-        for (int y = picture.height - static_cast<int>(r.yMax); y < picture.height - static_cast<int>(r.yMin); ++y)
-            for (int x = static_cast<int>(r.xMin); x < static_cast<int>(r.xMax); ++x) {
-                Color c = picture.At(x, y);
-                if (std::abs(c.r - colour.r) < tolerance && std::abs(c.g - colour.g) < tolerance && std::abs(c.b - colour.b) < tolerance)
-                    ++count;
-            }
-        return count;
-    }
-
-    std::unique_ptr<DesktopPlayer> window_;
-};
+using StandaloneWindow = QuendleTest::MenuWindow<SoundsAndSymbolsTests::SoundsAndSymbolsAlone>;
 
 TEST_F(StandaloneWindow, ThePickersShowLargeButtonsWithTheirNumbers) {
     Open("Scenes/StageSelectorScene");

@@ -4,56 +4,14 @@
 // is a stand-in here that records where the pickers sent the learner.
 #include <gmock/gmock.h>
 
-#include "Submodules/QDL_WB/GlobalData.h"
-#include "Submodules/QDL_WB/JSONReader.h"
-#include "Submodules/QDL_WB/standalone/Menus.h"
-#include "Submodules/QDL_WB/standalone/Scenes.h"
-#include "Submodules/QDL_WB/tests/ReaderFixture.h"
-#include "_PROJECT/tests/GameAloneFixture.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Text.h"
-#include "engine/ui/Image.h"
+#include "Submodules/QDL_WB/tests/StandaloneFixture.h"
 
 using namespace Quendle::WordBuilder;
 using ::testing::ElementsAre;
 
 namespace {
 
-class WordBuilderAlone : public QuendleTest::GameAloneTest {
-protected:
-    WordBuilderAlone()
-        : GameAloneTest("qdl-wb-alone", "Submodules/QDL_WB/", [] {
-              JSONReader::ResetForTests();
-              GlobalData::ResetForTests();
-          }) {
-        RegisterStandaloneScenes();
-        Engine::SceneManager::RegisterScene("Assets/Scenes/Stage1_scene", [](Engine::Scene& scene) { scene.CreateObject("Word"); });
-    }
-
-    // The stage's level picker, open at the level.
-    void PickLevel(int stage, int level) {
-        JSONReader::SetStage(stage);
-        TheUser().Stage = TheUser().ActiveStage = stage;
-        Open("Scenes/Stage_LevelSelector");
-        for (int i = 1; i < level; ++i) Press("right");
-    }
-    static std::string Flag(int stage, int level, int word, const std::string& sound = "") {
-        return stage == 1 ? Engine::Format("amy.WB.{0}.{1}.{2}", stage, level, word)
-                          : Engine::Format("amy.WB.{0}.{1}.{2}.{3}", stage, level, sound, word);
-    }
-    static std::string Index(int stage, int level, const std::string& sound = "") {
-        return stage == 2 ? Engine::Format("amy.LastLevel.{0}.{1}.{2}", stage, level, sound)
-                          : Engine::Format("amy.LastLevel.{0}.{1}", stage, level);
-    }
-    // The stage's level as the reader reads it from the sample content.
-    static void ReadLevel(int stage, int level) {
-        JSONReader::SetStage(stage);
-        JSONReader::SetCurLevel(level);
-        JSONReader::SetJsonFileWords(QuendleTest::Slurp(QuendleTest::SourceRoot() /
-            Engine::Format("content/Assets/Submodules/QDL_WB/Resources_moved/stage{0}.json", stage)));
-        ASSERT_TRUE(JSONReader::SelectLevel()) << JSONReader::ReadError();
-    }
-};
+using WordBuilderTests::WordBuilderAlone;
 
 TEST_F(WordBuilderAlone, TheStagePickerStartsAtTheLearnersStageAndStaysWithinTheFour) {
     struct Case {
