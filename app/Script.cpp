@@ -6,8 +6,10 @@
 #include "engine/backend/HeadlessPlayer.h"
 #include "engine/core/Text.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputDriver.h"
 #include "engine/ui/Raycast.h"
+#include "engine/ui/Text.h"
 
 namespace Quendle::App {
 
@@ -24,22 +26,37 @@ std::string ActiveSceneName() {
 }
 
 // The objects of the loaded scenes whose names begin with the prefix and that a press at their
-// centre reaches (nothing else lies over them there), in scene and tree order.
+// centre reaches (nothing else lies over them there), in tree order.
 std::vector<Engine::GameObject*> PressableWithPrefix(const Engine::Ui::InputDriver& input, const std::string& prefix) {
     std::vector<Engine::GameObject*> found;
-    std::vector<Engine::GameObject*> open;
-    for (const auto& scene : Engine::Runtime::Current().LoadedScenes())
-        for (auto* root : scene->GetRootGameObjects()) open.push_back(root);
-    for (std::size_t i = 0; i < open.size(); ++i) {
-        auto* o = open[i];
-        if (!o->activeInHierarchy() || o->IsMarkedForDestroy()) continue;
-        if (o->name().rfind(prefix, 0) == 0) {
-            auto hits = input.RaycastNames(Engine::Ui::ScreenCenter(*o));
-            if (!hits.empty() && hits.front().rfind(prefix, 0) == 0) found.push_back(o);
+    Engine::Runtime::Current().ForEachLoadedObject([&](Engine::GameObject& o) {
+        if (!o.IsMarkedForDestroy() && o.name().rfind(prefix, 0) == 0) {
+            auto hits = input.RaycastNames(Engine::Ui::ScreenCenter(o));
+            if (!hits.empty() && hits.front().rfind(prefix, 0) == 0) found.push_back(&o);
         }
-        for (auto* child : o->children()) open.push_back(child);
-    }
+        return true;
+    }, false);
     return found;
+}
+
+// The text a label shows at the point: of the labels whose rects hold it, the one drawn last.
+std::string TextAt(Engine::Vector2 point) {
+    std::string shown;
+    Engine::Runtime::Current().ForEachLoadedObject([&](Engine::GameObject& o) {
+        if (auto* label = o.GetComponent<Engine::Ui::Text>(); label && label->isActiveAndEnabled() && !label->text().empty() &&
+                                                              Engine::Ui::WorldRect(o.transform()).Contains(point))
+            shown = label->text();
+        return true;
+    }, false);
+    return shown;
+}
+
+// The named object is shown and, when it is a button, takes presses.
+bool Ready(const Engine::Ui::InputDriver& input, const std::string& name) {
+    if (!input.IsShown(name)) return false;
+    auto* object = Engine::GameObject::Find(name);
+    auto* button = object ? object->GetComponent<Engine::Ui::Button>() : nullptr;
+    return !button || button->IsInteractable();
 }
 
 // Presses at the object's centre, keeps the pointer down for the time, lets go.
@@ -72,7 +89,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
                 error = Engine::Format("line {0}: {1} needs an object name", number, c.verb);
                 return std::nullopt;
             }
-        } else if (c.verb == "click" || c.verb == "wait-scene" || c.verb == "wait-shown") {
+        } else if (c.verb == "click" || c.verb == "click-when" || c.verb == "wait-scene" || c.verb == "wait-shown") {
             in >> c.target;
             c.argument = Rest(in);
             if (c.target.empty()) {
@@ -105,6 +122,15 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
                     error = Engine::Format("line {0}: hold-each needs the scene that ends it (and a time limit)", number);
                     return std::nullopt;
                 }
+            }
+        } else if (c.verb == "drop" || c.verb == "swipe-until") {
+            std::string limit;
+            in >> c.target >> c.scene >> limit;
+            c.argument = limit;
+            if (c.target.empty() || c.scene.empty() || (!limit.empty() && !Engine::ParseReal(limit))) {
+                error = Engine::Format("line {0}: {1} needs {2} (and a time limit)", number, c.verb,
+                                       c.verb == "drop" ? "what to drag and where" : "what to swipe and the text to reach");
+                return std::nullopt;
             }
         } else if (c.verb == "quit") {
         } else {
@@ -143,6 +169,32 @@ bool RunScript(Engine::HeadlessPlayer& player, const std::vector<ScriptCommand>&
             std::string shown = input.Text(c.target);
             if (shown != c.argument) return fail(c, c.target + " shows \"" + shown + "\", not \"" + c.argument + "\"");
             std::printf("%s shows \"%s\"\n", c.target.c_str(), shown.c_str());
+        } else if (c.verb == "click-when") {
+            std::printf("click %s\n", c.target.c_str());
+            if (!player.RunUntil([&] { return Ready(input, c.target); }, limit)) return fail(c, c.target + " did not become pressable");
+            if (!input.Click(c.target)) return fail(c, "nothing to click at " + c.target);
+            player.RunFrame();
+        } else if (c.verb == "drop") {
+            std::printf("drop %s on %s\n", c.target.c_str(), c.scene.c_str());
+            // Dragged again, as a child tries once more, while the place has not taken it.
+            const double end = player.runtime().unscaledTime() + limit;
+            while (Engine::GameObject::Find(c.scene)) {
+                if (player.runtime().unscaledTime() >= end) return fail(c, c.scene + " did not take " + c.target);
+                if (input.IsShown(c.target) && input.IsShown(c.scene)) input.Drag(c.target, c.scene);
+                player.RunFor(0.5);
+            }
+        } else if (c.verb == "swipe-until") {
+            std::printf("swipe %s until it shows %s\n", c.target.c_str(), c.scene.c_str());
+            const double end = player.runtime().unscaledTime() + limit;
+            auto* object = Engine::GameObject::Find(c.target);
+            if (!object) return fail(c, "nothing to swipe at " + c.target);
+            const Engine::Vector2 at = Engine::Ui::ScreenCenter(*object);
+            while (TextAt(at) != c.scene) {
+                if (player.runtime().unscaledTime() >= end)
+                    return fail(c, c.target + " shows \"" + TextAt(at) + "\", not \"" + c.scene + "\"");
+                input.DragAt(at, {at.x, at.y + 120});
+                player.RunFor(0.5);
+            }
         } else if (c.verb == "hold") {
             std::printf("hold %s\n", c.target.c_str());
             auto* object = Engine::GameObject::Find(c.target);

@@ -16,7 +16,11 @@
 // an object and lets go after that time. "hold-each PREFIX SECONDS SCENE [LIMIT]" presses,
 // one after another and over again, every shown object whose name begins with PREFIX, each
 // for SECONDS, until SCENE opens (LIMIT seconds of virtual time at most, default 600), as a
-// child who pops every bubble in turn. Blank lines and "#" comments are ignored.
+// child who pops every bubble in turn. "click-when NAME [LIMIT]" waits until the object is
+// shown (and, a button, takes presses) and clicks it; "drop FROM TO [LIMIT]" drags one object
+// onto another, again while the place is still there (the drop not taken); "swipe-until NAME
+// TEXT [LIMIT]" swipes up on the object until the label at its centre shows the text. Blank
+// lines and "#" comments are ignored.
 #pragma once
 #include <optional>
 #include <string>
@@ -33,7 +37,7 @@ struct ScriptCommand {
     std::string target;
     std::string argument;
     double seconds = 0;  // hold and hold-each: how long each press lasts
-    std::string scene;   // hold-each: the scene that ends it
+    std::string scene;   // hold-each: the scene that ends it; drop: where to; swipe-until: the text
     int line = 0;
 };
 

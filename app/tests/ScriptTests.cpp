@@ -31,3 +31,23 @@ TEST(Script, PressesThatLastReadTheirTimeAndTheSceneThatEndsThem) {
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     }
 }
+
+TEST(Script, ClicksThatWaitDropsThatRetryAndSwipesToAText) {
+    std::string error;
+    auto script = ParseScript("click-when SoundButton_3 20\ndrop Key_6_s ClapBar_1/SoundBoxes_3(Clone)/SoundBox_1\n"
+                              "swipe-until Slot2 sh 45\n",
+                              error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->size(), 3u);
+    EXPECT_EQ((*script)[0].argument, "20");
+    EXPECT_EQ((*script)[1].target, "Key_6_s");
+    EXPECT_EQ((*script)[1].scene, "ClapBar_1/SoundBoxes_3(Clone)/SoundBox_1");
+    EXPECT_EQ((*script)[1].argument, "");
+    EXPECT_EQ((*script)[2].scene, "sh");
+    EXPECT_EQ((*script)[2].argument, "45");
+    for (const char* bad : {"drop Key_6_s", "swipe-until Slot2", "drop a b soon", "click-when"}) {
+        error.clear();
+        EXPECT_FALSE(ParseScript(bad, error)) << bad;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    }
+}
