@@ -186,13 +186,14 @@ bool RunScript(Engine::HeadlessPlayer& player, const std::vector<ScriptCommand>&
         } else if (c.verb == "swipe-until") {
             std::printf("swipe %s until it shows %s\n", c.target.c_str(), c.scene.c_str());
             const double end = player.runtime().unscaledTime() + limit;
-            auto* object = Engine::GameObject::Find(c.target);
-            if (!object) return fail(c, "nothing to swipe at " + c.target);
-            const Engine::Vector2 at = Engine::Ui::ScreenCenter(*object);
-            while (TextAt(at) != c.scene) {
+            for (;;) {
+                auto* object = Engine::GameObject::Find(c.target);
+                const Engine::Vector2 at = object ? Engine::Ui::ScreenCenter(*object) : Engine::Vector2{};
+                if (object && TextAt(at) == c.scene) break;
                 if (player.runtime().unscaledTime() >= end)
-                    return fail(c, c.target + " shows \"" + TextAt(at) + "\", not \"" + c.scene + "\"");
-                input.DragAt(at, {at.x, at.y + 120});
+                    return fail(c, object ? c.target + " shows \"" + TextAt(at) + "\", not \"" + c.scene + "\""
+                                          : "nothing to swipe at " + c.target);
+                if (object && input.IsShown(c.target)) input.DragAt(at, {at.x, at.y + 120});
                 player.RunFor(0.5);
             }
         } else if (c.verb == "hold") {
