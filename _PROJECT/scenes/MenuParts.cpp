@@ -161,4 +161,14 @@ Ui::Button& AddSoundButton(GameObject& container, const std::string& sound, Vect
     return button;
 }
 
+void AddSoundButtons(GameObject& container, const std::vector<std::string>& sounds, Vector2 size,
+                     const std::shared_ptr<const Assets::Sprite>& picture, const std::string& font,
+                     const std::function<void(const std::string&)>& pressed, Ref<GameObject>& lastButton, Ref<GameObject>& lastLabel) {
+    for (const auto& sound : sounds) {
+        auto& button = AddSoundButton(container, sound, size, picture, font, pressed);
+        lastButton = Ref<GameObject>(&button.gameObject());
+        if (Transform* label = button.transform().Find("Text")) lastLabel = Ref<GameObject>(&label->gameObject());
+    }
+}
+
 }  // namespace Quendle::Container::MenuParts

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -97,5 +98,12 @@ void LoadStickerRow(const std::string& templateKey, Engine::Vector3 position, fl
 Engine::Ui::Button& AddSoundButton(Engine::GameObject& container, const std::string& sound, Engine::Vector2 size,
                                    std::shared_ptr<const Engine::Assets::Sprite> picture, const std::string& font,
                                    std::function<void(const std::string&)> pressed);
+
+// One sound button per sound, in order (as AddSoundButton); the button and label made last go
+// to `lastButton` and `lastLabel`.
+void AddSoundButtons(Engine::GameObject& container, const std::vector<std::string>& sounds, Engine::Vector2 size,
+                     const std::shared_ptr<const Engine::Assets::Sprite>& picture, const std::string& font,
+                     const std::function<void(const std::string&)>& pressed, Engine::Ref<Engine::GameObject>& lastButton,
+                     Engine::Ref<Engine::GameObject>& lastLabel);
 
 }  // namespace Quendle::Container::MenuParts

@@ -47,59 +47,13 @@ int StoredTurn(int stage, int level, const std::string& sound) {
 
 // ---------------------------------------------------------------- stage picker
 
-float StageSelectorScript::DeviceDiagonalSizeInInches() {
-    float inches = Ui::ScreenDiagonalInches();
-    Log::Info("Getting device inches: " + Format("{0}", inches));
-    return inches;
-}
+int StageSelectorScript::StageCount() const { return 4; }
 
-void StageSelectorScript::Start() {
-    stage = 1;
-    numStages = 4;
-    SetNumber(StageText, stage);
-    btn1 = ButtonOf(left);
-    btn2 = ButtonOf(right);
-    btn3 = ButtonOf(stageImage);
-    if (auto* b = btn1.Get()) Ui::Bind(b->onClick, *this, &StageSelectorScript::LeftOnClick);
-    if (auto* b = btn2.Get()) Ui::Bind(b->onClick, *this, &StageSelectorScript::RightOnClick);
-    if (auto* b = btn3.Get()) Ui::Bind(b->onClick, *this, &StageSelectorScript::StageImageOnClick);
-    Ref<StageSelectorScript> self(this);
-    bool warned = Container::MenuParts::ShowSmallScreenWarning(DeviceDiagonalSizeInInches(), [self] {
-        if (auto* me = self.Get()) me->destroyDialog();
-    });
-    if (warned)
-        if (auto saved = Prefs().Save(); !saved) Log::Warning("Preferences not saved: " + saved.Error());
-}
-
-void StageSelectorScript::Update() {
-    ShowArrows(left, right, stage, numStages);
-}
-
-void StageSelectorScript::LeftOnClick() {
-    if (stage <= 1) return;
-    --stage;
-    SetNumber(StageText, stage);
-}
-
-void StageSelectorScript::RightOnClick() {
-    if (stage >= numStages) return;
-    ++stage;
-    SetNumber(StageText, stage);
-}
-
-void StageSelectorScript::StageImageOnClick() {
-    Log::Info(Format("Stage {0} selected", stage));
+void StageSelectorScript::StagePicked() {
     GlobalData::SetStage(stage);
     GlobalData::SetLevel(0);
-    // The other screens and the play read the stage from the user record; alone, she plays
-    // the stage she picks.
-    auto& user = TheUser();
-    user.Stage = stage;
-    user.ActiveStage = stage;
     SceneManager::LoadScene(Prefixed("Scenes/LevelSelectorScene"));
 }
-
-void StageSelectorScript::destroyDialog() { Container::MenuParts::DestroyWarningDialog(); }
 
 // ---------------------------------------------------------------- level picker
 
@@ -219,13 +173,9 @@ void SoundSelectorScript::getSounds() {
     auto* container = soundContainer.Get();
     if (!container) return;
     Ref<SoundSelectorScript> self(this);
-    for (const auto& sound : sounds) {
-        auto& button = Container::MenuParts::AddSoundButton(*container, sound, soundSize, soundImage, font, [self](const std::string& s) {
-            if (auto* me = self.Get()) me->onSoundClick(s);
-        });
-        soundObject = Ref<GameObject>(&button.gameObject());
-        if (Transform* label = button.transform().Find("Text")) textMesh = Ref<GameObject>(&label->gameObject());
-    }
+    Container::MenuParts::AddSoundButtons(*container, sounds, soundSize, soundImage, font, [self](const std::string& s) {
+        if (auto* me = self.Get()) me->onSoundClick(s);
+    }, soundObject, textMesh);
 }
 
 void SoundSelectorScript::onSoundClick(std::string soundString) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "_PROJECT/scenes/NumberedStagePicker.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -27,21 +28,11 @@ class VideoPlayer;
 namespace Quendle::SoundManipulation {
 
 // The stage picker "Scenes/StageSelectorScene": the stage's number between two arrows.
-class StageSelectorScript final : public Engine::Behaviour {
-public:
-    int stage = 1;
-    int numStages = 4;
-    Engine::Ref<Engine::GameObject> left, right, stageImage;  // set in the scene
-    Engine::Ref<Engine::GameObject> StageText;
-    Engine::Ref<Engine::Ui::Button> btn1, btn2, btn3;
-
-    void Start() override;
-    void Update() override;
-    void LeftOnClick();
-    void RightOnClick();
-    void StageImageOnClick();
-    void destroyDialog();
-    static float DeviceDiagonalSizeInInches();
+class StageSelectorScript final : public Container::MenuParts::NumberedStagePicker {
+protected:
+    int StageCount() const override;
+    void StagePicked() override;
+    bool SavesWarningAtOnce() const override { return true; }
 };
 
 // The level picker "Scenes/LevelSelectorScene" of the stage picked.

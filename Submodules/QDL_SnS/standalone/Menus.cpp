@@ -42,57 +42,13 @@ Container::User& TheUser() { return Container::User::Instance(); }
 
 // ---------------------------------------------------------------- stage picker
 
-float StageSelectorScript::DeviceDiagonalSizeInInches() {
-    float inches = Ui::ScreenDiagonalInches();
-    Log::Info(Format("Getting device inches: {0}", inches));
-    return inches;
-}
+int StageSelectorScript::StageCount() const { return GlobalData::NumStages(); }
 
-void StageSelectorScript::Start() {
-    stage = 1;
-    numStages = GlobalData::NumStages();
-    SetNumber(StageText, stage);
-    btn1 = ButtonOf(left);
-    btn2 = ButtonOf(right);
-    btn3 = ButtonOf(stageImage);
-    if (auto* b = btn1.Get()) Ui::Bind(b->onClick, *this, &StageSelectorScript::LeftOnClick);
-    if (auto* b = btn2.Get()) Ui::Bind(b->onClick, *this, &StageSelectorScript::RightOnClick);
-    if (auto* b = btn3.Get()) Ui::Bind(b->onClick, *this, &StageSelectorScript::StageImageOnClick);
-    Ref<StageSelectorScript> self(this);
-    Container::MenuParts::ShowSmallScreenWarning(DeviceDiagonalSizeInInches(), [self] {
-        if (auto* me = self.Get()) me->destroyDialog();
-    });
-}
-
-void StageSelectorScript::Update() {
-    ShowArrows(left, right, stage, numStages);
-}
-
-void StageSelectorScript::LeftOnClick() {
-    if (stage <= 1) return;
-    --stage;
-    SetNumber(StageText, stage);
-}
-
-void StageSelectorScript::RightOnClick() {
-    if (stage >= numStages) return;
-    ++stage;
-    SetNumber(StageText, stage);
-}
-
-void StageSelectorScript::StageImageOnClick() {
-    Log::Info(Format("Stage {0} selected", stage));
+void StageSelectorScript::StagePicked() {
     GlobalData::SetStage(stage);
     GlobalData::SetLevel(0);
-    // The play scene and the other screens read the stage from the user record; alone, the
-    // learner plays the stage she picks.
-    auto& user = TheUser();
-    user.Stage = stage;
-    user.ActiveStage = stage;
     SceneManager::LoadScene(kLevelPicker);
 }
-
-void StageSelectorScript::destroyDialog() { Container::MenuParts::DestroyWarningDialog(); }
 
 // ---------------------------------------------------------------- level picker
 
@@ -182,13 +138,9 @@ void SoundSelectorScript::MakeSoundButtons() {
     auto* container = soundContainer.Get();
     if (!container) return;
     Ref<SoundSelectorScript> self(this);
-    for (const auto& sound : sounds) {
-        auto& button = Container::MenuParts::AddSoundButton(*container, sound, soundSize, soundImage, font, [self](const std::string& s) {
-            if (auto* me = self.Get()) me->onSoundClick(s);
-        });
-        soundObject = Ref<GameObject>(&button.gameObject());
-        if (Transform* label = button.transform().Find("Text")) textMesh = Ref<GameObject>(&label->gameObject());
-    }
+    Container::MenuParts::AddSoundButtons(*container, sounds, soundSize, soundImage, font, [self](const std::string& s) {
+        if (auto* me = self.Get()) me->onSoundClick(s);
+    }, soundObject, textMesh);
 }
 
 void SoundSelectorScript::onSoundClick(std::string soundString) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "_PROJECT/scenes/NumberedStagePicker.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -24,21 +25,10 @@ class Text;
 namespace Quendle::SoundsAndSymbols {
 
 // The stage picker "Scenes/StageSelectorScene": a stage picture between two arrows.
-class StageSelectorScript final : public Engine::Behaviour {
-public:
-    int stage = 1;
-    int numStages = 4;
-    Engine::Ref<Engine::GameObject> left, right, stageImage;  // set in the scene
-    Engine::Ref<Engine::GameObject> StageText;
-    Engine::Ref<Engine::Ui::Button> btn1, btn2, btn3;
-
-    void Start() override;
-    void Update() override;
-    void LeftOnClick();
-    void RightOnClick();
-    void StageImageOnClick();
-    void destroyDialog();
-    static float DeviceDiagonalSizeInInches();
+class StageSelectorScript final : public Container::MenuParts::NumberedStagePicker {
+protected:
+    int StageCount() const override;
+    void StagePicked() override;
 };
 
 // The level picker "Scenes/LevelSelectorScene" of the stage picked.

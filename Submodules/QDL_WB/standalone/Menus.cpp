@@ -264,13 +264,9 @@ void SoundSelectorScript::getSounds() {
     auto* container = soundContainer.Get();
     if (!container) return;
     Ref<SoundSelectorScript> self(this);
-    for (const auto& sound : sounds) {
-        auto& button = Container::MenuParts::AddSoundButton(*container, sound, soundSize, soundImage, font, [self](const std::string& s) {
-            if (auto* me = self.Get()) me->onSoundClick(s);
-        });
-        soundObject = Ref<GameObject>(&button.gameObject());
-        if (Transform* label = button.transform().Find("Text")) textMesh = Ref<GameObject>(&label->gameObject());
-    }
+    Container::MenuParts::AddSoundButtons(*container, sounds, soundSize, soundImage, font, [self](const std::string& s) {
+        if (auto* me = self.Get()) me->onSoundClick(s);
+    }, soundObject, textMesh);
 }
 
 void SoundSelectorScript::onSoundClick(std::string soundString) {
