@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Raycast.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -195,6 +196,15 @@ void DesktopPainter::DrawObject(GameObject& object, int screenHeight) {
     float alpha = Ui::EffectiveAlpha(object);
     if (alpha <= 0) return;
     Ui::Rect rect = Ui::WorldRect(object.transform());
+    // Under a rect mask, only what lies inside it is drawn.
+    auto clip = Ui::ClipRect(object);
+    if (clip) {
+        if (clip->width() <= 0 || clip->height() <= 0) return;
+        SDL_Rect area{static_cast<int>(std::lround(clip->xMin)),
+                      static_cast<int>(std::lround(static_cast<float>(screenHeight) - clip->yMax)),
+                      static_cast<int>(std::lround(clip->width())), static_cast<int>(std::lround(clip->height()))};
+        SDL_RenderSetClipRect(renderer_, &area);
+    }
     for (auto& component : object.components()) {
         if (auto* image = dynamic_cast<Ui::Image*>(component.get())) {
             if (image->isActiveAndEnabled()) DrawImage(*image, rect, alpha, screenHeight);
@@ -223,6 +233,7 @@ void DesktopPainter::DrawObject(GameObject& object, int screenHeight) {
             }
         }
     }
+    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void DesktopPainter::DrawImage(const Ui::Image& image, const Ui::Rect& rect, float alpha, int screenHeight) {

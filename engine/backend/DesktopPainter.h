@@ -9,6 +9,7 @@
 //   input field  its label shows the display text (masked for passwords); a focused field
 //                gets a caret after its text
 //   canvas group alpha multiplies down the tree; a graphic at alpha 0 draws nothing
+//   rect mask    graphics under a mask are clipped to its rect
 //
 // Canvas world space is screen pixels with origin bottom left, y up; the renderer's origin is
 // top left, y down, so rows are flipped against the screen height.

@@ -24,6 +24,7 @@
 #include "engine/ui/Build.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Raycast.h"
+#include "engine/ui/RectMask.h"
 
 extern char** environ;
 
@@ -356,6 +357,24 @@ TEST(DesktopPainting, LabelsAreDrawnInsideTheirRects) {
     Rect rect = WorldRect(scene.label->transform());
     EXPECT_GT(inked(rect), 20);
     EXPECT_EQ(inked({rect.xMin, rect.yMin - 18, rect.xMax, rect.yMin - 1}), 0) << "nothing just below the label";
+}
+
+TEST(DesktopPainting, AMaskClipsTheGraphicsBelowItToItsRect) {
+    TinyScene scene;
+    // A window over the swatch holds the panel, which reaches out of its top right corner.
+    auto& window = AddRect(*scene.swatch->parent(), "Window", {.position = {-120, -80}, .size = {60, 60}});
+    window.AddComponent<RectMask2D>();
+    scene.panel->SetParent(&window, true);
+    MemoryScreen canvas;
+    canvas.Paint();
+    Rect panel = WorldRect(scene.panel->transform());
+    Color inside = canvas.AtScreen(panel.xMin + 5, panel.yMin + 5);
+    Color outside = canvas.AtScreen(panel.xMax - 5, panel.yMax - 5);
+    EXPECT_TRUE(Near(inside, Orange)) << Show(inside);
+    EXPECT_TRUE(Near(outside, Color{0, 0, 0, 1})) << "clipped away: " << Show(outside);
+    // What is drawn after the masked objects is drawn whole again: the button, white.
+    Rect button = WorldRect(scene.button->transform());
+    EXPECT_TRUE(Near(canvas.AtScreen(button.xMin + 10, button.yMin + 10), Color{1, 1, 1, 1}));
 }
 
 }  // namespace
