@@ -33,6 +33,9 @@ struct DeviceState {
     int screenWidth = 1920;
     int screenHeight = 1080;
     float dpi = 160;
+    // Half the height of the main camera's view in world units (its orthographic size); scenes
+    // that shrink to fit narrow screens compare half-height x width / height with a width.
+    float cameraHalfHeight = 5;
     ScreenOrientation orientation = ScreenOrientation::AutoRotation;
     bool autorotateToPortrait = true, autorotateToPortraitUpsideDown = true;
     bool autorotateToLandscapeLeft = true, autorotateToLandscapeRight = true;
