@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,19 @@ struct TinyScene {
     }
 };
 
+// The drag events an object receives and how far the pointer went.
+class PointerJournal : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    std::vector<std::string> events;
+    Vector2 travelled;
+    void OnBeginDrag(PointerEventData&) override { events.push_back("BeginDrag"); }
+    void OnDrag(PointerEventData& data) override {
+        events.push_back("Drag");
+        travelled = data.position - data.pressPosition;
+    }
+    void OnEndDrag(PointerEventData&) override { events.push_back("EndDrag"); }
+};
+
 // Window pixels (top left origin) of an object's centre.
 SDL_Point WindowCentre(const GameObject& object) {
     Vector2 c = ScreenCenter(object);
@@ -214,6 +228,24 @@ TEST_F(DesktopWindowTest, AClickInTheWindowReachesTheButtonUnderIt) {
     desktop->Run(2);
     EXPECT_EQ(scene.clicks, 1);
     EXPECT_FALSE(scene.player.QuitRequested());
+}
+
+TEST_F(DesktopWindowTest, PushedMouseInputDragsAndClicksLikeTheMouse) {
+    // A drag from the swatch over the panel, through the window's own queue.
+    auto* recorder = &scene.swatch->AddComponent<PointerJournal>();
+    Vector2 from = ScreenCenter(*scene.swatch), to = from + Vector2{0, 40};
+    ASSERT_TRUE(desktop->PushMouse(DesktopPlayer::Mouse::Press, desktop->WindowPoint(from)));
+    desktop->PushMouse(DesktopPlayer::Mouse::Move, desktop->WindowPoint(from + Vector2{0, 20}));
+    desktop->PushMouse(DesktopPlayer::Mouse::Move, desktop->WindowPoint(to));
+    desktop->PushMouse(DesktopPlayer::Mouse::Release, desktop->WindowPoint(to));
+    desktop->Run(2);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"BeginDrag", "Drag", "Drag", "EndDrag"}));
+    EXPECT_NEAR(recorder->travelled.y, 40, 1.5) << "up on the screen is up in the scene";
+
+    desktop->PushMouse(DesktopPlayer::Mouse::Press, desktop->WindowPoint(ScreenCenter(scene.button->gameObject())));
+    desktop->PushMouse(DesktopPlayer::Mouse::Release, desktop->WindowPoint(ScreenCenter(scene.button->gameObject())));
+    desktop->Run(2);
+    EXPECT_EQ(scene.clicks, 1);
 }
 
 TEST_F(DesktopWindowTest, TypedTextBackspaceAndReturnEditTheFocusedField) {
