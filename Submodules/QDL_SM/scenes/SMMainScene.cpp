@@ -56,6 +56,13 @@ ProgressBarContainer& BuildProgressBar(GameObject& canvas) {
     return container;
 }
 
+// A button whose label reads from across the room.
+Ui::Button& AddBigButton(Ui::Parent parent, std::string name, Ui::ButtonOptions options) {
+    auto& button = Ui::AddButton(parent, std::move(name), options);
+    if (auto* label = button.GetComponentInChildren<Ui::Text>()) label->fontSize = 44;
+    return button;
+}
+
 }  // namespace
 
 void BuildSMMainScene(Scene& scene) {
@@ -69,9 +76,9 @@ void BuildSMMainScene(Scene& scene) {
     main.canvas = play;
     main.background = background;
 
-    auto& home = Ui::AddButton(canvas, "HomeButton", {.rect = {.position = {-830, 470}, .size = {200, 100}}, .label = "Home"});
-    auto& tutorial = Ui::AddButton(canvas, "TutorialButton", {.rect = {.position = {830, 470}, .size = {200, 100}}, .label = "Help"});
-    auto& reset = Ui::AddButton(canvas, "ResetButton", {.rect = {.position = {720, -80}, .size = {200, 100}}, .label = "Reset"});
+    auto& home = AddBigButton(canvas, "HomeButton", {.rect = {.position = {-830, 470}, .size = {200, 100}}, .label = "Home"});
+    auto& tutorial = AddBigButton(canvas, "TutorialButton", {.rect = {.position = {830, 470}, .size = {200, 100}}, .label = "Help"});
+    auto& reset = AddBigButton(canvas, "ResetButton", {.rect = {.position = {720, -80}, .size = {200, 100}}, .label = "Reset"});
     main.home = home;
     main.tutorial = tutorial;
     main.reset = reset;
@@ -104,7 +111,7 @@ void BuildSMMainScene(Scene& scene) {
     auto& video = Ui::AddRect(film, "TutorialVideo").AddComponent<Media::VideoPlayer>();
     video.SetClip(Container::SceneVideoClip(kTutorialFilmKey));
     main.tutorialVid = video;
-    auto& skip = Ui::AddButton(film, "SkipButton", {.rect = {.position = {780, -440}, .size = {240, 100}}, .label = "Skip"});
+    auto& skip = AddBigButton(film, "SkipButton", {.rect = {.position = {780, -440}, .size = {240, 100}}, .label = "Skip"});
     skip.gameObject().SetActive(false);
     main.skip = skip;
     Ui::Bind(skip.onClick, main, &MainSceneScript::SkipOnClick);

@@ -83,12 +83,14 @@ void BuildTicker(GameObject& root, int reels) {
     }
 
     auto& submit = Ui::AddButton(root, "SubmitButton", {.rect = {.position = {0, -380}, .size = {260, 110}}, .label = "Check"});
+    if (auto* label = submit.GetComponentInChildren<Ui::Text>()) label->fontSize = 48;
     ticker.submit = submit;
     Ui::Bind(submit.onClick, ticker, &TickerScript::SubmitOnClick);
 }
 
 void BuildSoundBox(GameObject& root) {
-    root.transform().sizeDelta = {70, 70};
+    // A little shorter than the pitch: the frame shows between cells as a reel turns.
+    root.transform().sizeDelta = {70, 64};
     root.AddComponent<Ui::Image>();
     Ui::AddText(root, "Text", "", {.rect = {.position = {}, .size = {70, 70}}, .fontSize = 44, .color = kInk, .raycastTarget = false});
 }
