@@ -178,7 +178,8 @@ Engine::Routine MainSceneScript::playTutorial() {
     if (auto* b = skip.Get()) b->gameObject().SetActive(true);
 
     Engine::Time::SetTimeScale(0);
-    const int sleep = Engine::Media::KeepScreenAwake();
+    sleepBeforeFilm_ = Engine::Media::KeepScreenAwake();
+    filmShowing_ = true;
     Engine::Ref<Engine::Media::VideoPlayer> film = tutorialVid;
     if (auto* player = film.Get()) {
         player->Stop();
@@ -199,7 +200,15 @@ Engine::Routine MainSceneScript::playTutorial() {
     if (auto* guide = zov.Get()) guide->gameObject().SetActive(true);
     SetAlpha(tutorialCanvas, 0);
     if (auto* b = skip.Get()) b->gameObject().SetActive(false);
-    Engine::Media::RestoreScreenSleep(sleep);
+    Engine::Media::RestoreScreenSleep(sleepBeforeFilm_);
+    Engine::Time::SetTimeScale(1);
+    filmShowing_ = false;
+}
+
+void MainSceneScript::OnDestroy() {
+    if (!filmShowing_) return;
+    filmShowing_ = false;
+    Engine::Media::RestoreScreenSleep(sleepBeforeFilm_);
     Engine::Time::SetTimeScale(1);
 }
 

@@ -44,6 +44,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // Leaving the scene while the film shows gives the game its time and the screen its sleep back.
+    void OnDestroy() override;
 
     // Speaks one clip through the guide's audio source, after whatever she is saying; ends when
     // the line has been spoken. A clip that cannot be loaded is skipped with a warning.
@@ -72,6 +74,8 @@ private:
 
     bool documentsRead_ = false;
     bool failed_ = false;
+    bool filmShowing_ = false;
+    int sleepBeforeFilm_ = 0;
 };
 
 // The play scene's path, as the hub opens it; the stand-alone menus open "Scenes/SMMainScene",

@@ -19,6 +19,14 @@ protected:
             EXPECT_TRUE(desktop.SaveCapture((fs::path(folder) / name).string()));
         }
     }
+    // A press and a release of the mouse over the named object.
+    static void MouseClick(Engine::DesktopPlayer& desktop, const std::string& name) {
+        auto* object = Engine::GameObject::Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        const auto at = desktop.WindowPoint(Engine::Ui::ScreenCenter(*object));
+        desktop.PushMouse(Engine::DesktopPlayer::Mouse::Press, at);
+        desktop.PushMouse(Engine::DesktopPlayer::Mouse::Release, at);
+    }
     // Presses a reel's window, moves the mouse `dy` screen pixels in four moves, lets go, and
     // runs the window's frames until the reel rests again.
     void MouseSwipe(Engine::DesktopPlayer& desktop, int reel, float dy, const std::string& midTurnCapture = "") {
@@ -65,17 +73,12 @@ TEST_F(SmWindow, TheHelpButtonShowsTheTutorialFilmOverThePlayAndSkipEndsIt) {
     ASSERT_TRUE(OpenLevel());
     Engine::DesktopPlayer desktop(Player(), {.title = "Sound Manipulation", .vsync = false, .paceFrames = false});
     if (!desktop.IsOpen()) GTEST_SKIP() << desktop.error();
-    using Mouse = Engine::DesktopPlayer::Mouse;
-    const auto help = desktop.WindowPoint(Engine::Ui::ScreenCenter(*Engine::GameObject::Find("TutorialButton")));
-    desktop.PushMouse(Mouse::Press, help);
-    desktop.PushMouse(Mouse::Release, help);
+    MouseClick(desktop, "TutorialButton");
     desktop.Run(2);
     EXPECT_TRUE(Input().IsShown("TutorialPanel"));
     EXPECT_FALSE(Input().IsShown("Zov"));
     Capture(desktop, "sm-tutorial.png");
-    const auto skip = desktop.WindowPoint(Engine::Ui::ScreenCenter(*Engine::GameObject::Find("SkipButton")));
-    desktop.PushMouse(Mouse::Press, skip);
-    desktop.PushMouse(Mouse::Release, skip);
+    MouseClick(desktop, "SkipButton");
     desktop.Run(3);
     EXPECT_FALSE(Input().IsShown("TutorialPanel"));
     EXPECT_TRUE(Input().IsShown("Zov"));

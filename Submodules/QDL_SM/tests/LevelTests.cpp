@@ -83,6 +83,23 @@ TEST_F(SmLevel, TheSampleFirstLevelIsPlayedThroughToTheRewardScene) {
         EXPECT_EQ(entry.level, Engine::LogLevel::Info) << entry.text;
 }
 
+TEST_F(SmLevel, AStageTwoLevelKeepsItsPlaceAndItsPlayedMarkPerChosenSound) {
+    SignIn(2, 2, 1, "ch");
+    ASSERT_TRUE(OpenLevel());
+    for (const auto& question : JSONReader::Questions()) EXPECT_NE(JSONReader::GetWord(question), nullptr) << question.word;
+    Answer();
+    ASSERT_TRUE(WaitForTurn());
+    EXPECT_EQ(Prefs().GetInt("CurrentQuestion_2.1.ch", -1), 1);
+    EXPECT_FALSE(Prefs().HasKey("CurrentQuestion_2.1.sh"));
+    ASSERT_EQ(AttemptFiles().size(), 1u);
+    EXPECT_EQ(AttemptFiles()[0].filename().string().rfind("SoundManipulationScore_2.1.ch.", 0), 0u);
+
+    ASSERT_TRUE(PlayToTheEnd());
+    EXPECT_EQ(Prefs().GetInt("amy.PlayedS2L1SchSM"), 1);
+    EXPECT_FALSE(Prefs().HasKey("amy.PlayedS2L1SM"));
+    EXPECT_EQ(Prefs().GetInt("CurrentQuestion_2.1.ch", -1), 0);
+}
+
 // ---------------------------------------------------------------- faulty content
 
 // A content folder of its own: the game's documents, clips and film copied from the sample
