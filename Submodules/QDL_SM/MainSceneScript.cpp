@@ -232,7 +232,6 @@ void MainSceneScript::HomeOnClick() {
 
 void MainSceneScript::LeaveWith(const std::string& error) {
     Engine::Log::Error(error);
-    failed_ = true;
     SetShown(loading, false);
     HomeOnClick();
 }

@@ -63,17 +63,14 @@ public:
     void SkipOnClick();
     void HomeOnClick();
 
-    // The play could not start (a document, template or chain it needs is missing): logged,
-    // and the learner is taken back to the menu with nothing recorded.
-    bool failed() const { return failed_; }
-
 private:
     Engine::Routine StartScene();
     Engine::Routine LoadBackground(std::string atlas, std::string sprite);
+    // The play cannot start (a document, template or chain it needs is missing): logged, and
+    // the learner is taken back to the menu with nothing recorded.
     void LeaveWith(const std::string& error);
 
     bool documentsRead_ = false;
-    bool failed_ = false;
     bool filmShowing_ = false;
     int sleepBeforeFilm_ = 0;
 };
