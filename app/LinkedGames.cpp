@@ -2,6 +2,7 @@
 
 #include "Submodules/QDL_SnS/SoundsAndSymbols.h"
 #include "Submodules/QDL_MM/scenes/MegaMatchScenes.h"
+#include "Submodules/QDL_SM/scenes/SMScenes.h"
 
 namespace Quendle::App {
 
@@ -9,6 +10,7 @@ void RegisterLinkedGames() {
     // One line per game as its scenes are built.
     SoundsAndSymbols::RegisterScenes();
     MegaMatch::RegisterScenes();
+    Quendle::SoundManipulation::RegisterScenes();
 }
 
 }  // namespace Quendle::App

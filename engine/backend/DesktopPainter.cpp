@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Raycast.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Spinner.h"
 #include "engine/ui/Text.h"
@@ -299,6 +300,16 @@ void DesktopPainter::DrawObject(GameObject& object) {
     float alpha = Ui::EffectiveAlpha(object);
     if (alpha <= 0) return;
     Ui::Rect rect = Out(Ui::WorldRect(object.transform()));
+    // Under a rect mask, only what lies inside it is drawn.
+    auto clip = Ui::ClipRect(object);
+    if (clip) {
+        Ui::Rect area = Out(*clip);
+        if (area.width() <= 0 || area.height() <= 0) return;
+        SDL_Rect pixels{static_cast<int>(std::lround(area.xMin)),
+                        static_cast<int>(std::lround(static_cast<float>(screenHeight_) - area.yMax)),
+                        static_cast<int>(std::lround(area.width())), static_cast<int>(std::lround(area.height()))};
+        SDL_RenderSetClipRect(renderer_, &pixels);
+    }
     for (auto& component : object.components()) {
         if (auto* image = dynamic_cast<Ui::Image*>(component.get())) {
             if (image->isActiveAndEnabled()) DrawImage(*image, rect, alpha);
@@ -339,6 +350,7 @@ void DesktopPainter::DrawObject(GameObject& object) {
             }
         }
     }
+    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void DesktopPainter::DrawImage(const Ui::Image& image, const Ui::Rect& rect, float alpha) {

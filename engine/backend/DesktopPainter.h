@@ -19,7 +19,8 @@
 //                just above the scene's backdrop, or behind every canvas when there is none
 //
 // An image the scene gave a colour keeps it (only its shape is rounded). Canvas groups'
-// alpha multiplies down the tree; a graphic at alpha 0 draws nothing.
+// alpha multiplies down the tree; a graphic at alpha 0 draws nothing. Graphics under a rect
+// mask are clipped to its rect.
 //
 // Canvas world space is screen pixels with origin bottom left, y up; the renderer's origin is
 // top left, y down, so rows are flipped against the screen height.

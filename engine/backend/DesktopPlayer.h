@@ -45,7 +45,7 @@ struct DesktopConfig {
     bool paceFrames = true;
     // A hidden window still draws and takes events pushed to its queue (for tests).
     bool hidden = false;
-    DesktopMediaConfig media;
+    DesktopMediaConfig media{};
 };
 
 // A picture read back from the renderer: rows from the top, 4 bytes (r, g, b, a) a pixel.
@@ -75,6 +75,15 @@ public:
     void Run(std::optional<long> frames = std::nullopt, std::optional<double> seconds = std::nullopt);
     bool Closed() const { return closed_; }
     std::int64_t framesRun() const { return framesRun_; }
+
+    // Where the window shows a point of the device's screen (screen pixels, bottom-left origin):
+    // window pixels from its top left, the window's scaling included.
+    Vector2 WindowPoint(Vector2 screen) const;
+    // Puts mouse input into the window's event queue as the system would: the left button
+    // pressed, the mouse moved with it held, or released, at a point of the window. The next
+    // frame takes it like any other input (for tests and scripted runs).
+    enum class Mouse { Press, Move, Release };
+    bool PushMouse(Mouse action, Vector2 windowPoint);
 
     // Draws the current state into the window's back buffer; the next frame's present shows it.
     void Draw();

@@ -44,7 +44,8 @@ public:
     bool Type(const std::string& fieldNameOrPath, const std::string& text);
 
     // The object is active in the hierarchy, on enabled canvases, not faded out by canvas groups
-    // (alpha 0), and when it carries graphics, at least one of them is enabled.
+    // (alpha 0), not wholly outside the rect masks above it, and when it carries graphics, at
+    // least one of them is enabled.
     bool IsShown(const std::string& nameOrPath) const;
     // What the object shows: an input field's display text (masked for passwords), else the
     // text of its own label, else of the first label below it; "" when none.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "engine/ui/Build.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Raycast.h"
+#include "engine/ui/RectMask.h"
 
 using namespace Engine;
 using namespace Engine::Ui;
@@ -63,6 +65,19 @@ struct TinyScene {
         });
         player.LoadScene("TinyScene");
     }
+};
+
+// The drag events an object receives and how far the pointer went.
+class PointerJournal : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    std::vector<std::string> events;
+    Vector2 travelled;
+    void OnBeginDrag(PointerEventData&) override { events.push_back("BeginDrag"); }
+    void OnDrag(PointerEventData& data) override {
+        events.push_back("Drag");
+        travelled = data.position - data.pressPosition;
+    }
+    void OnEndDrag(PointerEventData&) override { events.push_back("EndDrag"); }
 };
 
 // Window pixels (top left origin) of an object's centre.
@@ -146,6 +161,24 @@ TEST_F(DesktopWindowTest, AClickInTheWindowReachesTheButtonUnderIt) {
     desktop->Run(2);
     EXPECT_EQ(scene.clicks, 1);
     EXPECT_FALSE(scene.player.QuitRequested());
+}
+
+TEST_F(DesktopWindowTest, PushedMouseInputDragsAndClicksLikeTheMouse) {
+    // A drag from the swatch over the panel, through the window's own queue.
+    auto* recorder = &scene.swatch->AddComponent<PointerJournal>();
+    Vector2 from = ScreenCenter(*scene.swatch), to = from + Vector2{0, 40};
+    ASSERT_TRUE(desktop->PushMouse(DesktopPlayer::Mouse::Press, desktop->WindowPoint(from)));
+    desktop->PushMouse(DesktopPlayer::Mouse::Move, desktop->WindowPoint(from + Vector2{0, 20}));
+    desktop->PushMouse(DesktopPlayer::Mouse::Move, desktop->WindowPoint(to));
+    desktop->PushMouse(DesktopPlayer::Mouse::Release, desktop->WindowPoint(to));
+    desktop->Run(2);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"BeginDrag", "Drag", "Drag", "EndDrag"}));
+    EXPECT_NEAR(recorder->travelled.y, 40, 1.5) << "up on the screen is up in the scene";
+
+    desktop->PushMouse(DesktopPlayer::Mouse::Press, desktop->WindowPoint(ScreenCenter(scene.button->gameObject())));
+    desktop->PushMouse(DesktopPlayer::Mouse::Release, desktop->WindowPoint(ScreenCenter(scene.button->gameObject())));
+    desktop->Run(2);
+    EXPECT_EQ(scene.clicks, 1);
 }
 
 TEST_F(DesktopWindowTest, TypedTextBackspaceAndReturnEditTheFocusedField) {
@@ -333,6 +366,24 @@ TEST(DesktopPainting, LabelsAreDrawnInsideTheirRects) {
     Rect rect = WorldRect(scene.label->transform());
     EXPECT_GT(inked(rect), 20);
     EXPECT_EQ(inked({rect.xMin, rect.yMin - 18, rect.xMax, rect.yMin - 1}), 0) << "nothing just below the label";
+}
+
+TEST(DesktopPainting, AMaskClipsTheGraphicsBelowItToItsRect) {
+    TinyScene scene;
+    // A window over the swatch holds the panel, which reaches out of its top right corner.
+    auto& window = AddRect(*scene.swatch->parent(), "Window", {.position = {-120, -80}, .size = {60, 60}});
+    window.AddComponent<RectMask2D>();
+    scene.panel->SetParent(&window, true);
+    MemoryScreen canvas;
+    canvas.Paint();
+    Rect panel = WorldRect(scene.panel->transform());
+    Color inside = canvas.AtScreen(panel.xMin + 5, panel.yMin + 5);
+    Color outside = canvas.AtScreen(panel.xMax - 5, panel.yMax - 5);
+    EXPECT_TRUE(Near(inside, Orange)) << Show(inside);
+    EXPECT_TRUE(Near(outside, Color{0, 0, 0, 1})) << "clipped away: " << Show(outside);
+    // What is drawn after the masked objects is drawn whole again: the button, white.
+    Rect button = WorldRect(scene.button->transform());
+    EXPECT_TRUE(Near(canvas.AtScreen(button.xMin + 10, button.yMin + 10), Color{1, 1, 1, 1}));
 }
 
 }  // namespace
