@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the sample clips: the start-up splash and Word Builder's stage-1 tutorial (ffmpeg's test
+# Makes the sample clips: the start-up splash and the games' tutorial films (ffmpeg's test
 # sources with a drawn title and a soft tone, H.264 and AAC at 30 frames a second), each with its
 # "<clip>.length" file in seconds as the asset store reads it, and the short test sounds of the
 # desktop player's tests (WAV and OGG). Run from the checkout's root; needs ffmpeg and the SIL
@@ -29,6 +29,8 @@ clip content/Assets/_PROJECT/Videos/SplashVideo.mp4 3 \
   "gradients=s=640x360:c0=0x8fd3fe:c1=0xffd166:c2=0xff9f43:nb_colors=3:speed=0.03" "Quendle" 523
 clip content/Assets/Submodules/QDL_WB/Videos/Tutorial_Stage1.mp4 4 \
   "testsrc2=s=640x360" "Clap the word!" 440
+clip content/Assets/Submodules/QDL_SM/Addressable_Resources/Videos/SMTutorial.mp4 4 \
+  "testsrc2=s=640x360" "Change one sound!" 392
 
 # The desktop player's test sounds: a 0.3 second chime.
 sounds=engine/backend/tests/data

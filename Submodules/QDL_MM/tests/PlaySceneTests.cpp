@@ -219,7 +219,8 @@ TEST_F(MmPlay, AWholeLevelFromTheGameMenuToTheRewardScene) {
     const auto set = Set();
     const std::string instruction = Controller().currentLevel.instruction;
     ASSERT_TRUE(Tap(WrongSlot()));
-    ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen() && Answering(); }, 5));
+    // The guide's reaction, heard and then waited out once more, takes up to twice its clip.
+    ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen() && Answering(); }, 10));
     for (const auto& question : set) {
         SCOPED_TRACE(question.question);
         ASSERT_EQ(Shown().question, question.question);

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(SmWindow, TheMouseSwipesAReelUpAndDown) {
-    SignIn(1, 1, 2);
+    SignIn(2, 2, 4, "a-e");  // a split vowel on reel 2
     ASSERT_TRUE(OpenLevel());
     Engine::DesktopPlayer desktop(Player(), {.title = "Sound Manipulation", .vsync = false, .paceFrames = false});
     if (!desktop.IsOpen()) GTEST_SKIP() << desktop.error();

@@ -8,6 +8,8 @@
 
 #include "Submodules/QDL_SM/ScoreRules.h"
 #include "Submodules/QDL_SM/tests/SmSceneFixture.h"
+#include "_PROJECT/SceneTable.h"
+#include "engine/core/Text.h"
 
 namespace SmTest {
 namespace {
@@ -181,12 +183,13 @@ TEST_F(SmFaultyLevel, MissingClipsAndPicturesAreSkippedWithAWarningAndTheLevelPl
 }
 
 TEST_F(SmFaultyLevel, ALevelTheDocumentsDoNotHoldGoesBackToTheMenuRecordingNothing) {
-    SignIn(1, 1, 9);
+    const int missing = Hub::LevelCount(1) + 1;  // one past the stage's last
+    SignIn(1, 1, missing);
     Player().LoadScene(kMainScenePath);
     ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 5));
-    EXPECT_TRUE(log_.ContainsSubstring("Stage 1 level 9 cannot be played"));
+    EXPECT_TRUE(log_.ContainsSubstring(Engine::Format("Stage 1 level {0} cannot be played", missing)));
     EXPECT_TRUE(AttemptFiles().empty());
-    EXPECT_FALSE(Prefs().HasKey("CurrentQuestion_1.9"));
+    EXPECT_FALSE(Prefs().HasKey(Engine::Format("CurrentQuestion_1.{0}", missing)));
     EXPECT_TRUE(Uploads().empty());
 }
 

@@ -138,10 +138,10 @@ TEST_F(SmPlay, AWrongAnswerGetsAReactionAndTheRightOneMovesTheChainOn) {
 }
 
 TEST_F(SmPlay, ASplitVowelShowsAcrossTwoReelsAndIsLeftOutOfTheCheckOnItsSecondReel) {
-    SignIn(1, 1, 2);
+    SignIn(2, 2, 4, "a-e");
     ASSERT_TRUE(OpenLevel());
     ASSERT_EQ(Reels(), 4);
-    // The level's first pair adds a split vowel on reel 2; reel 4 holds its empty cell.
+    // The sound's first pair adds a split vowel on reel 2; reel 4 holds its empty cell.
     const auto& answer = Ticker()->answerSounds;
     ASSERT_TRUE(IsSplitCode(answer[1])) << answer[1];
     const std::string letters = JSONReader::GetKeyFromCode(answer[1]).character;

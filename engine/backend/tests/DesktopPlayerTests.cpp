@@ -380,10 +380,12 @@ TEST(DesktopPainting, AMaskClipsTheGraphicsBelowItToItsRect) {
     Color inside = canvas.AtScreen(panel.xMin + 5, panel.yMin + 5);
     Color outside = canvas.AtScreen(panel.xMax - 5, panel.yMax - 5);
     EXPECT_TRUE(Near(inside, Orange)) << Show(inside);
-    EXPECT_TRUE(Near(outside, Color{0, 0, 0, 1})) << "clipped away: " << Show(outside);
-    // What is drawn after the masked objects is drawn whole again: the button, white.
+    EXPECT_TRUE(Near(outside, Palette::Background)) << "clipped away: " << Show(outside);
+    // What is drawn after the masked objects is drawn whole again: the button, in the look's
+    // button colour (at its left edge, clear of the rounded corners and the label).
     Rect button = WorldRect(scene.button->transform());
-    EXPECT_TRUE(Near(canvas.AtScreen(button.xMin + 10, button.yMin + 10), Color{1, 1, 1, 1}));
+    Color seen = canvas.AtScreen(button.xMin + 3, (button.yMin + button.yMax) / 2);
+    EXPECT_TRUE(Near(seen, Palette::Button)) << Show(seen);
 }
 
 }  // namespace
