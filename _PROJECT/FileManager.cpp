@@ -25,6 +25,8 @@ namespace {
 // The queue as last read or written by this process, with the identity of the file it came
 // from. Every change still rewrites the whole file atomically; the cache only spares parsing
 // it again while nobody else has replaced it, which keeps replaying a long queue linear.
+// Removals wait in it for the end of the frame (`pendingPops`): the entries then differ from
+// the file by exactly those, and every read sees them gone.
 struct QueueCache {
     bool valid = false;
     std::string path;
@@ -33,6 +35,10 @@ struct QueueCache {
     off_t size = 0;
     long long mtimeNs = 0;
     std::vector<ApiRequest> entries;
+    std::vector<std::string> texts;  // each entry as stored, so a rewrite encodes nothing again
+    std::vector<std::int64_t> pendingPops;
+    Engine::Runtime* flushRuntime = nullptr;  // where the end-of-frame write is booked
+    int flushSystem = 0;
 };
 QueueCache& TheQueueCache() {
     static QueueCache cache;
@@ -54,12 +60,45 @@ bool CacheMatches(const std::string& path) {
     return Identify(path, now) && now.device == cache.device && now.inode == cache.inode && now.size == cache.size &&
            now.mtimeNs == cache.mtimeNs;
 }
-void Remember(const std::string& path, const std::vector<ApiRequest>& entries) {
+// Keeps the queue that the file at `path` now holds, with each entry's stored text (encoded
+// here when not given).
+void Remember(const std::string& path, std::vector<ApiRequest> entries, std::vector<std::string> texts = {}) {
     QueueCache& cache = TheQueueCache();
+    if (texts.size() != entries.size()) {
+        texts.clear();
+        for (const auto& e : entries) {
+            auto text = RecordForms::EncodeQueueEntry(e);
+            if (!text) {
+                cache.valid = false;  // not kept: every read goes to the file
+                return;
+            }
+            texts.push_back(std::move(*text));
+        }
+    }
     cache.valid = Identify(path, cache);
     cache.path = path;
-    cache.entries = entries;
+    cache.entries = std::move(entries);
+    cache.texts = std::move(texts);
     for (auto& e : cache.entries) e.listener = nullptr;  // a stored entry has no listener
+}
+// Removes the entries of the removals still to be written, and forgets those already gone.
+void ApplyPendingPops(std::vector<ApiRequest>& entries) {
+    auto& pending = TheQueueCache().pendingPops;
+    std::vector<std::int64_t> still;
+    for (std::int64_t id : pending) {
+        auto found = std::find_if(entries.begin(), entries.end(), [id](const ApiRequest& e) { return e.id == id; });
+        if (found == entries.end()) continue;
+        entries.erase(found);
+        still.push_back(id);
+    }
+    pending = std::move(still);
+}
+void CancelFlush() {
+    QueueCache& cache = TheQueueCache();
+    if (cache.flushRuntime && cache.flushRuntime == Engine::Runtime::CurrentOrNull())
+        cache.flushRuntime->RemoveSystem(cache.flushSystem);
+    cache.flushRuntime = nullptr;
+    cache.flushSystem = 0;
 }
 
 namespace fs = std::filesystem;
@@ -146,12 +185,18 @@ void FileManager::Awake() {
     RegisterOnWake();
 }
 
+void FileManager::OnDestroy() { FlushQueue(); }
+
 GlobalData& FileManager::Settings() {
     if (GlobalData* live = globalData.Get()) return *live;
     return GlobalData::Instance();
 }
 
 std::optional<std::string> FileManager::CreatePath(PathTypes type, const std::string& username, int stage) {
+    return PathOf(type, username, stage, true);
+}
+
+std::optional<std::string> FileManager::PathOf(PathTypes type, const std::string& username, int stage, bool makeFolder) {
     const DataFolder& data = DataFolder::Current();
     fs::path folder;
     if (!username.empty()) {
@@ -160,7 +205,7 @@ std::optional<std::string> FileManager::CreatePath(PathTypes type, const std::st
         folder = *userFolder;
         if (stage != -1) folder /= Engine::Format("stage{0}", stage);
     }
-    if (auto made = data.CreateFolder(folder); !made) {
+    if (auto made = makeFolder ? data.CreateFolder(folder) : Engine::Ok(); !made) {
         Engine::Log::Error("Could not create the folder for a save file: " + made.Error());
         return std::nullopt;
     }
@@ -173,18 +218,18 @@ std::optional<std::string> FileManager::CreatePath(PathTypes type, const std::st
 }
 
 std::optional<std::string> FileManager::UserPath(PathTypes type, const std::string& username, int stage,
-                                                 const char* what) {
+                                                 const char* what, Use use) {
     if (username.empty()) {
         Engine::Log::Error(std::string(what) + " needs a user name");
         return std::nullopt;
     }
-    return CreatePath(type, username, stage);
+    return PathOf(type, username, stage, use == Use::Save);
 }
 
 // ---- token
 
 bool FileManager::SaveToken(const std::string& username, std::string_view token) {
-    auto path = UserPath(PathTypes::TOKEN, username, -1, "Saving the token");
+    auto path = UserPath(PathTypes::TOKEN, username, -1, "Saving the token", Use::Save);
     if (!path) return false;
     Engine::Store::KeyStore keys(Engine::Store::SecretStore::Instance());
     auto plain = RecordForms::EncodeTokenData(Models::TokenData(std::string(token)));
@@ -194,7 +239,7 @@ bool FileManager::SaveToken(const std::string& username, std::string_view token)
 }
 
 std::optional<std::string> FileManager::LoadToken(const std::string& username) {
-    auto path = UserPath(PathTypes::TOKEN, username, -1, "Loading the token");
+    auto path = UserPath(PathTypes::TOKEN, username, -1, "Loading the token", Use::Look);
     if (!path) return std::nullopt;
     Engine::Store::KeyStore keys(Engine::Store::SecretStore::Instance());
     auto read = Engine::Store::DecryptFile(DataFolder::Current(), *path, TokenAssociatedData(*UserFolder(username)), keys);
@@ -209,18 +254,18 @@ std::optional<std::string> FileManager::LoadToken(const std::string& username) {
 }
 
 void FileManager::DeleteToken(const std::string& username) {
-    if (auto path = UserPath(PathTypes::TOKEN, username, -1, "Deleting the token")) DeleteFile(*path);
+    if (auto path = UserPath(PathTypes::TOKEN, username, -1, "Deleting the token", Use::Look)) DeleteFile(*path);
 }
 
 // ---- user record
 
 bool FileManager::SaveUserData(const std::string& username, const Models::UserData& userData) {
-    auto path = UserPath(PathTypes::USER_DATA, username, -1, "Saving the user record");
+    auto path = UserPath(PathTypes::USER_DATA, username, -1, "Saving the user record", Use::Save);
     return path && Saved(*path, Engine::Store::WriteRecord(DataFolder::Current(), *path, userData));
 }
 
 std::optional<Models::UserData> FileManager::LoadUserData(const std::string& username) {
-    auto path = UserPath(PathTypes::USER_DATA, username, -1, "Loading the user record");
+    auto path = UserPath(PathTypes::USER_DATA, username, -1, "Loading the user record", Use::Look);
     if (!path) return std::nullopt;
     return LoadBound<Models::UserData>(*path);
 }
@@ -228,13 +273,13 @@ std::optional<Models::UserData> FileManager::LoadUserData(const std::string& use
 // ---- level scores
 
 bool FileManager::SaveLevelScoreData(const std::string& username, const std::vector<int>& levelScore, int stage) {
-    auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Saving the level scores");
+    auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Saving the level scores", Use::Save);
     return path &&
            Saved(*path, Engine::Store::WriteRecord(DataFolder::Current(), *path, Models::LevelScoreData(levelScore)));
 }
 
 std::shared_ptr<std::vector<int>> FileManager::LoadLevelScoreData(const std::string& username, int stage) {
-    auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Loading the level scores");
+    auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Loading the level scores", Use::Look);
     if (!path) return nullptr;
     auto record = LoadBound<Models::LevelScoreData>(*path);
     if (!record) return nullptr;
@@ -242,14 +287,14 @@ std::shared_ptr<std::vector<int>> FileManager::LoadLevelScoreData(const std::str
 }
 
 void FileManager::DeleteLevelScoreData(const std::string& username, int stage) {
-    if (auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Deleting the level scores"))
+    if (auto path = UserPath(PathTypes::LEVEL_SCORE_DATA, username, stage, "Deleting the level scores", Use::Look))
         DeleteFile(*path);
 }
 
 // ---- game scores
 
 bool FileManager::SaveGameScoreData(const std::string& username, const GameScoreTable& gameScoreData, int stage) {
-    auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Saving the game scores");
+    auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Saving the game scores", Use::Save);
     if (!path) return false;
     Models::GameScoreData record = std::visit([](const auto& table) { return Models::GameScoreData(table); }, gameScoreData);
     return Saved(*path, Engine::Store::WriteRecordBody(DataFolder::Current(), *path,
@@ -257,20 +302,20 @@ bool FileManager::SaveGameScoreData(const std::string& username, const GameScore
 }
 
 std::optional<Models::GameScoreData> FileManager::LoadGameScoreData(const std::string& username, int stage) {
-    auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Loading the game scores");
+    auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Loading the game scores", Use::Look);
     if (!path) return std::nullopt;
     return LoadRecord<Models::GameScoreData>(*path, RecordForms::DecodeGameScoreData);
 }
 
 void FileManager::DeleteGameScoreData(const std::string& username, int stage) {
-    if (auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Deleting the game scores"))
+    if (auto path = UserPath(PathTypes::GAME_SCORE_DATA, username, stage, "Deleting the game scores", Use::Look))
         DeleteFile(*path);
 }
 
 // ---- sticker books
 
 bool FileManager::SaveStickers(const std::string& username, const Models::StickerData& stickerData, int stage) {
-    auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Saving the sticker books");
+    auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Saving the sticker books", Use::Save);
     if (!path) return false;
     Models::StickerData copy = stickerData;
     return Saved(*path, Engine::Store::WriteRecordBody(DataFolder::Current(), *path,
@@ -278,13 +323,13 @@ bool FileManager::SaveStickers(const std::string& username, const Models::Sticke
 }
 
 std::optional<Models::StickerData> FileManager::LoadStickers(const std::string& username, int stage) {
-    auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Loading the sticker books");
+    auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Loading the sticker books", Use::Look);
     if (!path) return std::nullopt;
     return LoadRecord<Models::StickerData>(*path, RecordForms::DecodeStickerData);
 }
 
 void FileManager::DeleteStickers(const std::string& username, int stage) {
-    if (auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Deleting the sticker books"))
+    if (auto path = UserPath(PathTypes::STICKER_DATA, username, stage, "Deleting the sticker books", Use::Look))
         DeleteFile(*path);
 }
 
@@ -360,6 +405,7 @@ FileManager::QueueRead FileManager::ReadQueue() {
     }
     TheQueueCache().valid = false;
     auto read = Engine::Store::ReadRecordBody(DataFolder::Current(), *path);
+    if (read.status != ReadStatus::Ok) TheQueueCache().pendingPops.clear();  // nothing left to remove them from
     switch (read.status) {
         case ReadStatus::Missing: result.state = QueueState::Missing; return result;
         case ReadStatus::Corrupt: result.state = QueueState::SetAside; return result;
@@ -369,37 +415,70 @@ FileManager::QueueRead FileManager::ReadQueue() {
             return result;
         case ReadStatus::Ok: break;
     }
-    auto record = RecordForms::DecodeQueueData(read.record);
-    if (!record) {
+    auto decoded = RecordForms::DecodeQueueData(read.record);
+    if (!decoded) {
         fs::path aside;
-        Engine::Store::SetAsideDamaged(DataFolder::Current(), *path, record.Error(), aside);
+        Engine::Store::SetAsideDamaged(DataFolder::Current(), *path, decoded.Error(), aside);
         result.state = QueueState::SetAside;
         return result;
     }
     result.state = QueueState::Ok;
-    result.entries = std::move(record->Queue);
-    Remember(*path, result.entries);
+    result.entries = std::move(decoded->record.Queue);
+    ApplyPendingPops(result.entries);
+    if (decoded->unreadable.empty()) {
+        Remember(*path, result.entries);
+        return result;
+    }
+    // Some entries cannot be read (damaged, or written by another version): keep the file's
+    // bytes in a copy beside it, then keep every entry that could be read, of every user.
+    const auto& why = decoded->unreadable;
+    auto copy = Engine::Store::EncodeRecordFile(read.record);
+    auto aside = DataFolder::Current().CopyAside(*path, copy);
+    if (!aside) {
+        Engine::Log::Warning(Engine::Format("The offline queue {0} holds {1} entries that cannot be read ({2}) and no copy "
+                                            "of it could be kept ({3}); it is left as it is",
+                                            *path, static_cast<int>(why.size()), why.front(), aside.Error()));
+        return result;
+    }
+    Engine::Log::Warning(Engine::Format("The offline queue {0} holds {1} entries that cannot be read ({2}); the file is "
+                                        "kept as {3} and its other {4} entries stay in the queue",
+                                        *path, static_cast<int>(why.size()), why.front(), aside->string(),
+                                        static_cast<int>(result.entries.size())));
+    WriteQueue(*path, result.entries);
     return result;
 }
 
 bool FileManager::WriteQueue(const std::string& path, const std::vector<ApiRequest>& queue) {
     std::vector<ApiRequest> storable;
+    std::vector<std::string> texts;
     storable.reserve(queue.size());
+    texts.reserve(queue.size());
     for (const auto& request : queue) {
         if (request.Payload<LoginDto>()) {
             Engine::Log::Error("A sign-in request is never stored in the offline queue; left out");
             continue;
         }
+        auto text = RecordForms::EncodeQueueEntry(request);
+        if (!text) {
+            TheQueueCache().valid = false;
+            Engine::Log::Error("Could not save " + path + ": " + text.Error());
+            return false;
+        }
         storable.push_back(request);
+        texts.push_back(std::move(*text));
     }
-    auto body = RecordForms::EncodeQueueData(Models::QueueData(storable));
+    return WriteQueueTexts(path, std::move(storable), std::move(texts));
+}
+
+bool FileManager::WriteQueueTexts(const std::string& path, std::vector<ApiRequest> storable, std::vector<std::string> texts) {
     TheQueueCache().valid = false;
-    if (!body) {
-        Engine::Log::Error("Could not save " + path + ": " + body.Error());
-        return false;
+    bool saved = Saved(path, Engine::Store::WriteRecordBody(DataFolder::Current(), path, RecordForms::QueueBody(texts)));
+    if (saved) {
+        // The file now holds the queue as it stands, removals included.
+        Remember(path, std::move(storable), std::move(texts));
+        TheQueueCache().pendingPops.clear();
+        CancelFlush();
     }
-    bool saved = Saved(path, Engine::Store::WriteRecordBody(DataFolder::Current(), path, *body));
-    if (saved) Remember(path, storable);
     return saved;
 }
 
@@ -417,6 +496,8 @@ bool FileManager::SaveQueue(const std::vector<ApiRequest>& queue) {
 
 void FileManager::DeleteQueue() {
     TheQueueCache().valid = false;
+    TheQueueCache().pendingPops.clear();
+    CancelFlush();
     if (auto path = CreatePath(PathTypes::QUEUE, "", -1); path && DataFolder::Current().Exists(*path))
         DeleteFile(*path);
 }
@@ -442,33 +523,93 @@ void FileManager::InsertRequest(ApiRequest& requestData) {
         return;
     }
     std::vector<ApiRequest> entries = std::move(queue.entries);
+    // The stored texts of the entries kept in memory: only the new entry is encoded.
+    std::vector<std::string> texts;
+    const bool known = queue.state == QueueState::Ok && CacheMatches(queue.path);
+    if (known) texts = TheQueueCache().texts;
     const std::int64_t id = NextId(entries);
 
     if (requestData.type == RequestTypes::SET_GAME_SCORES) {
         if (const auto* newer = requestData.Payload<GameScoreDto>()) {
-            for (auto it = entries.end(); it != entries.begin();) {
-                --it;
-                const auto* older = it->Payload<GameScoreDto>();
-                if (it->type == RequestTypes::SET_GAME_SCORES && older && older->gameType == newer->gameType &&
-                    older->attemptDatetime == newer->attemptDatetime && older->currentLevel == newer->currentLevel)
-                    it = entries.erase(it);
+            for (std::size_t i = entries.size(); i-- > 0;) {
+                const auto* older = entries[i].Payload<GameScoreDto>();
+                if (entries[i].type == RequestTypes::SET_GAME_SCORES && older && older->gameType == newer->gameType &&
+                    older->attemptDatetime == newer->attemptDatetime && older->currentLevel == newer->currentLevel) {
+                    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+                    if (known) texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(i));
+                }
             }
         }
     }
     requestData.id = id;
     entries.push_back(requestData);
     entries.back().listener = nullptr;
-    WriteQueue(queue.path, entries);
+    if (!known) {
+        WriteQueue(queue.path, entries);
+        return;
+    }
+    auto text = RecordForms::EncodeQueueEntry(entries.back());
+    if (!text) {
+        Engine::Log::Error("Could not save " + queue.path + ": " + text.Error());
+        return;
+    }
+    texts.push_back(std::move(*text));
+    WriteQueueTexts(queue.path, std::move(entries), std::move(texts));
 }
 
 void FileManager::PopRequest(const ApiRequest& requestData) {
-    auto queue = ReadQueue();
-    if (queue.state == QueueState::Missing) WarnMissing(queue.path);
-    if (queue.state != QueueState::Ok) return;
-    auto found = std::find_if(queue.entries.begin(), queue.entries.end(),
+    auto path = CreatePath(PathTypes::QUEUE, "", -1);
+    if (!path) return;
+    QueueCache& cache = TheQueueCache();
+    if (!CacheMatches(*path)) {
+        auto queue = ReadQueue();
+        if (queue.state == QueueState::Missing) WarnMissing(queue.path);
+        if (queue.state != QueueState::Ok) return;
+        if (!CacheMatches(*path)) {
+            // Not kept in memory (an entry could not be read, say): written at once.
+            auto found = std::find_if(queue.entries.begin(), queue.entries.end(),
+                                      [&](const ApiRequest& entry) { return entry.id == requestData.id; });
+            if (found != queue.entries.end()) queue.entries.erase(found);
+            WriteQueue(queue.path, queue.entries);
+            return;
+        }
+    }
+    auto found = std::find_if(cache.entries.begin(), cache.entries.end(),
                               [&](const ApiRequest& entry) { return entry.id == requestData.id; });
-    if (found != queue.entries.end()) queue.entries.erase(found);
-    WriteQueue(queue.path, queue.entries);
+    if (found == cache.entries.end()) return;
+    cache.texts.erase(cache.texts.begin() + (found - cache.entries.begin()));
+    cache.entries.erase(found);
+    cache.pendingPops.push_back(requestData.id);
+    Engine::Runtime* runtime = Engine::Runtime::CurrentOrNull();
+    if (!runtime) {
+        FlushQueue();
+        return;
+    }
+    if (cache.flushRuntime == runtime) return;  // already booked for this frame
+    CancelFlush();
+    cache.flushRuntime = runtime;
+    cache.flushSystem = runtime->AddSystem(Engine::FramePhase::EndOfFrame, [] { FlushQueue(); });
+}
+
+void FileManager::FlushQueue() {
+    QueueCache& cache = TheQueueCache();
+    CancelFlush();
+    if (cache.pendingPops.empty()) return;
+    if (cache.valid && CacheMatches(cache.path)) {
+        // The entries kept are the file's, less these removals: their stored texts make the file.
+        auto written = Engine::Store::WriteRecordBody(DataFolder::Current(), cache.path, RecordForms::QueueBody(cache.texts));
+        if (Saved(cache.path, written)) {
+            cache.valid = Identify(cache.path, cache);
+            cache.pendingPops.clear();
+        } else {
+            cache.valid = false;  // the removals are tried again from the file at the next pop or write
+        }
+        return;
+    }
+    // Someone else replaced the file meanwhile: take it as it is now, less these removals.
+    auto queue = ReadQueue();
+    if (queue.state == QueueState::Ok) WriteQueue(queue.path, queue.entries);
+    cache.pendingPops.clear();
 }
 
 }  // namespace Quendle::Container

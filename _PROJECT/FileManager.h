@@ -41,6 +41,7 @@ public:
     Engine::Ref<GlobalData> globalData;  // taken when the store wakes, for the stage-2 sound lists
 
     void Awake() override;
+    void OnDestroy() override;
 
     // The full path of a file of the store, its folder created: the data folder itself when
     // `username` is empty, "{data}/{user}/" when `stage` is -1, else "{data}/{user}/stage{n}/",
@@ -90,8 +91,12 @@ public:
     // run; a newer game-score upload of the same attempt (game, attempt time, level) replaces
     // the stored one.
     void InsertRequest(ApiRequest& requestData);
-    // Removes the stored entry with the request's id.
+    // Removes the stored entry with the request's id. The removals of one frame are written
+    // together, as one rewrite at the end of the frame (at once when no frame loop runs); until
+    // then every read of the queue already leaves them out.
     void PopRequest(const ApiRequest& requestData);
+    // Writes the removals not written yet (the end of the frame, or the store going, does it).
+    static void FlushQueue();
 
     // Forgets the ids given out in this run (tests).
     static void ResetIds() { lastId_ = 0; }
@@ -104,9 +109,16 @@ private:
         std::string path;
     };
 
-    std::optional<std::string> UserPath(PathTypes type, const std::string& username, int stage, const char* what);
-    QueueRead ReadQueue();
-    bool WriteQueue(const std::string& path, const std::vector<ApiRequest>& queue);
+    // The path of a user's file; its folder is made only for a save, so that looking for the
+    // files of a name that has none leaves nothing behind.
+    enum class Use { Save, Look };
+    std::optional<std::string> UserPath(PathTypes type, const std::string& username, int stage, const char* what,
+                                        Use use);
+    static std::optional<std::string> PathOf(PathTypes type, const std::string& username, int stage, bool makeFolder);
+    static QueueRead ReadQueue();
+    static bool WriteQueue(const std::string& path, const std::vector<ApiRequest>& queue);
+    // Writes entries whose stored texts are known (one text an entry, in order).
+    static bool WriteQueueTexts(const std::string& path, std::vector<ApiRequest> entries, std::vector<std::string> texts);
     std::int64_t NextId(const std::vector<ApiRequest>& stored);
     GlobalData& Settings();
 

@@ -17,6 +17,11 @@ bool Played(const Engine::Store::Preferences& preferences, const std::string& ke
 
 }  // namespace
 
+GlobalData::BuildSettings& GlobalData::Build() {
+    static BuildSettings settings;
+    return settings;
+}
+
 std::string GlobalData::KeyboardKey(int stage) {
     return Engine::Format("Assets/Submodules/QDL_WB/Resources_moved/keyboard_stage{0}.json", stage);
 }

@@ -19,7 +19,15 @@ class GlobalData final : public HubService<GlobalData> {
 public:
     static constexpr const char* kObjectName = "GlobalData";
 
-    bool ReleaseBuild = true;  // true: the live back-end; false: the staging one
+    // The build's release switch as the program's settings give it. Read as each GlobalData is
+    // made, so the version text and the back-end client see it from the first wake on.
+    struct BuildSettings {
+        bool releaseBuild = true;
+    };
+    static BuildSettings& Build();
+    static void ResetBuild() { Build() = BuildSettings{}; }
+
+    bool ReleaseBuild = Build().releaseBuild;  // true: the live back-end; false: the staging one
     std::string versionNumber = "Version 23.10.08";  // "STAGING " in front when not a release build
     std::string WordBuilderPath;
     std::string SoundsAndSymbolsPath;

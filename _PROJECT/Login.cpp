@@ -3,10 +3,13 @@
 #include "_PROJECT/FileManager.h"
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/Network.h"
+#include "_PROJECT/SceneTable.h"
 #include "_PROJECT/StickerSync.h"
 #include "_PROJECT/User.h"
+#include "_PROJECT/UserFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Text.h"
 #include "engine/store/PasswordVerifier.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/SecretStore.h"
@@ -24,6 +27,16 @@ T& Live(Engine::Ref<T>& ref) {
 }  // namespace
 
 std::string Login::VerifierName(const std::string& username) { return "verifier/" + username; }
+std::string Login::AccountName(const std::string& typedName) { return "account/" + typedName; }
+
+std::string Login::UserOf(const std::string& typedName) {
+    auto known = Engine::Store::SecretStore::Instance().Get(AccountName(typedName));
+    return known && !known->Empty() ? std::string(known->View()) : typedName;
+}
+
+bool Login::IsUsable(const Models::UserData& record) {
+    return LevelCount(record.stage) > 0 && record.unlockedLevel >= 0 && record.unlockedLevel <= LevelCount(record.stage);
+}
 
 void Login::Start() {
     if (auto* exit = exitBtn.Get()) exit->gameObject().SetActive(false);
@@ -40,10 +53,19 @@ void Login::Start() {
     if (auto* v = versionNumber.Get()) v->SetText(Live(globalData).versionNumber);
 }
 
-void Login::OnLoginClicked() { StartRoutine(SignIn()); }
+void Login::OnLoginClicked() {
+    // One attempt at a time: a second click while one runs would route twice.
+    if (busy_) return;
+    StartRoutine(SignIn());
+}
+
+Login::HelpSettings& Login::Help() {
+    static HelpSettings settings;
+    return settings;
+}
 
 void Login::OnHelpClicked() {
-    ShowDialog("Need Help?", "Please contact us at " + supportEmail + " or visit " + supportWebSite + ".");
+    ShowDialog("Need Help?", "Please contact us at " + Help().supportEmail + " or visit " + Help().supportWebSite + ".");
     Engine::Log::Info("User has requested help");
 }
 
@@ -52,7 +74,7 @@ void Login::OnExitClicked() { Engine::Application::Quit(); }
 void Login::DismissErrorDialog() {
     if (warning) {
         warning = false;
-        RouteByRole();
+        RouteByRole(Network::DeadlineFromNow());
         return;
     }
     if (auto* d = errorDialog.Get()) {
@@ -62,6 +84,8 @@ void Login::DismissErrorDialog() {
 }
 
 void Login::ShowDialog(const std::string& title, const std::string& text) {
+    // A dialog ends the attempt, or (a warning) leaves the rest to its dismissal.
+    busy_ = false;
     ShowLoading(false);
     if (auto* t = errorTitleText.Get()) t->SetText(title);
     if (auto* t = errorText.Get()) t->SetText(text);
@@ -78,11 +102,14 @@ void Login::ShowLoading(bool show) {
     auto* overlay = loadingImage.Get();
     if (!overlay) return;
     overlay->alpha = show ? 1.0f : 0.0f;
+    // While shown it covers the whole screen and takes every click; hidden, it takes none.
+    overlay->blocksRaycasts = show;
     if (show) overlay->transform().SetAsLastSibling();
     else overlay->transform().SetAsFirstSibling();
 }
 
 Engine::Routine Login::SignIn() {
+    busy_ = true;
     ShowLoading(true);
     std::string name = usernameInputField ? usernameInputField->text() : std::string();
     std::string password = passwordInputField ? passwordInputField->text() : std::string();
@@ -94,45 +121,76 @@ Engine::Routine Login::SignIn() {
         ShowErrorDialog("Username cannot be empty");
         co_return;
     }
+    // The user's files live in a folder named after him: a name the store cannot keep is
+    // refused before anything is sent, rather than played with nothing saved.
+    const std::string signedIn = UserOf(name);
+    if (!UserFolder(signedIn)) {
+        ShowErrorDialog("This username cannot be used on this device. Please check it and try again.");
+        co_return;
+    }
     numberOfCompleteRequests = 0;
     cancelLogin = false;
     warning = false;
     accepted_ = false;
+    rejected_ = false;
+    downloads_.clear();
     typedName_ = name;
     typedPassword_ = Engine::Store::Secret(password);
+    deadline_ = Network::DeadlineFromNow();
 
     User& u = Live(user);
-    u.Username = name;
+    u.Username = signedIn;
     auto run = std::make_shared<RequestRun>();
-    co_await Live(network).MakeRequest(ApiRequest(name, LoginDto(name, password), RequestTypes::LOGIN, ListenerRef(this)), run);
+    run->deadline = deadline_;
+    co_await Live(network).MakeRequest(ApiRequest(signedIn, LoginDto(name, password), RequestTypes::LOGIN, ListenerRef(this)), run);
 
-    if (run->requestSuccessful) {
-        if (accepted_) {
-            co_await Engine::Until([this] { return numberOfCompleteRequests >= 4; });
-            typedPassword_.Wipe();
-            ShowLoading(false);
-            RouteByRole();
-        }
+    if (run->requestSuccessful && accepted_) {
+        // Every download ends by the attempt's deadline; one that ends without an outcome
+        // (it cannot, right after a sign-in) does not hold the screen either.
+        co_await Engine::Until([this] {
+            if (numberOfCompleteRequests >= 4) return true;
+            for (auto& d : downloads_)
+                if (!d->IsDone()) return false;
+            return true;
+        });
         typedPassword_.Wipe();
-        co_return;  // rejected: the listener has shown the dialog
+        ShowLoading(false);
+        RouteByRole(deadline_);
+        co_return;
+    }
+    if (run->requestSuccessful && rejected_) {
+        typedPassword_.Wipe();
+        co_return;  // the listener has shown the dialog
     }
 
-    // No answer (or the back-end failed): sign in from the local store, if this device has
-    // seen this user sign in online with this password.
-    auto stored = Live(fileManager).LoadUserData(name);
-    auto verifier = Engine::Store::SecretStore::Instance().Get(VerifierName(name));
+    // No answer (or the back-end failed, or its answer could not be used): sign in from the
+    // local store, if this device has seen this user sign in online with this password.
+    auto stored = Live(fileManager).LoadUserData(signedIn);
+    auto verifier = Engine::Store::SecretStore::Instance().Get(VerifierName(signedIn));
     bool matches = stored && verifier && Engine::Store::PasswordVerifier::Check(verifier->View(), password);
     typedPassword_.Wipe();
+    if (matches && !IsUsable(*stored)) {
+        // A record whose stage or level the program does not have could route nowhere.
+        Engine::Log::Warning(Engine::Format("The stored user record of {0} names stage {1}, level {2}; it is not used",
+                                            signedIn, stored->stage, stored->unlockedLevel));
+        matches = false;
+    }
     if (!matches) {
         ShowErrorDialog("Unable to login. Please check your username and password or try again later.");
         co_return;
     }
+    u.Username = signedIn;
     u.newUserFromLocalData(*stored);
-    Prefs().SetString("CurrentUsername", name);
+    Prefs().SetString("CurrentUsername", signedIn);
     LoadLocalData();
 }
 
-void Login::StartDownload(ApiRequest request) { StartRoutine(Live(network).MakeRequest(std::move(request))); }
+void Login::StartDownload(ApiRequest request) {
+    auto run = std::make_shared<RequestRun>();
+    run->deadline = deadline_;
+    downloads_.push_back(run);
+    StartRoutine(Live(network).MakeRequest(std::move(request), run));
+}
 
 void Login::DataRecieved(RequestTypes type, const std::string& message, const ResponseData& data, bool success) {
     User& u = Live(user);
@@ -142,14 +200,19 @@ void Login::DataRecieved(RequestTypes type, const std::string& message, const Re
                 const auto* answer = std::get_if<JsonObjects::UserData>(&data);
                 if (!answer) break;
                 u.newUser(*answer, message);
+                // The user record, the verifier and every other file of the user go under the
+                // name the back-end gave; the typed name, when it differs, leads to it.
                 Live(fileManager).SaveUserData(u.Username, u.GetUserData());
-                // The verifier lets this user sign in on this device without a connection.
+                auto& secrets = Engine::Store::SecretStore::Instance();
                 if (auto made = Engine::Store::PasswordVerifier::Make(typedPassword_.View())) {
-                    if (auto put = Engine::Store::SecretStore::Instance().Put(VerifierName(typedName_), *made); !put)
+                    if (auto put = secrets.Put(VerifierName(u.Username), *made); !put)
                         Engine::Log::Warning("The offline sign-in could not be prepared: " + put.Error());
                 } else {
                     Engine::Log::Warning("The offline sign-in could not be prepared.");
                 }
+                auto linked = typedName_ == u.Username ? secrets.Erase(AccountName(typedName_))
+                                                       : secrets.Put(AccountName(typedName_), u.Username);
+                if (!linked) Engine::Log::Warning("The offline sign-in could not be prepared: " + linked.Error());
                 Live(network).CheckQueue();
                 StartDownload(ApiRequest(u.Username, LevelScoreDto(u.Stage, u.UnlockedLevel), RequestTypes::GET_LEVEL_SCORES,
                                          ListenerRef(this)));
@@ -157,6 +220,7 @@ void Login::DataRecieved(RequestTypes type, const std::string& message, const Re
                 StartDownload(ApiRequest(u.Username, {}, RequestTypes::GET_STICKERS, ListenerRef(this)));
                 accepted_ = true;
             } else if (message == "INVALID_CREDENTIALS") {
+                rejected_ = true;
                 ShowErrorDialog("Please check that username and password are entered correctly.");
             }
             break;
@@ -241,14 +305,14 @@ void Login::LoadLocalData() {
     ShowWarningDialog("Unable to connect to the server. Local data will be used until a connection can be established.");
 }
 
-void Login::RouteByRole() {
+void Login::RouteByRole(double deadline) {
     User& u = Live(user);
     const std::string& role = u.UserRole();
     if (role == "Learner") {
         if (auto* f = usernameInputField.Get()) f->SetText("");
         if (auto* f = passwordInputField.Get()) f->SetText("");
         switch (u.Stage) {
-            case 1: StartRoutine(RouteStage1Learner()); break;
+            case 1: StartRoutine(RouteStage1Learner(deadline)); break;
             case 2: Engine::SceneManager::LoadSceneAsync("Stage2LevelSelectScene"); break;
             case 3: Engine::SceneManager::LoadScene("Stage3LevelSelectScene"); break;
             case 4: Engine::SceneManager::LoadScene("Stage4LevelSelectScene"); break;
@@ -263,12 +327,15 @@ void Login::RouteByRole() {
     }
 }
 
-Engine::Routine Login::RouteStage1Learner() {
+Engine::Routine Login::RouteStage1Learner(double deadline) {
+    // The check can take a while on a slow line: the form stays covered meanwhile.
+    busy_ = true;
+    ShowLoading(true);
     auto connected = std::make_shared<std::optional<bool>>();
     // The callback is named before the wait: g++ 12 mishandles lambda temporaries with
     // captures inside a co_await expression.
     std::function<void(bool)> report = [connected](bool ok) { *connected = ok; };
-    auto check = Live(network).checkInternetConnection(report);
+    auto check = Live(network).checkInternetConnection(report, deadline);
     co_await check;
     std::string introKey = Prefs().GetString("CurrentUsername") + ".PlayedS1Intro";
     bool seen = Prefs().HasKey(introKey) && Prefs().GetInt(introKey) != 0;

@@ -2,8 +2,11 @@
 
 #include "_PROJECT/FileManager.h"
 #include "_PROJECT/GlobalData.h"
+#include "_PROJECT/SceneTable.h"
+#include "_PROJECT/UserFolder.h"
 #include "_PROJECT/User.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Text.h"
 #include "engine/json/Json.h"
 #include "engine/net/Http.h"
@@ -22,6 +25,39 @@ constexpr const char* kNullToken = "NULL_TOKEN";
 
 bool Contains(const std::string& text, const char* fragment) { return text.find(fragment) != std::string::npos; }
 
+double Now() {
+    auto* runtime = Engine::Runtime::CurrentOrNull();
+    return runtime ? runtime->unscaledTime() : 0.0;
+}
+
+// Done once the transfer has completed, or once the deadline has passed.
+std::function<bool()> AnswerOrDeadline(std::shared_ptr<Engine::Http::Transfer> transfer, std::optional<double> deadline) {
+    return [transfer = std::move(transfer), deadline] { return transfer->IsDone() || (deadline && Now() >= *deadline); };
+}
+
+// The transfer's result; a transfer still out at its deadline is let go and counts as unanswered.
+Engine::Http::Response Outcome(Engine::Http::Transfer& transfer) {
+    if (transfer.IsDone()) return transfer.Result();
+    transfer.Abort();
+    return Engine::Http::Response::NoAnswerWith("No answer within the time allowed");
+}
+
+// The name a sign-in answer signs in: a learner's user name or a teacher's e-mail address.
+std::string SignedInName(const JsonObjects::UserData& record, const std::string& role) {
+    return role == "Learner" ? record.data.learner.username : record.data.learner.email;
+}
+
+// Why a sign-in answer cannot be taken, or empty: its stage and level must be ones the program
+// has, and its name one that the store can keep the user's files under.
+std::string Refusal(const JsonObjects::UserData& record, const std::string& role) {
+    const Learner& learner = record.data.learner;
+    if (LevelCount(learner.stage) == 0) return Engine::Format("stage {0} does not exist", learner.stage);
+    if (learner.level < 0 || learner.level > LevelCount(learner.stage))
+        return Engine::Format("level {0} does not exist in stage {1}", learner.level, learner.stage);
+    if (!UserFolder(SignedInName(record, role))) return "the user's name cannot be kept on this device";
+    return {};
+}
+
 // The HTTP client's error text for a failed call; an answer with a bad code has none of its
 // own, so its status line stands in.
 std::string ErrorText(const Engine::Http::Response& r) {
@@ -37,6 +73,8 @@ BackendSettings& Network::Settings() {
     return settings;
 }
 void Network::ResetSettings() { Settings() = BackendSettings{}; }
+
+double Network::DeadlineFromNow() { return Now() + Settings().totalTimeoutMs / 1000.0; }
 
 void Network::Awake() {
     if (!RegisterOnWake()) return;
@@ -148,6 +186,10 @@ std::optional<Engine::Http::Request> Network::BuildDataRequest(const ApiRequest&
 }
 
 Engine::Routine Network::DataTask(ApiRequest request, std::shared_ptr<RequestRun> run) {
+    // A download ends by its deadline, the sign-in's or its own; an upload retries for as long
+    // as the back-end answers 504, and is queued when it fails otherwise.
+    std::optional<double> deadline = run->deadline;
+    if (!deadline && !IsUpload(request.type)) deadline = DeadlineFromNow();
     for (;;) {
         // Checked again before every retry: a user who switched to another stage sends nothing.
         User& u = TheUser();
@@ -156,9 +198,10 @@ Engine::Routine Network::DataTask(ApiRequest request, std::shared_ptr<RequestRun
         if (!http) co_return;
         if (auto token = u.Token()) http->AddHeader("Authorization", *token);
         auto transfer = Engine::Http::Send(std::move(*http));
-        co_await Engine::Completion(transfer);
-        const Engine::Http::Response answer = transfer->Result();
-        if (answer.HasAnswer() && answer.status == 504) {
+        Engine::Until wait(AnswerOrDeadline(transfer, deadline));
+        co_await wait;
+        const Engine::Http::Response answer = Outcome(*transfer);
+        if (answer.HasAnswer() && answer.status == 504 && !(deadline && Now() + 2 >= *deadline)) {
             Engine::Log::Info("Request timed out. Retrying...");
             co_await Engine::RealSeconds(2);
             continue;
@@ -246,13 +289,16 @@ Engine::Routine Network::LogOutStep(ApiRequest request, std::shared_ptr<RequestR
     auto http = Engine::Http::Request::Get(logOutUrl());
     http.AddHeader("Authorization", "Bearer " + *token);
     auto transfer = Engine::Http::Send(std::move(http));
-    co_await Engine::Completion(transfer);
-    const auto& answer = transfer->Result();
+    Engine::Until wait(AnswerOrDeadline(transfer, run->deadline));
+    co_await wait;
+    const Engine::Http::Response answer = Outcome(*transfer);
     if (!answer.HasAnswer() || answer.status == 500) {
         run->requestSuccessful = false;
         co_return;
     }
-    if (answer.body.size() < 11) {
+    // A redirect or a refusal has not logged anyone out, whatever its text.
+    const bool accepted = answer.status >= 200 && answer.status < 300;
+    if (accepted && answer.body.size() < 11) {
         run->requestSuccessful = true;
         Engine::Log::Info("Log Out Successful");
     } else {
@@ -262,6 +308,8 @@ Engine::Routine Network::LogOutStep(ApiRequest request, std::shared_ptr<RequestR
 }
 
 Engine::Routine Network::SignInTask(ApiRequest request, std::shared_ptr<RequestRun> run) {
+    // One deadline for the whole sign-in: a slow back-end costs it once, not once per step.
+    if (!run->deadline) run->deadline = DeadlineFromNow();
     // The log-out step decides nothing: the sign-in follows in every case.
     request.type = RequestTypes::LOG_OUT;
     co_await LogOutStep(request, run);
@@ -273,12 +321,16 @@ Engine::Routine Network::SignInTask(ApiRequest request, std::shared_ptr<RequestR
         SendResult(request, kNetworkError, {}, false);
         co_return;
     }
-    auto http = Engine::Http::Request::Post(loginUrl());
-    http.AddField("username", login->Username());
-    http.AddField("password", std::string(login->Password().View()));
-    auto transfer = Engine::Http::Send(std::move(http));
-    co_await Engine::Completion(transfer);
-    const Engine::Http::Response answer = transfer->Result();
+    Engine::Http::Response answer = Engine::Http::Response::NoAnswerWith("No answer within the time allowed");
+    if (Now() < *run->deadline) {
+        auto http = Engine::Http::Request::Post(loginUrl());
+        http.AddField("username", login->Username());
+        http.AddField("password", std::string(login->Password().View()));
+        auto transfer = Engine::Http::Send(std::move(http));
+        Engine::Until wait(AnswerOrDeadline(transfer, run->deadline));
+        co_await wait;
+        answer = Outcome(*transfer);
+    }
     if (!answer.HasAnswer() || answer.status == 500) {
         run->requestSuccessful = false;
         Engine::Log::Info("Error While Sending: " + ErrorText(answer));
@@ -302,11 +354,21 @@ Engine::Routine Network::SignInTask(ApiRequest request, std::shared_ptr<RequestR
     // A teacher's record carries an e-mail address; a learner whose name or details merely
     // contain the word "email" stays a learner.
     std::string role = record->data.learner.email.empty() ? "Learner" : "Teacher";
+    if (std::string why = Refusal(*record, role); !why.empty()) {
+        // Such a user could not be shown a map, nor have his progress kept: taken like an
+        // unreadable answer, with nothing saved.
+        run->requestSuccessful = false;
+        Engine::Log::Info("Error While Sending: the sign-in answer cannot be used: " + why);
+        SendResult(request, kNetworkError, {}, false);
+        co_return;
+    }
     SendResult(request, role, *record, true);
 
-    Store().SaveToken(TheUser().Username, record->data.token);
+    // Every file and key of the user goes under the one name the back-end knows him by.
+    const std::string name = SignedInName(*record, role);
+    Store().SaveToken(name, record->data.token);
     auto& prefs = Engine::Store::Preferences::Instance();
-    prefs.SetString("CurrentUsername", login->Username());
+    prefs.SetString("CurrentUsername", name);
     if (auto put = Engine::Store::SecretStore::Instance().Put("CurrentPassword", login->Password().View()); !put)
         Engine::Log::Warning("The password could not be remembered: " + put.Error());
     (void)prefs.Save();
@@ -351,10 +413,12 @@ void Network::CheckQueue() {
     }
 }
 
-Engine::Routine Network::checkInternetConnection(std::function<void(bool)> action) {
+Engine::Routine Network::checkInternetConnection(std::function<void(bool)> action, std::optional<double> deadline) {
+    if (!deadline) deadline = DeadlineFromNow();
     auto transfer = Engine::Http::Send(Engine::Http::Request::Get(healthCheckUrl()));
-    co_await Engine::Completion(transfer);
-    const auto& r = transfer->Result();
+    Engine::Until wait(AnswerOrDeadline(transfer, deadline));
+    co_await wait;
+    const Engine::Http::Response r = Outcome(*transfer);
     bool connected = r.HasAnswer() && r.status < 400;
     if (action) action(connected);
 }

@@ -28,12 +28,19 @@ struct BackendSettings {
     std::string liveBaseUrl = "https://live.quendle.example";
     std::string stagingBaseUrl = "https://staging.quendle.example";
     std::string overrideBaseUrl;  // empty: none
+    // The limit of a whole sign-in (its log-out step, the sign-in, its downloads with their
+    // retries and the connection check before routing) and of any download; then the call
+    // counts as unanswered.
+    int totalTimeoutMs = 30'000;
 };
 
 // The outcome flag of one run of MakeRequest; a caller reads its own run's value once done.
 struct RequestRun {
     bool requestSuccessful = false;
     bool done = false;
+    // When set, the run's call gives up at this time (the runtime's unscaled seconds) and counts
+    // as unanswered: no answer yet, or only gateway time-outs. A whole sign-in shares one.
+    std::optional<double> deadline;
     bool IsDone() const { return done; }
 };
 
@@ -68,8 +75,12 @@ public:
     std::shared_ptr<RequestRun> Send(ApiRequest request);
 
     // The connection check: GET the health check, then action(true) when an answer below 400
-    // arrived and action(false) otherwise. No retry.
-    Engine::Routine checkInternetConnection(std::function<void(bool)> action);
+    // arrived and action(false) otherwise. No retry. It waits until the deadline (the
+    // runtime's unscaled seconds), by default the total time-out from now.
+    Engine::Routine checkInternetConnection(std::function<void(bool)> action,
+                                            std::optional<double> deadline = std::nullopt);
+    // The runtime's unscaled seconds a call started now may take: now plus the total time-out.
+    static double DeadlineFromNow();
 
     // Replays the signed-in user's entries of the offline queue, all at once.
     void CheckQueue();

@@ -224,31 +224,50 @@ Engine::Result<Models::TokenData> DecodeTokenData(std::string_view text) {
     return Models::TokenData(token->get<std::string>());
 }
 
-Engine::Result<std::string> EncodeQueueData(const Models::QueueData& record) {
-    Engine::Json::Value entries = Engine::Json::Value::array();
-    for (const auto& request : record.Queue) {
-        auto entry = PayloadCodec::Encode(request);
-        if (!entry) return Engine::Fail(entry.Error());
-        entries.push_back(std::move(*entry));
-    }
-    Engine::Json::Value root = Engine::Json::Value::object();
-    root["Queue"] = std::move(entries);
-    return Engine::Json::Dump(root);
+Engine::Result<std::string> EncodeQueueEntry(const ApiRequest& request) {
+    auto entry = PayloadCodec::Encode(request);
+    if (!entry) return Engine::Fail(entry.Error());
+    return Engine::Json::Dump(*entry);
 }
 
-Engine::Result<Models::QueueData> DecodeQueueData(std::string_view body) {
+std::string QueueBody(const std::vector<std::string>& entryTexts) {
+    std::size_t size = 12;
+    for (const auto& text : entryTexts) size += text.size() + 1;
+    std::string body;
+    body.reserve(size);
+    body += "{\"Queue\":[";
+    for (std::size_t i = 0; i < entryTexts.size(); ++i) {
+        if (i) body += ',';
+        body += entryTexts[i];
+    }
+    body += "]}";
+    return body;
+}
+
+Engine::Result<std::string> EncodeQueueData(const Models::QueueData& record) {
+    std::vector<std::string> texts;
+    texts.reserve(record.Queue.size());
+    for (const auto& request : record.Queue) {
+        auto text = EncodeQueueEntry(request);
+        if (!text) return Engine::Fail(text.Error());
+        texts.push_back(std::move(*text));
+    }
+    return QueueBody(texts);
+}
+
+Engine::Result<QueueDecoding> DecodeQueueData(std::string_view body) {
     auto root = Engine::Json::Parse(body);
     if (!root) return Engine::Fail(root.Error());
     if (!root->is_object()) return Engine::Fail("the queue record is not an object");
     auto entries = root->find("Queue");
     if (entries == root->end() || !entries->is_array()) return Engine::Fail("the queue record has no entry list");
-    Models::QueueData record;
+    QueueDecoding decoded;
     for (const auto& entry : *entries) {
         auto request = PayloadCodec::Decode(entry);
-        if (!request) return Engine::Fail(request.Error());
-        record.Queue.push_back(std::move(*request));
+        if (request) decoded.record.Queue.push_back(std::move(*request));
+        else decoded.unreadable.push_back(request.Error());
     }
-    return record;
+    return decoded;
 }
 
 }  // namespace RecordForms

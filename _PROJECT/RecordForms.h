@@ -26,7 +26,18 @@ Engine::Result<Models::TokenData> DecodeTokenData(std::string_view text);
 
 // Fails for a request whose payload may not be stored (a sign-in form, with its password).
 Engine::Result<std::string> EncodeQueueData(const Models::QueueData& record);
-// Fails when any entry cannot be read back whole: a queue is read completely or not at all.
-Engine::Result<Models::QueueData> DecodeQueueData(std::string_view body);
+// The same in two steps, so that a store can keep each entry's text and write a queue again
+// without encoding the entries that did not change: one entry, then a body of entry texts.
+Engine::Result<std::string> EncodeQueueEntry(const ApiRequest& request);
+std::string QueueBody(const std::vector<std::string>& entryTexts);
+// A queue read back: every entry that could be read whole, in order, and why each of the
+// others could not.
+struct QueueDecoding {
+    Models::QueueData record;
+    std::vector<std::string> unreadable;
+};
+// Fails only when the body is not a queue record at all; an entry that cannot be read back
+// whole is left out and listed, so one bad entry never costs the others.
+Engine::Result<QueueDecoding> DecodeQueueData(std::string_view body);
 
 }  // namespace Quendle::Container::RecordForms

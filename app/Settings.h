@@ -12,7 +12,11 @@ struct ProgramSettings {
     std::string stagingBaseUrl = "https://staging.quendle.example";
     bool releaseBuild = true;
     int connectTimeoutMs = 10'000;
-    int totalTimeoutMs = 30'000;
+    int totalTimeoutMs = 30'000;  // also the limit of a whole sign-in
+    long long maxAnswerBytes = 8ll << 20;  // a larger answer from the back-end is a failed one
+    // Where the sign-in screen's help text sends the user.
+    std::string supportEmail = "support@quendle.example";
+    std::string supportWebSite = "https://www.quendle.example";
     // Level video links by name ("s1l1a" intro, "s1l1b" outro, "s1_intro"); unnamed ones keep
     // their defaults.
     std::map<std::string, std::string> videoLinks;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "_PROJECT/GlobalData.h"
+#include "_PROJECT/Login.h"
 #include "_PROJECT/Network.h"
 #include "_PROJECT/SceneTable.h"
 #include "_PROJECT/VideoLinks.h"
@@ -24,6 +25,7 @@
 #include "engine/net/Http.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Preferences.h"
+#include "engine/store/SecretStore.h"
 
 namespace {
 
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data, ec);
     std::filesystem::permissions(data, std::filesystem::perms::owner_all, ec);
     Engine::Store::DataFolder::SetCurrent(data);
+    // Writes cut short by a crash or a kill leave their temporary files behind.
+    Engine::Store::DataFolder::Current().SweepTemporaries();
+    Engine::Store::SecretStore::Instance().SweepTemporaries();
 
     std::string settingsPath = options->settings.empty() ? (data / "quendle.json").string() : options->settings;
     auto settings = Quendle::App::LoadSettings(settingsPath, error);
@@ -85,12 +90,16 @@ int main(int argc, char** argv) {
     Engine::Http::CurlSettings curl;
     curl.connectTimeoutMs = settings.connectTimeoutMs;
     curl.totalTimeoutMs = settings.totalTimeoutMs;
+    if (settings.maxAnswerBytes > 0) curl.maxBodyBytes = static_cast<std::size_t>(settings.maxAnswerBytes);
     Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>(curl));
     auto& backend = Quendle::Container::Network::Settings();
     backend.liveBaseUrl = settings.liveBaseUrl;
     backend.stagingBaseUrl = settings.stagingBaseUrl;
     backend.overrideBaseUrl = options->backend;
-    Quendle::Container::GlobalData::Instance().ReleaseBuild = settings.releaseBuild;
+    backend.totalTimeoutMs = settings.totalTimeoutMs;
+    // Before anything makes the hub's settings: they read the switch as they wake.
+    Quendle::Container::GlobalData::Build().releaseBuild = settings.releaseBuild;
+    Quendle::Container::Login::Help() = {settings.supportEmail, settings.supportWebSite};
     Quendle::Container::VideoLinks::Instance().Apply(settings.videoLinks);
 
     std::optional<std::vector<Quendle::App::ScriptCommand>> script;

@@ -81,6 +81,9 @@ Account ReadAccount(const Statement& row) {
 Store::Store(const std::string& path, PasswordCost cost)
     : path_(path), cost_(cost), unknownLoginHash_(HashPassword("no such account", cost)), db_(path) {
     db_.Execute("PRAGMA foreign_keys = ON");
+    // A commit then costs one flush of the log instead of several: a client replaying a long
+    // queue is not held up, and every answered upload is still on disk.
+    db_.Execute("PRAGMA journal_mode = WAL");
     CreateSchema();
 }
 

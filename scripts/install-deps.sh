@@ -9,6 +9,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg xdg-utils
   libbox2d-dev
   python3
+  zlib1g-dev clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

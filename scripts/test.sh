@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the sample content, then builds everything and runs every test twice: a normal
-# build and one with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build and one with AddressSanitizer and UndefinedBehaviorSanitizer; then runs the fuzz
+# targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -18,4 +19,8 @@ if [ "${QUENDLE_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake --build build/asan -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
+fi
+
+if [ "${QUENDLE_SKIP_FUZZ:-0}" != "1" ]; then
+  ./scripts/fuzz.sh
 fi

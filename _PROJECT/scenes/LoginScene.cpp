@@ -15,9 +15,12 @@ void BuildLoginScene(Scene& scene) {
     auto& login = scene.CreateObject("Login").AddComponent<Login>();
 
     // Hidden panels come first, so they lie behind the form until they are brought forward.
+    // The busy overlay: a dimming pane over the whole screen, so that nothing can be clicked
+    // while a sign-in runs, and the spinner.
     auto& loading = Ui::AddRect(canvasObject, "LoadingImage", {.position = {}, .size = {1920, 1080}});
+    Ui::AddImage(loading, "Cover", {.rect = {.position = {}, .size = {1920, 1080}}, .color = {0, 0, 0, 0.4f}});
     Ui::AddImage(loading, "Spinner", {.rect = {.position = {}, .size = {120, 120}}}).gameObject().AddComponent<Ui::Spinner>();
-    login.loadingImage = &Ui::AddCanvasGroup(loading, 0);
+    login.loadingImage = &Ui::AddCanvasGroup(loading, 0, true, false);
 
     auto& dialog = Ui::AddRect(canvasObject, "ErrorDialog", {.position = {}, .size = {900, 500}});
     Ui::AddImage(dialog, "Panel", {.rect = {.position = {}, .size = {900, 500}}});

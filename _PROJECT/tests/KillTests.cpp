@@ -3,6 +3,7 @@
 #include "tests/HubFixture.h"
 
 #include "engine/core/Text.h"
+#include "engine/store/tests/KillCount.h"
 
 #include <atomic>
 #include <chrono>
@@ -68,15 +69,14 @@ TEST_F(KilledStore, FilesAreAlwaysTheOldOrTheNewRecord) {
     ASSERT_TRUE(round(1));
     const auto roundTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - timed);
 
-    constexpr int kMaxKills = 400;
-    const auto budget = std::chrono::seconds(3);
+    const int wanted = ::StoreTest::KillsToRun(200);
     const auto start = std::chrono::steady_clock::now();
     std::mt19937 random(20261226);
     std::uniform_int_distribution<long> spin(0, 3 * roundTime.count() + 100);  // microseconds before the kill
     int kills = 0, tablesSeen[2] = {0, 0}, queueStates[2] = {0, 0}, leftovers = 0;
     long iterations = 0;
 
-    for (; kills < kMaxKills && std::chrono::steady_clock::now() - start < budget; ++kills) {
+    for (; kills < wanted; ++kills) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -132,7 +132,7 @@ TEST_F(KilledStore, FilesAreAlwaysTheOldOrTheNewRecord) {
     RecordProperty("kills", kills);
     RecordProperty("iterations", static_cast<int>(iterations));
     RecordProperty("leftovers", leftovers);
-    EXPECT_GE(kills, 10);
+    EXPECT_EQ(kills, wanted);
     // The kills landed while the writer was busy: both versions of each file were seen.
     EXPECT_GT(iterations, 0);
     EXPECT_GT(tablesSeen[0], 0);

@@ -11,6 +11,7 @@
 #include "engine/net/CurlTransport.h"
 #include "engine/net/FakeTransport.h"
 #include "engine/net/Http.h"
+#include "engine/store/SecretStore.h"
 
 using namespace Quendle::Container;
 using Quendle::Backend::Fault;
@@ -332,18 +333,28 @@ TEST_F(ScriptedNetworkTest, LogOutAnswersShorterThanElevenCharactersMeanLoggedOu
     const std::string login = R"({"data":{"learner":{"username":"ann","stage":1,"level":2},"token":"t0k"}})";
     fake_->Script("http://127.0.0.1:9/api/learner/login", Engine::Http::FakeReply::Answer(200, login));
     struct Case {
+        int status;
         std::string body;
         const char* line;
-    } cases[] = {{std::string(10, 'x'), "Log Out Successful"}, {std::string(11, 'x'), "Failed To Log Out"}};
+    } cases[] = {
+        {200, std::string(10, 'x'), "Log Out Successful"},
+        {204, "", "Log Out Successful"},
+        {200, std::string(11, 'x'), "Failed To Log Out"},
+        // Only a 2xx answer logs out: a redirect or a refusal does not, however short its text.
+        {302, "", "Failed To Log Out"},
+        {401, "no", "Failed To Log Out"},
+    };
     for (auto& c : cases) {
+        SCOPED_TRACE(c.status);
         log_.Clear();
         ear_->heard.clear();
         ASSERT_TRUE(Files().SaveToken("ann", "stored-token"));
         fake_->ClearScript();
         fake_->Script("http://127.0.0.1:9/api/learner/login", Engine::Http::FakeReply::Answer(200, login));
-        fake_->Script("http://127.0.0.1:9/api/learner/logout", Engine::Http::FakeReply::Answer(200, c.body));
+        fake_->Script("http://127.0.0.1:9/api/learner/logout", Engine::Http::FakeReply::Answer(c.status, c.body));
         RunSignIn("ann");
         EXPECT_TRUE(log_.Contains(c.line)) << log_.Dump();
+        EXPECT_EQ(log_.Count("Log Out Successful") + log_.Count("Failed To Log Out"), 1);
         ASSERT_EQ(ear_->heard.size(), 1u);
         EXPECT_EQ(ear_->heard[0].message, "Learner");
     }
@@ -369,6 +380,104 @@ TEST_F(ScriptedNetworkTest, ALearnerWhoseDetailsMentionEmailStaysALearner) {
         ASSERT_EQ(ear_->heard.size(), 1u);
         EXPECT_EQ(ear_->heard[0].message, c.role);
     }
+}
+
+// A sign-in answer whose stage, level or name the program cannot keep is taken like an
+// unreadable one: a network error, and nothing saved.
+TEST_F(ScriptedNetworkTest, ASignInAnswerOutOfRangeIsRefusedAndNothingIsSaved) {
+    const char* answers[] = {
+        R"({"data":{"learner":{"username":"ann","stage":0,"level":1},"token":"t0k"}})",
+        R"({"data":{"learner":{"username":"ann","stage":5,"level":1},"token":"t0k"}})",
+        R"({"data":{"learner":{"username":"ann","stage":1,"level":-1},"token":"t0k"}})",
+        R"({"data":{"learner":{"username":"ann","stage":1,"level":12},"token":"t0k"}})",
+        R"({"data":{"learner":{"email":"t@s.test","stage":4,"level":24},"token":"t0k"}})",
+        R"({"data":{"learner":{"username":"../ann","stage":1,"level":1},"token":"t0k"}})",
+        R"({"data":{"learner":{"username":"","stage":1,"level":1},"token":"t0k"}})",
+    };
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        ear_->heard.clear();
+        fake_->ClearScript();
+        fake_->Script("http://127.0.0.1:9/api/learner/login", Engine::Http::FakeReply::Answer(200, answer));
+        auto run = std::make_shared<RequestRun>();
+        ear_->StartRoutine(
+            Network::Instance().MakeRequest(ApiRequest("ann", LoginDto("ann", "pw"), RequestTypes::LOGIN, ear_), run));
+        ASSERT_TRUE(Player().RunUntil([&] { return run->done; }, 10));
+        EXPECT_FALSE(run->requestSuccessful);
+        ASSERT_EQ(ear_->heard.size(), 1u);
+        EXPECT_EQ(ear_->heard[0].message, "NETWORK_ERROR");
+        EXPECT_FALSE(ear_->heard[0].success);
+        EXPECT_FALSE(Prefs().HasKey("CurrentUsername"));
+        EXPECT_FALSE(Engine::Store::SecretStore::Instance().Get("CurrentPassword"));
+        EXPECT_TRUE(HubTest::AllFiles(Data()).empty()) << "no token or other file is written";
+    }
+}
+
+// Downloads give up by their deadline (the sign-in's, or their own), also while the back-end
+// answers 504; uploads go on retrying.
+TEST_F(ScriptedNetworkTest, DownloadsEndByTheirDeadlineAndUploadsKeepRetrying) {
+    Network::Settings().totalTimeoutMs = 10'000;
+    auto& user = TheUser();
+    user.Username = "ann";
+    user.Stage = user.ActiveStage = 1;
+    user.SetToken("t0k");
+    struct Case {
+        const char* what;
+        Engine::Http::FakeReply reply;
+        ApiRequest request;
+        bool endsByTheDeadline;
+    } cases[] = {
+        {"a download answered 504 for ever", Engine::Http::FakeReply::Answer(504),
+         ApiRequest("ann", LevelScoreDto(1, 3), RequestTypes::GET_LEVEL_SCORES, ear_), true},
+        {"a download never answered", Engine::Http::FakeReply::Answer(200, "{}").After(1'000'000),
+         ApiRequest("ann", {}, RequestTypes::GET_STICKERS, ear_), true},
+        {"an upload answered 504 for ever", Engine::Http::FakeReply::Answer(504),
+         ApiRequest("ann", StickerDto("stage1_level1_1"), RequestTypes::SET_STICKERS, ear_), false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ear_->heard.clear();
+        fake_->ClearScript();
+        fake_->ScriptPrefix("http://127.0.0.1:9/api/learner/", c.reply);
+        auto run = std::make_shared<RequestRun>();
+        const double start = Player().runtime().unscaledTime();
+        ear_->StartRoutine(Network::Instance().MakeRequest(c.request, run));
+        Player().RunUntil([&] { return run->done; }, 30);
+        const double took = Player().runtime().unscaledTime() - start;
+        if (c.endsByTheDeadline) {
+            ASSERT_TRUE(run->done);
+            EXPECT_LE(took, 10.5);
+            ASSERT_EQ(ear_->heard.size(), 1u);
+            EXPECT_EQ(ear_->heard[0].message, "NETWORK_ERROR");
+            EXPECT_FALSE(run->requestSuccessful);
+        } else {
+            EXPECT_FALSE(run->done) << "still retrying after " << took << " s";
+            EXPECT_TRUE(ear_->heard.empty());
+        }
+    }
+}
+
+// A sign-in whose steps hang takes the no-answer path once its one deadline has passed.
+TEST_F(ScriptedNetworkTest, ASignInThatHangsEndsUnansweredByItsDeadline) {
+    Network::Settings().totalTimeoutMs = 10'000;
+    ASSERT_TRUE(Files().SaveToken("ann", "stored-token"));  // so the log-out step is sent too
+    fake_->ScriptPrefix("http://127.0.0.1:9/api/learner/", Engine::Http::FakeReply::Answer(200, "").After(1'000'000));
+    auto run = std::make_shared<RequestRun>();
+    const double start = Player().runtime().unscaledTime();
+    ear_->StartRoutine(Network::Instance().MakeRequest(ApiRequest("ann", LoginDto("ann", "pw"), RequestTypes::LOGIN, ear_), run));
+    ASSERT_TRUE(Player().RunUntil([&] { return run->done; }, 60));
+    EXPECT_LE(Player().runtime().unscaledTime() - start, 10.5);
+    ASSERT_EQ(ear_->heard.size(), 1u);
+    EXPECT_EQ(ear_->heard[0].message, "NETWORK_ERROR");
+    EXPECT_FALSE(run->requestSuccessful);
+
+    bool reported = false, connected = true;
+    ear_->StartRoutine(Network::Instance().checkInternetConnection([&](bool ok) {
+        reported = true;
+        connected = ok;
+    }));
+    ASSERT_TRUE(Player().RunUntil([&] { return reported; }, 60));
+    EXPECT_FALSE(connected);
 }
 
 TEST(NetworkAddresses, EndpointsFollowTheBuildAndTheOverride) {

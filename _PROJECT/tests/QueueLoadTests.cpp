@@ -65,6 +65,7 @@ TEST_F(QueueLoad, AThousandQueuedUploadsAreReplayedOnceEachAndNoneIsLost) {
     backend.ClearReceived();
     signIn();
     auto begin = std::chrono::steady_clock::now();
+    const long firstFrame = Player().runtime().frameCount();
     net.CheckQueue();
     // Every replay is a routine of the client; they are all done when none is running.
     ASSERT_TRUE(Player().RunUntil([&] { return Player().runtime().RunningRoutineCount() == 0; }, 600));
@@ -73,6 +74,7 @@ TEST_F(QueueLoad, AThousandQueuedUploadsAreReplayedOnceEachAndNoneIsLost) {
     ASSERT_TRUE(left);
     EXPECT_TRUE(left->empty()) << left->size() << " entries left";
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const long frames = Player().runtime().frameCount() - firstFrame;
 
     auto received = backend.ReceivedOn("gameScore");
     std::set<std::string> details;
@@ -80,7 +82,7 @@ TEST_F(QueueLoad, AThousandQueuedUploadsAreReplayedOnceEachAndNoneIsLost) {
     EXPECT_EQ(received.size(), static_cast<std::size_t>(kUploads)) << "each queued upload is sent once";
     EXPECT_EQ(details.size(), static_cast<std::size_t>(kUploads)) << "none lost";
     std::cout << "[queue load] " << kUploads << " uploads queued in a file of " << bytes << " bytes; replayed in "
-              << seconds << " s\n";
+              << seconds << " s over " << frames << " frames\n";
     RecordProperty("queue_bytes", static_cast<int>(bytes));
     Engine::Http::ResetDefault();
     Network::ResetSettings();

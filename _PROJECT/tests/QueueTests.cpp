@@ -2,6 +2,8 @@
 // stay unique, game records kept byte for byte, and damaged files set aside.
 #include "tests/HubFixture.h"
 
+#include "_PROJECT/RecordForms.h"
+#include "engine/json/Json.h"
 #include "engine/store/RecordFile.h"
 
 #include <functional>
@@ -133,13 +135,6 @@ TEST_F(Queue, ADamagedQueueFileIsSetAsideAndTheQueueStartsEmpty) {
         {"garbage", [](const std::string&) { return std::string("\x00\x01garbage", 9); }},
         {"truncated", [](const std::string& good) { return good.substr(0, good.size() - 7); }},
         {"not a queue", [](const std::string&) { return Engine::Store::EncodeRecordFile(R"({"Queue":5})"); }},
-        {"unknown payload kind", [](const std::string&) {
-             return Engine::Store::EncodeRecordFile(
-                 R"({"Queue":[{"id":1,"username":"amy","requestData":{"kind":"LoginDto","value":{}},"type":0}]})");
-         }},
-        {"entry without a user", [](const std::string&) {
-             return Engine::Store::EncodeRecordFile(R"({"Queue":[{"id":1,"requestData":null,"type":3}]})");
-         }},
     };
     struct Operation {
         const char* name;
@@ -174,6 +169,96 @@ TEST_F(Queue, ADamagedQueueFileIsSetAsideAndTheQueueStartsEmpty) {
             EXPECT_EQ(Slurp(Data() / "Queue.dat.corrupt-1"), bad);
             EXPECT_EQ(Stored().size(), operation.entriesAfter);
         }
+}
+
+// Entries that cannot be read cost only themselves: the others, of every user, stay queued,
+// and the file's bytes are kept in a copy beside it.
+TEST_F(Queue, UnreadableEntriesAreSetAsideAndEveryReadableEntryIsKept) {
+    const char* bad[] = {
+        R"({"id":90,"username":"amy","requestData":{"kind":"LoginDto","value":{}},"type":0})",
+        R"({"id":91,"requestData":null,"type":3})",
+        R"({"id":"x","username":"bob","requestData":{"kind":"StickerDto","value":{"stickerName":7}},"type":7})",
+    };
+    struct Operation {
+        const char* name;
+        std::function<void(Queue&)> run;
+        std::size_t entriesAfter;
+    };
+    const Operation operations[] = {
+        {"load", [](Queue& q) { ASSERT_TRUE(q.Files().LoadQueue()); }, 3},
+        {"insert", [](Queue& q) {
+             auto request = q.LevelUpload("amy", 5);
+             q.Files().InsertRequest(request);
+         }, 4},
+        {"pop", [](Queue& q) {
+             auto request = q.LevelUpload("amy", 1);
+             request.id = q.Stored().front().id;
+             q.Files().PopRequest(request);
+         }, 2},
+    };
+    for (const auto& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        fs::remove_all(Data());
+        auto a = LevelUpload("amy", 1), b = LevelUpload("bob", 2), c = GameUpload("cy", GameTypes::WORD_BUILDER, "t", "{}");
+        for (auto* r : {&a, &b, &c}) Files().InsertRequest(*r);
+        auto body = Engine::Store::DecodeRecordFile(Slurp(QueueFile()));
+        ASSERT_TRUE(body);
+        auto root = Engine::Json::Parse(*body);
+        ASSERT_TRUE(root);
+        auto& entries = (*root)["Queue"];
+        entries.insert(entries.begin() + 2, Engine::Json::Parse(bad[2]).Value());
+        entries.insert(entries.begin() + 1, Engine::Json::Parse(bad[1]).Value());
+        entries.insert(entries.begin(), Engine::Json::Parse(bad[0]).Value());
+        const std::string damaged = Engine::Store::EncodeRecordFile(Engine::Json::Dump(*root));
+        Spit(QueueFile(), damaged);
+        Files().ResetIds();
+        log_.Clear();
+
+        operation.run(*this);
+        EXPECT_TRUE(log_.ContainsSubstring("holds 3 entries that cannot be read")) << log_.Dump();
+        EXPECT_EQ(Slurp(Data() / "Queue.dat.corrupt-1"), damaged) << "the file's bytes are kept";
+        auto stored = Stored();
+        ASSERT_EQ(stored.size(), operation.entriesAfter);
+        std::set<std::string> users;
+        for (auto& entry : stored) users.insert(entry.Username());
+        EXPECT_EQ(users.count("bob"), 1u) << "other users' entries stay";
+        EXPECT_FALSE(fs::exists(Data() / "Queue.dat.corrupt-2")) << "the next read finds a clean queue";
+    }
+}
+
+// The removals of one frame are written as one rewrite at its end; reads in between already
+// leave them out, and a write of the queue meanwhile takes them along.
+TEST_F(Queue, TheRemovalsOfOneFrameAreWrittenTogetherAtItsEnd) {
+    std::vector<ApiRequest> requests;
+    for (int level = 1; level <= 5; ++level) requests.push_back(LevelUpload("amy", level));
+    for (auto& r : requests) Files().InsertRequest(r);
+    auto onDisk = [&] {
+        auto body = Engine::Store::DecodeRecordFile(Slurp(QueueFile()));
+        EXPECT_TRUE(body);
+        auto decoded = RecordForms::DecodeQueueData(body ? *body : std::string("{}"));
+        return decoded ? decoded->record.Queue.size() : std::size_t(99);
+    };
+    ASSERT_EQ(onDisk(), 5u);
+
+    for (int i : {0, 2, 4}) Files().PopRequest(requests[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(onDisk(), 5u) << "nothing is written before the frame ends";
+    EXPECT_EQ(Stored().size(), 2u) << "but reads leave the removed entries out";
+    Player().RunFrame();
+    EXPECT_EQ(onDisk(), 2u) << "one rewrite at the end of the frame";
+
+    Files().PopRequest(requests[1]);
+    auto extra = LevelUpload("amy", 9);
+    Files().InsertRequest(extra);  // written at once, the pending removal with it
+    EXPECT_EQ(onDisk(), 2u);
+    auto stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].id, requests[3].id);
+    EXPECT_EQ(stored[1].id, extra.id);
+
+    // A removal still waiting when the store goes is written then.
+    Files().PopRequest(requests[3]);
+    ClosePlayer();
+    EXPECT_EQ(onDisk(), 1u);
 }
 
 TEST_F(Queue, AQueueThatCannotBeReadIsNeverOverwritten) {

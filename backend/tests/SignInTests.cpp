@@ -94,8 +94,12 @@ TEST_F(SignIn, TheDatabaseFileHoldsNeitherPasswordsNorTokens) {
     ASSERT_FALSE(token.empty());
     ASSERT_EQ(client.Get("/api/learner/sticker", Bearer(token)).status, 200);
 
-    std::ifstream file(backend.Data().Path(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The database and its write-ahead log, which holds the latest commits until they are copied back.
+    std::string bytes;
+    for (const std::string& path : {backend.Data().Path(), backend.Data().Path() + "-wal"}) {
+        std::ifstream file(path, std::ios::binary);
+        bytes.append((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
     ASSERT_FALSE(bytes.empty());
     EXPECT_NE(bytes.find("tess@school.test"), std::string::npos);  // the file is the one in use
     for (const auto& seed : TestAccounts::All) EXPECT_EQ(bytes.find(seed.password), std::string::npos);

@@ -12,13 +12,22 @@
 
 namespace Engine::Http {
 
+namespace {
+// Where an answer's body goes, up to its limit.
+struct BodySink {
+    std::string body;
+    std::size_t limit = 0;
+    bool tooLarge = false;
+};
+}  // namespace
+
 struct CurlTransport::Active {
     std::shared_ptr<Transfer> transfer;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     Detail::CurlUrl url;
     std::string form;   // the POST body; libcurl reads it in place
-    std::string body;   // the answer's body
+    BodySink answer;    // the answer's body
     char error[CURL_ERROR_SIZE] = {};
 
     ~Active() {
@@ -31,9 +40,20 @@ namespace {
 
 CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
 
+// Taking less than offered makes libcurl end the transfer with a write error.
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(user);
+    const size_t n = size * count;
+    if (n > sink->limit - std::min(sink->limit, sink->body.size())) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->body.append(data, n);
+    return n;
+}
+
+std::string TooLargeText(std::size_t limit) {
+    return "The answer is larger than the limit of " + std::to_string(limit) + " bytes";
 }
 
 bool NamedIgnoringCase(std::string_view name, std::string_view wanted) {
@@ -102,7 +122,10 @@ std::shared_ptr<Transfer> CurlTransport::Send(Request request) {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, active.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->error);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &active->body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &active->answer);
+    active->answer.limit = settings_.maxBodyBytes;
+    // An answer that announces a larger length is refused before any of it is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -185,8 +208,10 @@ void CurlTransport::Harvest(std::vector<Completion>& batch) {
         Response response;
         long status = 0;
         if (result == CURLE_OK) curl_easy_getinfo(active.easy, CURLINFO_RESPONSE_CODE, &status);
-        if (result == CURLE_OK && status > 0) {
-            response = Response::Answer(static_cast<int>(status), std::move(active.body));
+        if (active.answer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            response = Response::NoAnswerWith(TooLargeText(active.answer.limit));
+        } else if (result == CURLE_OK && status > 0) {
+            response = Response::Answer(static_cast<int>(status), std::move(active.answer.body));
         } else {
             std::string error = active.error[0] ? std::string(active.error) : std::string(curl_easy_strerror(result));
             response = Response::NoAnswerWith(std::move(error));

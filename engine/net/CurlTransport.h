@@ -27,6 +27,9 @@ struct CurlSettings {
     // time-outs start only when it goes out. A burst (a replayed offline queue) then cannot
     // time out answers that arrive while the frame loop is busy with the first ones.
     int maxConcurrent = 16;
+    // The largest answer body taken in; a larger answer fails (no answer, with an error text)
+    // as soon as it is seen to be larger, so a runaway answer cannot grow the program's memory.
+    std::size_t maxBodyBytes = 8u << 20;
 };
 
 class CurlTransport final : public Transport {

@@ -129,4 +129,12 @@ Result<fs::path> DataFolder::MoveAside(const fs::path& path) const {
     return Files::MoveAside(*full);
 }
 
+Result<fs::path> DataFolder::CopyAside(const fs::path& path, std::string_view bytes) const {
+    auto full = ResolveFile(path);
+    if (!full) return Fail(full.Error());
+    return Files::CopyAside(*full, bytes);
+}
+
+int DataFolder::SweepTemporaries() const { return Files::SweepTemporaries(root_, 3); }
+
 }  // namespace Engine::Store

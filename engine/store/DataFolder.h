@@ -39,6 +39,11 @@ public:
     Result<void> CreateFolder(const std::filesystem::path& path) const;
     Result<bool> Delete(const std::filesystem::path& path) const;
     Result<std::filesystem::path> MoveAside(const std::filesystem::path& path) const;
+    // Keeps `bytes` in a new "<path>.corrupt-<n>" beside the file, which stays as it is.
+    Result<std::filesystem::path> CopyAside(const std::filesystem::path& path, std::string_view bytes) const;
+    // Removes what writes cut short by a crash or a kill left behind (their temporary files) in
+    // the data folder, a user's folder and a user's stage folders. Run at start-up; returns how many.
+    int SweepTemporaries() const;
 
 private:
     Result<std::filesystem::path> ResolveFile(const std::filesystem::path& path) const;

@@ -46,6 +46,9 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryDigits = 12;
+
 std::string TemporaryName(const std::string& name) {
     unsigned char random[6] = {};
     if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
@@ -59,7 +62,29 @@ std::string TemporaryName(const std::string& name) {
         suffix += hex[b >> 4];
         suffix += hex[b & 15];
     }
-    return name + ".tmp-" + suffix;
+    return name + std::string(kTemporaryMark) + suffix;
+}
+
+// Writes a new file (0600) with the bytes, flushed; it must not exist yet. Failures name `shown`.
+Result<void> WriteNew(const fs::path& path, const fs::path& shown, std::string_view bytes) {
+    FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (file.Get() < 0) return Fail(Why("write", shown, errno));
+    auto abandon = [&](int error) {
+        ::unlink(path.c_str());
+        return Fail(Why("write", shown, error));
+    };
+    if (::fchmod(file.Get(), 0600) != 0) return abandon(errno);
+    if (!WriteAll(file.Get(), bytes)) return abandon(errno);
+    if (::fsync(file.Get()) != 0) return abandon(errno);
+    if (::close(file.Release()) != 0) return abandon(errno);
+    return Ok();
+}
+
+Result<void> FlushFolder(const fs::path& folder, const fs::path& path) {
+    FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0) return Fail(Why("flush the folder of", path, errno));
+    if (::fsync(dir.Get()) != 0 && errno != EINVAL) return Fail(Why("flush the folder of", path, errno));
+    return Ok();
 }
 
 }  // namespace
@@ -110,23 +135,14 @@ Result<void> WriteAtomic(const fs::path& path, std::string_view bytes) {
     if (folder.empty()) folder = ".";
     fs::path temporary = folder / TemporaryName(name);
 
-    FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (file.Get() < 0) return Fail(Why("write", path, errno));
-    auto abandon = [&](int error) {
+    if (auto written = WriteNew(temporary, path, bytes); !written) return written;
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        int error = errno;
         ::unlink(temporary.c_str());
         return Fail(Why("write", path, error));
-    };
-    if (::fchmod(file.Get(), 0600) != 0) return abandon(errno);
-    if (!WriteAll(file.Get(), bytes)) return abandon(errno);
-    if (::fsync(file.Get()) != 0) return abandon(errno);
-    if (::close(file.Release()) != 0) return abandon(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon(errno);
-
+    }
     // The rename is only durable once the folder itself is flushed.
-    FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() < 0) return Fail(Why("flush the folder of", path, errno));
-    if (::fsync(dir.Get()) != 0 && errno != EINVAL) return Fail(Why("flush the folder of", path, errno));
-    return Ok();
+    return FlushFolder(folder, path);
 }
 
 Result<void> CreateFolders(const fs::path& path) {
@@ -161,6 +177,59 @@ Result<fs::path> MoveAside(const fs::path& path) {
         return Fail(Why("move aside", path, errno));
     }
     return Fail("Cannot move aside " + path.string() + ": too many copies set aside already");
+}
+
+Result<fs::path> CopyAside(const fs::path& path, std::string_view bytes) {
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    fs::path temporary = folder / TemporaryName(path.filename().string());
+    if (auto written = WriteNew(temporary, path, bytes); !written) return Fail(written.Error());
+    for (int n = 1; n <= 1000; ++n) {
+        fs::path aside = path;
+        aside += ".corrupt-" + std::to_string(n);
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            if (auto flushed = FlushFolder(folder, aside); !flushed) return Fail(flushed.Error());
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == EINVAL && !Exists(aside) && ::rename(temporary.c_str(), aside.c_str()) == 0) {
+            if (auto flushed = FlushFolder(folder, aside); !flushed) return Fail(flushed.Error());
+            return aside;
+        }
+        int error = errno;
+        ::unlink(temporary.c_str());
+        return Fail(Why("keep a copy of", path, error));
+    }
+    ::unlink(temporary.c_str());
+    return Fail("Cannot keep a copy of " + path.string() + ": too many copies set aside already");
+}
+
+bool IsTemporaryName(std::string_view fileName) {
+    std::size_t mark = fileName.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) return false;
+    std::string_view digits = fileName.substr(mark + kTemporaryMark.size());
+    if (digits.size() != kTemporaryDigits) return false;
+    for (char c : digits)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+int SweepTemporaries(const fs::path& folder, int depth) {
+    if (depth <= 0) return 0;
+    std::error_code error;
+    fs::directory_iterator it(folder, error), end;
+    int removed = 0;
+    for (; !error && it != end; it.increment(error)) {
+        const fs::path& entry = it->path();
+        struct stat st {};
+        if (::lstat(entry.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            removed += SweepTemporaries(entry, depth - 1);
+        } else if (S_ISREG(st.st_mode) && IsTemporaryName(entry.filename().string())) {
+            removed += ::unlink(entry.c_str()) == 0 ? 1 : 0;
+        }
+    }
+    return removed;
 }
 
 }  // namespace Engine::Store::Files

@@ -31,4 +31,15 @@ Result<bool> Delete(const std::filesystem::path& path);
 // kept for inspection; returns the new path.
 Result<std::filesystem::path> MoveAside(const std::filesystem::path& path);
 
+// Writes `bytes` durably to "<name>.corrupt-<n>" beside `path` (the first free n from 1),
+// leaving `path` itself alone; returns the new path. For keeping a damaged file's bytes while
+// the file is replaced by what could be saved from it.
+Result<std::filesystem::path> CopyAside(const std::filesystem::path& path, std::string_view bytes);
+
+// True for the name of a temporary file that WriteAtomic makes ("<name>.tmp-" and 12 hex digits).
+bool IsTemporaryName(std::string_view fileName);
+// Removes the temporary files that writes interrupted by a crash or a kill left behind, in the
+// folder and its subfolders down to `depth` levels (links are not followed). Returns how many.
+int SweepTemporaries(const std::filesystem::path& folder, int depth);
+
 }  // namespace Engine::Store::Files

@@ -3,7 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/store/Files.h"
 
-#include <array>
+#include <zlib.h>
+
 #include <cstdint>
 
 namespace Engine::Store {
@@ -15,19 +16,11 @@ constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHeaderSize = 16;
 constexpr std::size_t kMaxBody = 64u << 20;
 
+// The standard CRC-32 (IEEE 802.3), as zlib computes it.
 std::uint32_t Crc32(std::string_view bytes) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    uLong crc = crc32_z(0L, Z_NULL, 0);
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+    return static_cast<std::uint32_t>(crc);
 }
 
 void PutUint32(std::string& out, std::uint32_t v) {

@@ -151,4 +151,9 @@ Result<void> SecretStore::Erase(std::string_view name) {
     return Ok();
 }
 
+int SecretStore::SweepTemporaries() const {
+    if (CheckFolder() != FolderState::Private) return 0;
+    return Files::SweepTemporaries(folder_, 1);
+}
+
 }  // namespace Engine::Store

@@ -32,6 +32,8 @@ public:
     Result<void> Erase(std::string_view name);
 
     std::filesystem::path EntryPath(std::string_view name) const;
+    // Removes the temporary files of writes cut short by a crash or a kill; returns how many.
+    int SweepTemporaries() const;
 
 private:
     enum class FolderState { Missing, Private, Refused };

@@ -10,8 +10,14 @@ std::vector<Engine::GameObject*> AGetDDOLObjects::GetDDOLObjects() {
     return Utilities::DontDestroyOnLoadObjects::GetDontDestroyOnLoadObjects();
 }
 
+void AGetDDOLObjects::GetCurrentDDOLObjects() {
+    DDOLObjects.clear();
+    for (auto* root : GetDDOLObjects()) DDOLObjects.emplace_back(root);
+}
+
 Engine::GameObject* AGetDDOLObjects::Search(const std::string& name, bool deep) const {
-    for (auto* root : DDOLObjects) {
+    for (const auto& handle : DDOLObjects) {
+        Engine::GameObject* root = handle.Get();
         if (!root || root->IsDestroyed()) continue;
         std::vector<DDOLBeacon*> candidates;
         if (deep) candidates = root->GetComponentsInChildren<DDOLBeacon>(true);

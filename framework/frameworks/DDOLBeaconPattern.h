@@ -11,8 +11,9 @@ namespace TarnwickCore::Frameworks::DDOLBeaconPattern {
 
 class AGetDDOLObjects : public Engine::Behaviour {
 public:
-    std::vector<Engine::GameObject*> DDOLObjects;  // the persistent roots last read
-    void GetCurrentDDOLObjects() { DDOLObjects = GetDDOLObjects(); }
+    // The persistent roots last read, as checked handles: a root destroyed since reads as none.
+    std::vector<Engine::Ref<Engine::GameObject>> DDOLObjects;
+    void GetCurrentDDOLObjects();
 
 protected:
     static std::vector<Engine::GameObject*> GetDDOLObjects();

@@ -32,6 +32,8 @@ public:
     // False when not transitioning; true when transitioning without a transition; otherwise
     // whether the transition has completed.
     bool isTransitionComplete() const;
+    // True while the state runs its end steps.
+    bool isEnding() const { return ending_; }
 
     // Called by the machine. Initialize returns false when a branch of the list is missing or
     // lacks its condition set (a scene error, reported on the log).

@@ -111,15 +111,26 @@ void StateMachine::Begin(State* startState) {
 }
 
 void StateMachine::ShutDown() {
-    if (shuttingDown_) return;
+    if (shuttingDown_ || stopAfterEnd_) return;
     bool wasStarted = isStarted_;
     isStarted_ = false;
     State* current = currentState();
     if (!current && !wasStarted) return;
+    if (current && current->isEnding()) {
+        // Called from one of the state's own end steps: its remaining handlers, its conditions'
+        // ends and its deactivation come first, then the run stops (SetState finishes it).
+        stopAfterEnd_ = true;
+        return;
+    }
     shuttingDown_ = true;
     if (current) current->End(nullptr);
-    currentStateId_ = NO_STATE;
     shuttingDown_ = false;
+    FinishStop();
+}
+
+void StateMachine::FinishStop() {
+    stopAfterEnd_ = false;
+    currentStateId_ = NO_STATE;
     InvokeEvent(stopped);
 }
 
@@ -159,7 +170,11 @@ void StateMachine::SetState(int newStateId) {
     int previousId = currentStateId_;
     if (State* current = previous.Get()) {
         current->End(next);
-        // An end handler may have shut the machine down or moved it on already.
+        if (stopAfterEnd_) {
+            FinishStop();
+            return;
+        }
+        // An end handler may have switched the machine off or moved it on already.
         if (!isStarted_ || currentStateId_ != previousId || !keepNext) return;
     }
     currentStateId_ = next->id();

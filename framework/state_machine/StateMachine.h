@@ -95,12 +95,16 @@ private:
     std::map<int, Engine::Ref<State>>& states() { return _States; }
     bool SearchStates(Engine::GameObject& object, int depth);
     void StepIfRunning(UpdateCycle cycle);
+    void FinishStop();
 
     std::map<int, Engine::Ref<State>> _States;
     int currentStateId_ = NO_STATE;
     bool isInitialized_ = false;
     bool isStarted_ = false;
     bool shuttingDown_ = false;
+    // An end step of the current state shut the machine down: the run stops once that state
+    // has finished ending.
+    bool stopAfterEnd_ = false;
     Engine::Ref<State> shutDownState_;
     std::string error_;
 };

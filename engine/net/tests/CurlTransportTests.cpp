@@ -167,6 +167,30 @@ TEST(CurlTransportTlsTest, PeerAndHostAreAlwaysVerified) {
     }
 }
 
+TEST(CurlTransportLimitTest, AnAnswerLargerThanTheLimitFailsWithAClearError) {
+    EXPECT_EQ(CurlSettings{}.maxBodyBytes, 8u << 20) << "well above any record of the protocol";
+    LoopbackServer server;
+    CurlSettings settings;
+    settings.maxBodyBytes = 1000;
+    CurlTransport transport(settings);
+    struct Case {
+        std::string path;
+        bool fits;
+    } cases[] = {{"/bytes/1000", true}, {"/bytes/1001", false}, {"/chunked/1000", true}, {"/chunked/50000", false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Response r = Fetch(transport, Request::Get(server.Url(c.path)));
+        if (c.fits) {
+            EXPECT_EQ(r.outcome, Outcome::Answered);
+            EXPECT_EQ(r.body.size(), 1000u);
+        } else {
+            EXPECT_EQ(r.outcome, Outcome::NoAnswer);
+            EXPECT_EQ(r.body, "");
+            EXPECT_EQ(r.error, "The answer is larger than the limit of 1000 bytes");
+        }
+    }
+}
+
 TEST_F(CurlTransportTest, RedirectsAreNotFollowed) {
     const Response r = Fetch(transport, Request::Get(server.Url("/redirect")));
     EXPECT_EQ(r.outcome, Outcome::Answered);

@@ -117,6 +117,22 @@ LoopbackServer::LoopbackServer(const TestCertificate* tls) {
         Record(req);
         res.set_content("item " + req.matches[1].str(), "text/plain");
     });
+    s.Get(R"(/bytes/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+        Record(req);
+        res.set_content(std::string(std::stoul(req.matches[1].str()), 'b'), "text/plain");
+    });
+    s.Get(R"(/chunked/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+        Record(req);
+        const std::size_t total = std::stoul(req.matches[1].str());
+        res.set_chunked_content_provider("text/plain", [total](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= total) {
+                sink.done();
+                return true;
+            }
+            std::string chunk(std::min<std::size_t>(4096, total - offset), 'c');
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
     s.Get("/redirect", [this](const httplib::Request& req, httplib::Response& res) {
         Record(req);
         res.set_redirect("/target");

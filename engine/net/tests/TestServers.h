@@ -47,7 +47,8 @@ struct SeenRequest {
 };
 
 // Routes: GET /status/<n> answers n with body "status <n>"; GET /item/<n> answers "item <n>";
-// GET /redirect answers 302 to /target; GET /target answers "target"; GET /hang waits until
+// GET /bytes/<n> answers n bytes (with their length), GET /chunked/<n> the same in chunks
+// (no length ahead); GET /redirect answers 302 to /target; GET /target answers "target"; GET /hang waits until
 // Release() (or Stop); POST /form answers "ok". Every request is recorded.
 class LoopbackServer {
 public:

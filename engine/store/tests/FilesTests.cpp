@@ -85,6 +85,42 @@ TEST(Files, DeleteAndMoveAside) {
     EXPECT_FALSE(Files::Delete(temp.Path()));  // folders are not files
 }
 
+TEST(Files, CopyAsideKeepsTheBytesUnderAFreeNameAndLeavesTheFile) {
+    TempFolder temp;
+    fs::path file = temp / "Queue.dat";
+    StoreTest::Spit(file, "live");
+    StoreTest::Spit(temp / "Queue.dat.corrupt-1", "older copy");
+    auto aside = Files::CopyAside(file, "damaged bytes");
+    ASSERT_TRUE(aside) << aside.Error();
+    EXPECT_EQ(aside->filename(), "Queue.dat.corrupt-2");
+    EXPECT_EQ(Slurp(*aside), "damaged bytes");
+    EXPECT_EQ(Slurp(temp / "Queue.dat.corrupt-1"), "older copy");
+    EXPECT_EQ(Slurp(file), "live");
+    EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"Queue.dat", "Queue.dat.corrupt-1", "Queue.dat.corrupt-2"}));
+}
+
+// What a kill between writing a temporary file and renaming it leaves behind is swept at
+// start-up, in the data folder, the users' folders and their stage folders; nothing else is.
+TEST(DataFolder, SweepRemovesOnlyTheTemporaryFilesOfInterruptedWrites) {
+    TempFolder temp;
+    DataFolder data(temp / "data");
+    ASSERT_TRUE(data.CreateFolder("amy/stage1"));
+    ASSERT_TRUE(data.CreateFolder("amy.tmp-0123456789ab"));  // a user's folder that merely looks like one
+    const char* leftovers[] = {"Queue.dat.tmp-0123456789ab", "amy/UserData.dat.tmp-abcdef012345",
+                               "amy/stage1/GameScoreData.dat.tmp-00112233aabb"};
+    const char* kept[] = {"Queue.dat", "amy/notes.tmp-xyz", "amy/stage1/a.tmp-0123456789abc", "amy/stage1/b.tmp-0123456789AB",
+                          "amy.tmp-0123456789ab/UserData.dat"};
+    for (auto* name : leftovers) StoreTest::Spit(temp / "data" / name, "partial");
+    for (auto* name : kept) StoreTest::Spit(temp / "data" / name, "whole");
+    ASSERT_EQ(::symlink("Queue.dat", (temp / "data" / "link.tmp-0123456789ab").c_str()), 0);
+
+    EXPECT_EQ(data.SweepTemporaries(), 3);
+    for (auto* name : leftovers) EXPECT_FALSE(fs::exists(temp / "data" / name)) << name;
+    for (auto* name : kept) EXPECT_EQ(Slurp(temp / "data" / name), "whole") << name;
+    EXPECT_TRUE(fs::is_symlink(temp / "data" / "link.tmp-0123456789ab"));
+    EXPECT_EQ(data.SweepTemporaries(), 0);
+}
+
 TEST(DataFolder, PathsStayUnderTheRoot) {
     TempFolder temp;
     fs::path root = temp / "data";

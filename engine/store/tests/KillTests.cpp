@@ -2,14 +2,17 @@
 // file reads back as exactly one of the records that were written to it.
 #include "engine/store/RecordFile.h"
 
+#include "engine/store/tests/KillCount.h"
 #include "engine/store/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <iostream>
 #include <random>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +49,9 @@ using KillFixture::Sample;
 
 const char* const kFiles[] = {"Queue.dat", "ann/stage1/GameScoreData.dat"};
 
-[[noreturn]] void WriteForever(const DataFolder& data, int firstSeq) {
+// Writes both files again and again, once it has said that it runs.
+[[noreturn]] void WriteForever(const DataFolder& data, int firstSeq, std::atomic<long>* running) {
+    running->store(1);
     for (int seq = firstSeq;; ++seq)
         for (int f = 0; f < 2; ++f)
             if (!WriteRecord(data, kFiles[f], Make(seq, f))) ::_exit(3);
@@ -64,19 +69,29 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
     ASSERT_TRUE(data.CreateFolder("ann/stage1"));
     for (int f = 0; f < 2; ++f) ASSERT_TRUE(WriteRecord(data, kFiles[f], Make(0, f)));
 
-    constexpr int kKills = 300;
-    const auto budget = std::chrono::seconds(20);
+    const int wanted = StoreTest::KillsToRun(300);
+    // Set by the current writer once it runs, shared with it.
+    auto* written = static_cast<std::atomic<long>*>(
+        ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(written, MAP_FAILED);
+    new (written) std::atomic<long>(0);
     const auto start = std::chrono::steady_clock::now();
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> spin(0, 4000);  // microseconds before the kill
 
     int kills = 0, changed = 0, leftovers = 0;
     int lastSeq[2] = {0, 0};
-    for (; kills < kKills && std::chrono::steady_clock::now() - start < budget; ++kills) {
+    for (; kills < wanted; ++kills) {
         const int firstSeq = (kills + 1) * 100000;
+        written->store(0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) WriteForever(data, firstSeq);
+        if (child == 0) WriteForever(data, firstSeq, written);
+        // Once the writer runs (on a busy machine it may take a while to be scheduled), the kill
+        // lands anywhere in its first writes.
+        const auto started = std::chrono::steady_clock::now();
+        while (written->load() == 0 && std::chrono::steady_clock::now() - started < std::chrono::seconds(2)) {
+        }
         Spin(std::chrono::microseconds(spin(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -103,15 +118,15 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
                     std::filesystem::remove(folder / name);
                 }
     }
+    ::munmap(written, sizeof(std::atomic<long>));
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << "[kill test] " << kills << " kills in " << seconds << " s; files advanced after " << changed
               << " kills; " << leftovers << " temporary files left by kills mid-write; no torn or damaged file\n";
     RecordProperty("kills", kills);
     RecordProperty("advanced", changed);
     RecordProperty("leftovers", leftovers);
-    EXPECT_GE(kills, 100);
-    // The kills really landed while writing; how often depends on the machine's load, so only
-    // a clear sign of progress is required.
+    EXPECT_EQ(kills, wanted);
+    // The kills really landed while writing: the files moved on after a good share of them.
     EXPECT_GT(changed, kills / 10);
 }
 

@@ -43,6 +43,25 @@ protected:
     const UserData ann{"ann", "Learner", 2, 7};
 };
 
+// The header's checksum is the standard CRC-32, so files written by earlier builds still read.
+TEST(RecordFileFormat, TheChecksumIsTheStandardCrc32) {
+    struct Case {
+        std::string body;
+        std::uint32_t crc;
+    } cases[] = {{"", 0x00000000u}, {"123456789", 0xCBF43926u}, {"{\"Queue\":[]}", 0x07A2FABDu}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        std::string bytes = Engine::Store::EncodeRecordFile(c.body);
+        ASSERT_EQ(bytes.size(), 16 + c.body.size());
+        std::uint32_t stored = 0;
+        for (int i = 0; i < 4; ++i) stored |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[12 + i])) << (8 * i);
+        EXPECT_EQ(stored, c.crc);
+        auto body = Engine::Store::DecodeRecordFile(bytes);
+        ASSERT_TRUE(body);
+        EXPECT_EQ(*body, c.body);
+    }
+}
+
 TEST_F(RecordFiles, RoundTrip) {
     Engine::LogCapture log;
     ASSERT_TRUE(WriteRecord(data, "ann/UserData.dat", ann));

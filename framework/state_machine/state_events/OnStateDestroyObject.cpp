@@ -1,6 +1,8 @@
 #include "framework/state_machine/state_events/OnStateDestroyObject.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "framework/extensions/GameObjectExtensions.h"
 
 namespace TarnwickCore::StateMachine::StateEvents {
 
@@ -14,7 +16,11 @@ void OnStateDestroyObject::OnEnd(State*, State*) {
 
 void OnStateDestroyObject::DestroyTarget() {
     Engine::Object* target = _Target.Get();
-    if (!target) return;
+    if (!target) {
+        Engine::Log::Error("OnStateDestroyObject (at '" + Extensions::GameObjectExtensions::PathInHierarchy(gameObject()) +
+                           "') has no target to destroy.");
+        return;
+    }
     auto* object = dynamic_cast<Engine::GameObject*>(target);
     auto* component = dynamic_cast<Engine::Component*>(target);
     if (_DestroyBehaviour == DestroyBehaviour::DestroyImmediate) {

@@ -28,6 +28,15 @@ bool OnStateSetTimescale::isLerping() const { return glide_ && !glide_->done; }
 void OnStateSetTimescale::OnBegin(State*, State*) { Apply(_TimeScaleOnBegin); }
 void OnStateSetTimescale::OnEnd(State*, State*) { Apply(_TimeScaleOnEnd); }
 
+void OnStateSetTimescale::OnDestroy() {
+    if (!glide_ || glide_->done) return;
+    // Nothing may go on changing the global time scale for a component that is gone.
+    float target = glide_->target;
+    Engine::Runtime* runtime = glide_->runtime;
+    StopGlide();
+    runtime->SetTimeScale(target);
+}
+
 void OnStateSetTimescale::StopGlide() {
     if (glide_ && !glide_->done) {
         glide_->done = true;

@@ -2,6 +2,7 @@
 // over _LerpTime seconds of real time. A glide runs on the engine's frame loop rather than on
 // this component, so it reaches its target even when the state (and with it this component's
 // object) is switched off first; a new glide from the same component replaces a running one.
+// When the component itself goes, its glide ends at once on its target.
 #pragma once
 #include <memory>
 
@@ -28,6 +29,7 @@ public:
 
     void OnBegin(State* currentState, State* previousState) override;
     void OnEnd(State* currentState, State* nextState) override;
+    void OnDestroy() override;
 
 private:
     struct Glide;

@@ -16,7 +16,12 @@ void OnStateTriggerRemoteCondition::OnEnd(State*, State*) {
 
 void OnStateTriggerRemoteCondition::TriggerRemote() {
     auto* tracker = _Tracker.Get();
-    if (!tracker || !tracker->foundObject()) return;
+    if (!tracker) {
+        Engine::Log::Error("OnStateTriggerRemoteCondition (at '" +
+                           Extensions::GameObjectExtensions::PathInHierarchy(gameObject()) + "') has no tracker.");
+        return;
+    }
+    if (!tracker->foundObject()) return;  // the tracker has reported its failed search
     Engine::GameObject* located = tracker->locatedObject();
     if (!located) return;
     auto* condition = located->GetComponent<Conditions::TriggeredCondition>();

@@ -349,6 +349,74 @@ TEST_F(Events, SetTimescaleWithAGlideOfNoLengthSetsTheTargetAtOnce) {
     EXPECT_EQ(player.runtime().timeScale(), 1.0f);
 }
 
+TEST_F(Events, SetTimescaleGlideEndsAtItsTargetWhenItsComponentGoes) {
+    struct Case {
+        const char* how;
+        bool wholeScene;  // the scene is replaced, else the event's object is destroyed
+    } cases[] = {{"object destroyed", false}, {"scene replaced", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        player.runtime().SetTimeScale(1);
+        MachineScene host(player.runtime(), "Host");
+        auto& only = host.AddState("Only");
+        auto& e = only.gameObject().AddComponent<E::OnStateSetTimescale>();
+        e._Lerp = true;
+        e._LerpTime = 4;
+        e._TimeScaleOnBegin = 0.25f;
+        e._TimeScaleOnEnd = 0.5f;
+        host.Done();
+        player.RunFrames(2);  // the glide from 1 towards 0.25 is under way
+        ASSERT_TRUE(e.isLerping());
+        ASSERT_GT(player.runtime().timeScale(), 0.25f);
+        if (c.wholeScene) {
+            SceneManager::RegisterScene("Elsewhere", [](Scene&) {});
+            SceneManager::LoadScene("Elsewhere");
+        } else {
+            Destroy(host.root);
+        }
+        player.RunFrame();
+        // Going, the machine ends the state, whose end glide (to 0.5) replaces the begin glide.
+        EXPECT_EQ(player.runtime().timeScale(), 0.5f) << "the glide's target, at once";
+        player.runtime().SetTimeScale(1);
+        player.RunFrames(6);
+        EXPECT_EQ(player.runtime().timeScale(), 1.0f) << "a glide without its component changes nothing any more";
+    }
+}
+
+TEST_F(Events, MissingTrackerAndMissingTargetAreReported) {
+    auto& trigger = m.OnA<E::OnStateTriggerRemoteCondition>();
+    auto& destroy = m.OnA<E::OnStateDestroyObject>();
+    auto& gone = GameObject::Create("Gone");
+    destroy._Target = Ref<Object>(&gone);
+    DestroyImmediate(&gone);
+    m.Start(player);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "OnStateTriggerRemoteCondition (at 'Machine/A') has no tracker."));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "OnStateDestroyObject (at 'Machine/A') has no target to destroy."));
+    (void)trigger;
+}
+
+TEST_F(Events, ATrackersFoundObjectsAreCheckedHandlesThatReadAsNoneOnceDestroyed) {
+    auto& keeper = GameObject::Create("Keeper");
+    keeper.AddComponent<DDOL::DDOLBeacon>()._UniqueName = "Keep";
+    SceneManager::DontDestroyOnLoad(keeper);
+    auto& brief = GameObject::Create("Brief");
+    brief.AddComponent<DDOL::DDOLBeacon>()._UniqueName = "Brief";
+    SceneManager::DontDestroyOnLoad(brief);
+    auto& tracker = GameObject::Create("Tracker").AddComponent<DDOL::DDOLTracker>();
+    tracker._NameToLocate = "Brief";
+    tracker.Start();
+    ASSERT_EQ(tracker.DDOLObjects.size(), 2u);
+    Destroy(&brief);
+    player.RunFrames(2);  // the root is gone and its memory freed
+    int live = 0;
+    for (auto& root : tracker.DDOLObjects) live += root.Get() != nullptr;
+    EXPECT_EQ(live, 1);
+    EXPECT_EQ(tracker.locatedObject(), nullptr);
+    tracker._NameToLocate = "Keep";
+    tracker.Start();
+    EXPECT_EQ(tracker.locatedObject(), &keeper);
+}
+
 TEST_F(Events, TriggerRemoteConditionReachesAPersistentObjectFoundByItsTracker) {
     auto& remote = GameObject::Create("RemoteFlow");
     remote.AddComponent<DDOL::DDOLBeacon>()._UniqueName = "Flow";

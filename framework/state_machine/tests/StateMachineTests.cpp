@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -472,6 +473,64 @@ TEST_F(Machines, AnEndStepThatSwitchesTheMachineOffEndsTheStateOnceAndBeginsNoth
     EXPECT_FALSE(scene.machine->isStarted());
     EXPECT_EQ(scene.machine->currentStateId(), SM::StateMachine::NO_STATE);
     EXPECT_FALSE(b.gameObject().activeSelf());
+}
+
+// A state event that runs an action as its state ends.
+class OnEndDo : public SM::StateEvents::AStateEventHandler {
+public:
+    std::function<void()> action;
+    void OnBegin(SM::State*, SM::State*) override {}
+    void OnEnd(SM::State*, SM::State*) override {
+        if (action) action();
+    }
+};
+
+TEST_F(Machines, AnEndStepThatSwitchesTheMachineOffLetsTheStateEndInOrderBeforeTheMachineStops) {
+    struct Case {
+        const char* how;
+        bool deactivate;  // deactivate the machine's object, else shut the machine down
+        std::vector<std::string> after;  // what follows the switch, in order
+    } cases[] = {
+        {"shut down", false, {"A2.event.OnEnd(to B)", "go.cond.OnEnd", "A.OnDisable", "A2.OnDisable", "stopped"}},
+        // Deactivating the object switches the state's components off at once; the state's
+        // remaining end steps still come before the machine reports that it stopped.
+        {"deactivated", true, {"A.OnDisable", "A2.OnDisable", "A2.event.OnEnd(to B)", "go.cond.OnEnd", "stopped"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        j->clear();
+        MachineScene scene(player.runtime(), c.how);
+        auto& a = scene.AddState("A");
+        auto& b = scene.AddState("B");
+        auto& go = Probe(scene.AddBranch(a, &b), "go");
+        Probe(scene.AddBranch(b, &a), "back");
+        Event(a.gameObject(), "A");
+        auto& off = a.gameObject().AddComponent<OnEndDo>();
+        Event(a.gameObject(), "A2");
+        Event(b.gameObject(), "B");
+        SM::StateMachine* machine = scene.machine;
+        GameObject* root = scene.root;
+        off.action = [&, machine, root] {
+            j->push_back("switch off");
+            if (c.deactivate) root->SetActive(false);
+            else machine->ShutDown();
+        };
+        machine->stopped.Subscribe([this] { j->push_back("stopped"); });
+        scene.Done();
+        player.RunFrame();
+        j->clear();
+        go.wanted = true;
+        player.RunFrame();
+        auto from = std::find(j->begin(), j->end(), "switch off");
+        ASSERT_NE(from, j->end());
+        EXPECT_EQ(std::vector<std::string>(j->begin(), from), (std::vector<std::string>{"A.event.OnEnd(to B)"}));
+        EXPECT_EQ(std::vector<std::string>(from + 1, j->end()), c.after);
+        EXPECT_FALSE(machine->isStarted());
+        EXPECT_EQ(machine->currentStateId(), SM::StateMachine::NO_STATE);
+        EXPECT_FALSE(a.gameObject().activeSelf());
+        EXPECT_FALSE(b.gameObject().activeSelf());
+        DestroyImmediate(root);
+    }
 }
 
 class SpecialTrigger : public SM::Conditions::TriggeredCondition {};
