@@ -4,11 +4,10 @@
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/HubResources.h"
 #include "_PROJECT/User.h"
-#include "_PROJECT/UserFolder.h"
+#include "_PROJECT/UserFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/json/Json.h"
-#include "engine/store/DataFolder.h"
 #include "engine/store/Preferences.h"
 
 #include <algorithm>
@@ -129,7 +128,6 @@ Models::StickerData BuildBooks(const JsonObjects::StickerMap& stickers) {
 
 bool WriteRewardsFiles(const Models::StickerData& books) {
     const std::string username = Engine::Store::Preferences::Instance().GetString("CurrentUsername");
-    const auto& data = Engine::Store::DataFolder::Current();
     bool all = true;
     for (int stage = 1; stage <= 4; ++stage) {
         std::string text;
@@ -144,20 +142,12 @@ bool WriteRewardsFiles(const Models::StickerData& books) {
             all = false;
             continue;
         }
-        auto file = UserFile(username, Engine::Format("RewardsStage{0}.json", stage));
-        if (!file) {
-            all = false;
-            continue;
-        }
-        auto folder = data.CreateFolder(file->parent_path());
-        auto written = folder ? data.WriteAtomic(*file, text) : folder;
-        if (!written) {
-            Engine::Log::Error("Could not write the rewards file " + file->string() + ": " + written.Error());
-            all = false;
-        }
+        if (!WriteUserFile(username, RewardsFileName(stage), text)) all = false;
     }
     return all;
 }
+
+std::string RewardsFileName(int stage) { return Engine::Format("RewardsStage{0}.json", stage); }
 
 void ApplyBooksToUser(User& user, const Models::StickerData& books) {
     switch (user.Stage) {
