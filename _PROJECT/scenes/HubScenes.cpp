@@ -1,6 +1,7 @@
 #include "_PROJECT/scenes/HubScenes.h"
 
 #include "_PROJECT/scenes/IntroCutScene.h"
+#include "_PROJECT/scenes/LevelSelectScene.h"
 #include "_PROJECT/scenes/LevelIntroScene.h"
 #include "_PROJECT/scenes/LoginScene.h"
 #include "_PROJECT/scenes/OutroCutScene.h"
@@ -13,16 +14,15 @@
 
 namespace Quendle::Container {
 
-namespace {
-
-std::vector<std::pair<std::string, Engine::SceneBuilder>> Table() {
+std::vector<std::pair<std::string, Engine::SceneBuilder>> HubSceneTable() {
     std::vector<std::pair<std::string, Engine::SceneBuilder>> table = {
         {Scenes::Splash, BuildSplashScene},
         {Scenes::Login, BuildLoginScene},
         {Scenes::StageSelect, BuildStageSelectScene},
         {Scenes::LevelIntro, BuildLevelIntroScene},
     };
-    for (int stage = 1; stage <= 4; ++stage) table.emplace_back(Scenes::LevelSelect(stage), BuildStandInScene);
+    for (int stage = 1; stage <= 4; ++stage)
+        table.emplace_back(Scenes::LevelSelect(stage), [stage](Engine::Scene& scene) { BuildLevelSelectScene(scene, stage); });
     table.emplace_back(Scenes::IntroCut, BuildIntroCutScene);
     table.emplace_back(Scenes::SoundSelect, BuildStandInScene);
     for (int stage = 1; stage <= 4; ++stage) table.emplace_back(Scenes::GameSelect(stage), BuildStandInScene);
@@ -33,15 +33,13 @@ std::vector<std::pair<std::string, Engine::SceneBuilder>> Table() {
     return table;
 }
 
-}  // namespace
-
 void RegisterHubScenes() {
-    for (auto& [name, builder] : Table()) Engine::SceneManager::RegisterScene(Scenes::Path(name), builder);
+    for (auto& [name, builder] : HubSceneTable()) Engine::SceneManager::RegisterScene(Scenes::Path(name), builder);
 }
 
 std::vector<std::string> HubSceneNames() {
     std::vector<std::string> names;
-    for (auto& entry : Table()) names.push_back(entry.first);
+    for (auto& entry : HubSceneTable()) names.push_back(entry.first);
     return names;
 }
 

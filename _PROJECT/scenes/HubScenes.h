@@ -4,11 +4,16 @@
 #pragma once
 #include "_PROJECT/SceneTable.h"
 
+#include "engine/core/Scene.h"
+
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quendle::Container {
 
+// Every hub scene's name and builder, in the order of the scene table.
+std::vector<std::pair<std::string, Engine::SceneBuilder>> HubSceneTable();
 // Registers every hub scene with the current runtime (once per player).
 void RegisterHubScenes();
 // The names of the hub's scenes, in the order of the scene table.

@@ -9,6 +9,8 @@
 #include "engine/media/HeadlessMedia.h"
 #include "engine/ui/InputDriver.h"
 
+#include <map>
+#include <memory>
 #include <string>
 
 namespace HubTest {
@@ -17,7 +19,7 @@ class SceneHub : public Hub {
 public:
     SceneHub() : media_(Engine::Media::UseHeadless()), input_(Player()) {
         Quendle::Container::VideoLinks::Reset();
-        Quendle::Container::RegisterHubScenes();
+        RegisterCountedScenes();
         Engine::Store::Preferences::Instance().SetString("CurrentUsername", "ann");
     }
     ~SceneHub() override { Quendle::Container::VideoLinks::Reset(); }
@@ -29,13 +31,27 @@ public:
     bool RunUntilScene(const std::string& name, double limitSeconds) {
         return Player().RunUntil([&] { return ActiveScene() == name; }, limitSeconds);
     }
-    // The sign-in screen as a stand-in, so that a test sees it open without it starting to work.
-    static void StandInForLogin() {
-        Engine::SceneManager::RegisterScene(Quendle::Container::Scenes::Path(Quendle::Container::Scenes::Login),
-                                            Quendle::Container::BuildStandInScene);
+    // The hub's scenes, each counting how often it is built: a scene opened twice is built twice.
+    void RegisterCountedScenes() {
+        for (auto& [name, builder] : Quendle::Container::HubSceneTable()) Register(name, builder);
     }
-    int Openings(const std::string& scene) const { return log_.Count("Opened " + scene); }
+    // The sign-in screen as a stand-in, so that a test sees it open without it starting to work.
+    void StandInForLogin() { Register(Quendle::Container::Scenes::Login, Quendle::Container::BuildStandInScene); }
+    void ClearOpenings() { builds_->clear(); }
+    int Openings(const std::string& scene) const {
+        auto found = builds_->find(scene);
+        return found == builds_->end() ? 0 : found->second;
+    }
 
+    void Register(const std::string& name, Engine::SceneBuilder builder) {
+        auto builds = builds_;
+        Engine::SceneManager::RegisterScene(Quendle::Container::Scenes::Path(name), [builds, name, builder](Engine::Scene& scene) {
+            ++(*builds)[name];
+            builder(scene);
+        });
+    }
+
+    std::shared_ptr<std::map<std::string, int>> builds_ = std::make_shared<std::map<std::string, int>>();
     Engine::Media::HeadlessMedia& media_;
     Engine::Ui::InputDriver input_;
 };

@@ -20,7 +20,8 @@ TEST_F(SceneTable, EveryHubSceneOpensByNameAndByPathAndTheLaterScreensTellThatTh
         "LoadingAssetScene", "RewardScene", "GameEndScreen", "OutroCutScene", "StickerBookScene", "LogoutScene"};
     EXPECT_EQ(HubSceneNames(), expected);
     const std::vector<std::string> built = {"SplashScene", "LoginScene", "StageSelectScene", "LevelIntroScene",
-                                            "IntroCutScene", "OutroCutScene"};
+                                            "Stage1LevelSelectScene", "Stage2LevelSelectScene", "Stage3LevelSelectScene",
+                                            "Stage4LevelSelectScene", "IntroCutScene", "OutroCutScene"};
     for (const auto& name : expected) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Engine::SceneManager::IsRegistered("Assets/_PROJECT/Scenes/" + name));
@@ -29,7 +30,7 @@ TEST_F(SceneTable, EveryHubSceneOpensByNameAndByPathAndTheLaterScreensTellThatTh
         log_.Clear();
         ASSERT_NE(Player().LoadScene(name), nullptr);
         EXPECT_EQ(ActiveScene(), name);
-        EXPECT_EQ(Openings(name), 1);
+        EXPECT_EQ(log_.Count("Opened " + name), 1);
     }
     EXPECT_FALSE(log_.ContainsSubstring("share the name"));
 }
