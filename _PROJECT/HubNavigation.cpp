@@ -41,6 +41,18 @@ void OpenOutroOrGameMenu(bool connected) {
     Engine::SceneManager::LoadScene(Scenes::GameSelect(user.Stage));
 }
 
+Engine::Routine OpenWhenOnline(std::string scene, std::string offlineMessage, ErrorDialog dialog, bool* leaving) {
+    auto connected = std::make_shared<bool>(false);
+    co_await CheckConnection(connected);
+    if (!*connected) {
+        ShowErrorDialog(dialog, offlineMessage);
+        co_return;
+    }
+    if (*leaving) co_return;
+    *leaving = true;
+    Engine::SceneManager::LoadScene(scene);
+}
+
 void ShowErrorDialog(const ErrorDialog& parts, const std::string& error) {
     if (auto* t = parts.title.Get()) t->SetText("Oops...");
     if (auto* t = parts.text.Get()) t->SetText(error);

@@ -24,6 +24,12 @@ void OpenOutroOrGameMenu(bool connected);
 // Where a level goes on without its intro: "SoundSelectScene" on stage 2, else "GameSelectStage{n}".
 std::string LevelScene(int stage);
 
+struct ErrorDialog;
+// A replay button's way to a video scene: with a connection the scene opens, unless the
+// screen is leaving already (then *leaving is set); without one the dialog shows the message.
+// Started on the screen's own component, which outlives the routine.
+Engine::Routine OpenWhenOnline(std::string scene, std::string offlineMessage, ErrorDialog dialog, bool* leaving);
+
 // The error dialog of the maps and menus: title "Oops...", the message, brought to the front;
 // dismissing hides it and sends it to the back.
 struct ErrorDialog {

@@ -178,18 +178,9 @@ void Stage1LevelSelect::Start() {
 }
 
 void Stage1LevelSelect::ReplayLevelIntroScene() {
-    if (leaving()) return;
-    StartRoutine(ReplayIntro());
-}
-
-Engine::Routine Stage1LevelSelect::ReplayIntro() {
-    auto connected = std::make_shared<bool>(false);
-    co_await CheckConnection(connected);
-    if (!*connected) {
-        ShowErrorDialog("Internet connection required to play Grade R intro video.");
-        co_return;
-    }
-    if (Leave()) Engine::SceneManager::LoadScene(Scenes::LevelIntro);
+    if (!leaving())
+        StartRoutine(OpenWhenOnline(Scenes::LevelIntro, "Internet connection required to play Grade R intro video.", Dialog(),
+                                    LeavingFlag()));
 }
 
 void Stage1LevelSelect::ShowErrorDialog(const std::string& error) { Quendle::Container::ShowErrorDialog(Dialog(), error); }

@@ -62,6 +62,7 @@ protected:
     // Leaves the map unless it is leaving already: the first way out wins, later input is ignored.
     bool Leave();
     bool leaving() const { return leaving_; }
+    bool* LeavingFlag() { return &leaving_; }
 
 private:
     Engine::Routine LevelClicked(int stage, int level);
@@ -87,7 +88,6 @@ public:
     void DismissErrorDialog();
 
 private:
-    Engine::Routine ReplayIntro();
     ErrorDialog Dialog() const { return {errorDialog, errorTitleText, errorText}; }
 };
 

@@ -13,6 +13,8 @@ public:
 
     // Logs "Opened {sceneName}".
     void Awake() override;
+    // The way on from a stand-in at the end of a level: the stage's game menu.
+    void OnHomeClicked();
 };
 
 }  // namespace Quendle::Container

@@ -8,7 +8,8 @@
 
 namespace Quendle::App {
 
-QUENDLE_JSON_RECORD(ProgramSettings, liveBaseUrl, stagingBaseUrl, releaseBuild, connectTimeoutMs, totalTimeoutMs, videoLinks)
+QUENDLE_JSON_RECORD(ProgramSettings, liveBaseUrl, stagingBaseUrl, releaseBuild, connectTimeoutMs, totalTimeoutMs, videoLinks,
+                    readerStoreBase, productSiteBase)
 
 ProgramSettings LoadSettings(const std::string& path, std::string& error) {
     ProgramSettings settings;

@@ -1,6 +1,8 @@
 #include "_PROJECT/scenes/HubScenes.h"
 
+#include "_PROJECT/GameStandIn.h"
 #include "_PROJECT/scenes/IntroCutScene.h"
+#include "_PROJECT/scenes/MenuScenes.h"
 #include "_PROJECT/scenes/LevelSelectScene.h"
 #include "_PROJECT/scenes/LevelIntroScene.h"
 #include "_PROJECT/scenes/LoginScene.h"
@@ -24,17 +26,21 @@ std::vector<std::pair<std::string, Engine::SceneBuilder>> HubSceneTable() {
     for (int stage = 1; stage <= 4; ++stage)
         table.emplace_back(Scenes::LevelSelect(stage), [stage](Engine::Scene& scene) { BuildLevelSelectScene(scene, stage); });
     table.emplace_back(Scenes::IntroCut, BuildIntroCutScene);
-    table.emplace_back(Scenes::SoundSelect, BuildStandInScene);
-    for (int stage = 1; stage <= 4; ++stage) table.emplace_back(Scenes::GameSelect(stage), BuildStandInScene);
-    for (const char* name : {Scenes::LoadingAsset, Scenes::Reward, Scenes::GameEnd})
-        table.emplace_back(name, BuildStandInScene);
+    table.emplace_back(Scenes::SoundSelect, BuildSoundSelectScene);
+    for (int stage = 1; stage <= 4; ++stage)
+        table.emplace_back(Scenes::GameSelect(stage), [stage](Engine::Scene& scene) { BuildGameSelectScene(scene, stage); });
+    table.emplace_back(Scenes::LoadingAsset, BuildLoadingAssetScene);
+    for (const char* name : {Scenes::Reward, Scenes::GameEnd}) table.emplace_back(name, BuildStandInWithHomeScene);
     table.emplace_back(Scenes::OutroCut, BuildOutroCutScene);
-    for (const char* name : {Scenes::StickerBook, Scenes::Logout}) table.emplace_back(name, BuildStandInScene);
+    table.emplace_back(Scenes::StickerBook, BuildStandInScene);
+    table.emplace_back(Scenes::Logout, BuildLogoutScene);
     return table;
 }
 
 void RegisterHubScenes() {
     for (auto& [name, builder] : HubSceneTable()) Engine::SceneManager::RegisterScene(Scenes::Path(name), builder);
+    // Until the program links a game's own scenes (app/LinkedGames.cpp), its path opens a stand-in.
+    RegisterGameStandIns();
 }
 
 std::vector<std::string> HubSceneNames() {

@@ -14,7 +14,8 @@ namespace Quendle::Container {
 
 // Every hub scene's name and builder, in the order of the scene table.
 std::vector<std::pair<std::string, Engine::SceneBuilder>> HubSceneTable();
-// Registers every hub scene with the current runtime (once per player).
+// Registers every hub scene with the current runtime (once per player), and a stand-in under
+// each game's scene path.
 void RegisterHubScenes();
 // The names of the hub's scenes, in the order of the scene table.
 std::vector<std::string> HubSceneNames();

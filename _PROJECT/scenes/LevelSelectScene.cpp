@@ -203,11 +203,7 @@ void BuildLevelSelectScene(Scene& scene, int stage) {
         auto& replay = Ui::AddButton(bar, "ReplayButton", {.rect = {.position = {800, -450}, .size = {260, 100}}, .label = "Replay intro"});
         SceneParts::Style(replay);
         first->ReplayButton = &replay;
-        auto dialog = SceneParts::AddErrorDialog(canvas);
-        first->errorDialog = dialog.parts.dialog;
-        first->errorTitleText = dialog.parts.title;
-        first->errorText = dialog.parts.text;
-        Ui::Bind(dialog.dismiss->onClick, *first, &Stage1LevelSelect::DismissErrorDialog);
+        SceneParts::AddErrorDialog(canvas, *first, &Stage1LevelSelect::DismissErrorDialog);
     }
 }
 

@@ -18,6 +18,9 @@ struct BuiltDialog {
     Engine::Ui::Button* dismiss = nullptr;
 };
 BuiltDialog AddErrorDialog(Engine::GameObject& canvas);
+// The same dialog wired to a screen's three dialog fields and its dismiss operation.
+template <typename T>
+void AddErrorDialog(Engine::GameObject& canvas, T& screen, void (T::*dismiss)());
 
 // A view and its options menu as two states of a machine "{name}Machine" under the canvas:
 // "{name}View" (current at start) and "{name}Options" (shown instead while the menu is open).
@@ -59,6 +62,15 @@ inline constexpr Engine::Color White{1, 1, 1, 1};
 
 #include "engine/ui/Bind.h"
 #include "engine/ui/Build.h"
+
+template <typename T>
+void Quendle::Container::SceneParts::AddErrorDialog(Engine::GameObject& canvas, T& screen, void (T::*dismiss)()) {
+    auto dialog = AddErrorDialog(canvas);
+    screen.errorDialog = dialog.parts.dialog;
+    screen.errorTitleText = dialog.parts.title;
+    screen.errorText = dialog.parts.text;
+    Engine::Ui::Bind(dialog.dismiss->onClick, screen, dismiss);
+}
 
 template <typename T>
 Engine::Ui::Button& Quendle::Container::SceneParts::AddBoundButton(Engine::GameObject& parent, std::string name,

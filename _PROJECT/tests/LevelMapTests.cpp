@@ -21,6 +21,7 @@
 #include "engine/store/PasswordVerifier.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Raycast.h"
 
 using namespace Quendle::Container;
 using Engine::Format;
@@ -236,9 +237,13 @@ TEST_F(MapsScripted, ALevelClickLeadsOnceToTheIntroTheSoundPickerOrTheGameMenu) 
         OpenMap(c.stage);
         log_.Clear();
         ClearOpenings();
-        ASSERT_TRUE(In().Click("LevelBubble2"));
-        In().Click("LevelBubble2");  // clicked again while the first click is on its way
-        In().Click("LevelBubble1");
+        // Three taps in one frame: the second and third come while the first is on its way.
+        for (const char* bubble : {"LevelBubble2", "LevelBubble2", "LevelBubble1"}) {
+            const auto at = Engine::Ui::ScreenCenter(*Engine::GameObject::Find(bubble));
+            In().Down(at);
+            In().Up(at);
+        }
+        Player().RunFrame();
         ASSERT_TRUE(RunUntilScene(c.expected, 5));
         Player().RunFrames(3);
         EXPECT_EQ(ActiveScene(), c.expected);

@@ -1,6 +1,8 @@
 // A hub with its scenes registered, a fresh headless media stand-in, an input driver and the
 // placeholder video links; the signed-in user's name is "ann" unless a test says otherwise.
 #pragma once
+#include "_PROJECT/GameLaunch.h"
+#include "_PROJECT/GameStandIn.h"
 #include "_PROJECT/VideoLinks.h"
 #include "_PROJECT/scenes/HubScenes.h"
 #include "_PROJECT/scenes/StandInScene.h"
@@ -34,6 +36,10 @@ public:
     // The hub's scenes, each counting how often it is built: a scene opened twice is built twice.
     void RegisterCountedScenes() {
         for (auto& [name, builder] : Quendle::Container::HubSceneTable()) Register(name, builder);
+        for (const auto& [name, path] : Quendle::Container::RunGame::Games()) {
+            const std::string game = name;
+            Register(path, [game](Engine::Scene& scene) { Quendle::Container::BuildGameStandInScene(scene, game); });
+        }
     }
     // The sign-in screen as a stand-in, so that a test sees it open without it starting to work.
     void StandInForLogin() { Register(Quendle::Container::Scenes::Login, Quendle::Container::BuildStandInScene); }
@@ -43,12 +49,16 @@ public:
         return found == builds_->end() ? 0 : found->second;
     }
 
-    void Register(const std::string& name, Engine::SceneBuilder builder) {
+    // A hub scene by its name, or any scene by its full path; counted by the scene's name.
+    void Register(const std::string& nameOrPath, Engine::SceneBuilder builder) {
         auto builds = builds_;
-        Engine::SceneManager::RegisterScene(Quendle::Container::Scenes::Path(name), [builds, name, builder](Engine::Scene& scene) {
-            ++(*builds)[name];
-            builder(scene);
-        });
+        const bool path = nameOrPath.find('/') != std::string::npos;
+        const std::string name = path ? nameOrPath.substr(nameOrPath.rfind('/') + 1) : nameOrPath;
+        Engine::SceneManager::RegisterScene(path ? nameOrPath : Quendle::Container::Scenes::Path(nameOrPath),
+                                            [builds, name, builder](Engine::Scene& scene) {
+                                                ++(*builds)[name];
+                                                builder(scene);
+                                            });
     }
 
     std::shared_ptr<std::map<std::string, int>> builds_ = std::make_shared<std::map<std::string, int>>();

@@ -19,14 +19,12 @@ TEST_F(SceneTable, EveryHubSceneOpensByNameAndByPathAndTheLaterScreensTellThatTh
         "SoundSelectScene", "GameSelectStage1", "GameSelectStage2", "GameSelectStage3", "GameSelectStage4",
         "LoadingAssetScene", "RewardScene", "GameEndScreen", "OutroCutScene", "StickerBookScene", "LogoutScene"};
     EXPECT_EQ(HubSceneNames(), expected);
-    const std::vector<std::string> built = {"SplashScene", "LoginScene", "StageSelectScene", "LevelIntroScene",
-                                            "Stage1LevelSelectScene", "Stage2LevelSelectScene", "Stage3LevelSelectScene",
-                                            "Stage4LevelSelectScene", "IntroCutScene", "OutroCutScene"};
+    const std::vector<std::string> standIns = {"RewardScene", "GameEndScreen", "StickerBookScene"};
     for (const auto& name : expected) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Engine::SceneManager::IsRegistered("Assets/_PROJECT/Scenes/" + name));
         EXPECT_TRUE(Engine::SceneManager::IsRegistered(name));
-        if (std::find(built.begin(), built.end(), name) != built.end()) continue;
+        if (std::find(standIns.begin(), standIns.end(), name) == standIns.end()) continue;
         log_.Clear();
         ASSERT_NE(Player().LoadScene(name), nullptr);
         EXPECT_EQ(ActiveScene(), name);

@@ -1,7 +1,8 @@
-// The stage-1 map in the desktop window (run under a virtual X server): the pointer drags the
-// map and clicks a level through the window's frame loop, and what the window draws has the
-// bubbles, stars and diamond where the scene puts them. The picture is saved beside the test
-// ("stage1-map.png") for a person to look at.
+// The hub's screens in the desktop window (run under a virtual X server). The stage-1 map: the
+// pointer drags the map and clicks a level through the window's frame loop, and what the
+// window draws has the bubbles, stars and diamond where the scene puts them. The menus: drawn
+// with their stars and pictures. Each picture is saved beside the test ("stage1-map.png", ...)
+// for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,13 +19,13 @@ using namespace Quendle::Container;
 
 namespace {
 
-class MapWindow : public HubTest::SceneHub {
+class HubWindow : public HubTest::SceneHub {
 protected:
-    MapWindow() {
+    HubWindow() {
         Engine::Http::SetDefault(http_);
         Network::Settings().overrideBaseUrl = "http://127.0.0.1:9";
     }
-    ~MapWindow() override {
+    ~HubWindow() override {
         ClosePlayer();
         Engine::Http::ResetDefault();
         Network::ResetSettings();
@@ -39,10 +40,28 @@ protected:
     static bool Near(Engine::Color a, Engine::Color b) {
         return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
     }
+    // Opens the scene in a window, runs it a moment and saves what it shows.
+    Engine::DesktopPicture Show(const std::string& scene, const std::string& file) {
+        Player().LoadScene(scene);
+        Engine::DesktopPlayer window(Player(), {.title = scene, .vsync = false, .paceFrames = false});
+        EXPECT_TRUE(window.IsOpen()) << window.error();
+        window.Run(20);
+        EXPECT_TRUE(window.SaveCapture((std::filesystem::current_path() / file).string()));
+        return window.Capture();
+    }
+    void SignIn(int stage, int level, const std::string& sound = "") {
+        JsonObjects::UserData answer;
+        answer.data.learner.username = "ann";
+        answer.data.learner.stage = stage;
+        answer.data.learner.level = 4;
+        TheUser().newUser(answer, "Learner");
+        TheUser().CurrentLevel = level;
+        TheUser().ChosenSound = sound;
+    }
     std::shared_ptr<Engine::Http::FakeTransport> http_ = std::make_shared<Engine::Http::FakeTransport>();
 };
 
-TEST_F(MapWindow, TheStage1MapIsDrawnDraggedAndClickedInTheWindow) {
+TEST_F(HubWindow, TheStage1MapIsDrawnDraggedAndClickedInTheWindow) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     JsonObjects::UserData answer;
     answer.data.learner.username = "ann";
@@ -87,6 +106,28 @@ TEST_F(MapWindow, TheStage1MapIsDrawnDraggedAndClickedInTheWindow) {
     for (int i = 0; i < 30 && ActiveScene() != "GameSelectStage1"; ++i) window.RunFrame();
     EXPECT_EQ(ActiveScene(), "GameSelectStage1");
     EXPECT_EQ(TheUser().CurrentLevel, 2);
+}
+
+TEST_F(HubWindow, TheMenusAreDrawnWithTheirStarsAndPictures) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    SignIn(1, 5);
+    TheUser().GameScoreData = std::make_shared<JsonObjects::GameScoreData>();
+    for (int l = 1; l <= 11; ++l) TheUser().GameScoreData->levels.push_back({l});
+    TheUser().GameScoreData->levels[4].scores = {3, 4, 1, 2, 0, 0};
+    auto menu = Show("GameSelectStage1", "game-menu.png");
+    EXPECT_TRUE(Near(ColourAt(menu, "wbStar3"), {1, 0.85f, 0, 1}));
+    EXPECT_TRUE(Near(ColourAt(menu, "ssDiamond"), {0.25f, 0.85f, 0.95f, 1}));
+    EXPECT_FALSE(Near(ColourAt(menu, "swapStar2"), {1, 0.85f, 0, 1})) << "one star only";
+    EXPECT_FALSE(Near(ColourAt(menu, "TitleImage"), {0, 0, 0, 1})) << "the title picture is drawn";
+
+    SignIn(2, 1);
+    auto picker = Show("SoundSelectScene", "sound-picker.png");
+    EXPECT_FALSE(Near(ColourAt(picker, "GridLayoutButton1"), ColourAt(picker, "GridLayoutButton1", {-200, 0})))
+        << "a sound button stands out from the screen behind it";
+
+    SignIn(3, 2);
+    Show("LogoutScene", "sign-out.png");
+    Show("LoadingAssetScene", "loading.png");
 }
 
 }  // namespace
