@@ -53,6 +53,12 @@ Engine::Routine OpenWhenOnline(std::string scene, std::string offlineMessage, Er
     Engine::SceneManager::LoadScene(scene);
 }
 
+Engine::Routine LeaveLevelEnd() {
+    auto connected = std::make_shared<bool>(false);
+    co_await CheckConnection(connected);
+    OpenOutroOrGameMenu(*connected);
+}
+
 void ShowErrorDialog(const ErrorDialog& parts, const std::string& error) {
     if (auto* t = parts.title.Get()) t->SetText("Oops...");
     if (auto* t = parts.text.Get()) t->SetText(error);

@@ -21,6 +21,8 @@ void OpenIntroOrLevel(bool connected, int stage, int level);
 // The way on from a level's end: online, every game of the level played and the outro flag
 // not set: the flag is set and "OutroCutScene" opens; otherwise the stage's game menu.
 void OpenOutroOrGameMenu(bool connected);
+// Leaving the end of a level: the connection check, then the outro rule.
+Engine::Routine LeaveLevelEnd();
 // Where a level goes on without its intro: "SoundSelectScene" on stage 2, else "GameSelectStage{n}".
 std::string LevelScene(int stage);
 

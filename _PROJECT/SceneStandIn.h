@@ -13,8 +13,6 @@ public:
 
     // Logs "Opened {sceneName}".
     void Awake() override;
-    // The way on from a stand-in at the end of a level: the stage's game menu.
-    void OnHomeClicked();
 };
 
 }  // namespace Quendle::Container

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/json/Json.h"
+#include "engine/store/DataFolder.h"
 #include "engine/store/Preferences.h"
 
 #include <algorithm>
@@ -74,6 +75,18 @@ void Place(Models::StickerData& books, const std::string& name) {
         return Skip(name, Engine::Format("the stage-{0} book has no level {1}", stage, sticker->level));
     if (!Mark(book->levels[level].rewards, sticker->number))
         return Skip(name, Engine::Format("the book has no sticker {0} of this level", sticker->number));
+}
+
+// Stickers this user picked whose upload still waits in the offline queue: the back-end's list
+// does not hold them yet, and without them a sync would take them out of the books again.
+void AddPendingStickers(Models::StickerData& books, const std::string& username) {
+    auto path = FileManager::CreatePath(FileManager::PathTypes::QUEUE, "", -1);
+    if (!path || !Engine::Store::DataFolder::Current().Exists(*path)) return;
+    auto queue = FileManager::Instance().LoadQueue();
+    if (!queue) return;
+    for (const auto& entry : *queue)
+        if (entry.type == RequestTypes::SET_STICKERS && entry.Username() == username)
+            if (const auto* sticker = entry.Payload<StickerDto>()) Place(books, sticker->stickerName);
 }
 
 }  // namespace
@@ -149,6 +162,34 @@ bool WriteRewardsFiles(const Models::StickerData& books) {
 
 std::string RewardsFileName(int stage) { return Engine::Format("RewardsStage{0}.json", stage); }
 
+namespace {
+template <typename Book>
+std::shared_ptr<Book> ReadBookFile(int stage, std::string& why) {
+    auto read = ReadUserFile(Engine::Store::Preferences::Instance().GetString("CurrentUsername"), RewardsFileName(stage));
+    if (read.status == UserFileRead::Status::Missing) {
+        why = "there is no rewards file " + read.path;
+        return nullptr;
+    }
+    if (read.status != UserFileRead::Status::Ok) {
+        why = "the rewards file " + (read.path.empty() ? RewardsFileName(stage) : read.path) + " cannot be read";
+        return nullptr;
+    }
+    auto book = Engine::Json::FromJson<Book>(read.text);
+    if (!book) {
+        why = "the rewards file " + read.path + " is damaged (" + book.Error() + ")";
+        return nullptr;
+    }
+    return std::make_shared<Book>(std::move(book).Value());
+}
+}  // namespace
+
+std::shared_ptr<JsonObjects::JsonReward> ReadRewardsFile(int stage, std::string& why) {
+    return ReadBookFile<JsonObjects::JsonReward>(stage, why);
+}
+std::shared_ptr<JsonObjects::JsonStage2Reward> ReadStage2RewardsFile(std::string& why) {
+    return ReadBookFile<JsonObjects::JsonStage2Reward>(2, why);
+}
+
 void ApplyBooksToUser(User& user, const Models::StickerData& books) {
     switch (user.Stage) {
         case 1:
@@ -178,6 +219,7 @@ bool SyncStickers(bool success, const ResponseData& data) {
     static const JsonObjects::StickerMap kNoStickers;
     const auto* answer = std::get_if<JsonObjects::StickerMap>(&data);
     Models::StickerData books = BuildBooks(answer ? *answer : kNoStickers);
+    AddPendingStickers(books, user.Username);
     WriteRewardsFiles(books);
     Engine::Log::Info("Saving Stickers now");
     if (FileManager::Instance().SaveStickers(user.Username, books, user.Stage))

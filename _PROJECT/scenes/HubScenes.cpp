@@ -3,13 +3,13 @@
 #include "_PROJECT/GameStandIn.h"
 #include "_PROJECT/scenes/IntroCutScene.h"
 #include "_PROJECT/scenes/MenuScenes.h"
+#include "_PROJECT/scenes/RewardScenes.h"
 #include "_PROJECT/scenes/LevelSelectScene.h"
 #include "_PROJECT/scenes/LevelIntroScene.h"
 #include "_PROJECT/scenes/LoginScene.h"
 #include "_PROJECT/scenes/OutroCutScene.h"
 #include "_PROJECT/scenes/SplashScene.h"
 #include "_PROJECT/scenes/StageSelectScene.h"
-#include "_PROJECT/scenes/StandInScene.h"
 #include "engine/core/Scene.h"
 
 #include <utility>
@@ -30,9 +30,10 @@ std::vector<std::pair<std::string, Engine::SceneBuilder>> HubSceneTable() {
     for (int stage = 1; stage <= 4; ++stage)
         table.emplace_back(Scenes::GameSelect(stage), [stage](Engine::Scene& scene) { BuildGameSelectScene(scene, stage); });
     table.emplace_back(Scenes::LoadingAsset, BuildLoadingAssetScene);
-    for (const char* name : {Scenes::Reward, Scenes::GameEnd}) table.emplace_back(name, BuildStandInWithHomeScene);
+    table.emplace_back(Scenes::Reward, BuildRewardScene);
+    table.emplace_back(Scenes::GameEnd, BuildGameEndScreen);
     table.emplace_back(Scenes::OutroCut, BuildOutroCutScene);
-    table.emplace_back(Scenes::StickerBook, BuildStandInScene);
+    table.emplace_back(Scenes::StickerBook, BuildStickerBookScene);
     table.emplace_back(Scenes::Logout, BuildLogoutScene);
     return table;
 }

@@ -6,7 +6,5 @@
 namespace Quendle::Container {
 
 void BuildStandInScene(Engine::Scene& scene);
-// A stand-in at the end of a level, with a "HomeButton" to the stage's game menu.
-void BuildStandInWithHomeScene(Engine::Scene& scene);
 
 }  // namespace Quendle::Container

@@ -19,6 +19,7 @@
 #include "engine/net/FakeTransport.h"
 #include "engine/net/Http.h"
 #include "engine/store/SecretStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Raycast.h"
 #include "engine/ui/Slider.h"
@@ -97,14 +98,19 @@ protected:
             count += root->name() == LoadingGameProgress::kObjectName ? 1 : 0;
         return count;
     }
-    // Two taps on the object in one frame, as a quick double tap.
-    void DoubleTap(const std::string& name) {
-        const auto at = Engine::Ui::ScreenCenter(*Engine::GameObject::Find(name));
-        for (int i = 0; i < 2; ++i) {
-            input_.Down(at);
-            input_.Up(at);
+    // On from the end of a level: a sticker not earned yet, else home (or the no-reward screen's button).
+    void LeaveTheLevelsEnd() {
+        Player().RunFrames(2);
+        if (ActiveScene() == "GameEndScreen") {
+            ASSERT_TRUE(input_.Click("ReturnButton"));
+            return;
         }
-        Player().RunFrame();
+        for (const char* reward : {"Reward1", "Reward2", "Reward3"})
+            if (auto* o = Engine::GameObject::Find(reward); o && o->GetComponent<Engine::Ui::Button>()->interactable) {
+                ASSERT_TRUE(input_.Click(reward));
+                return;
+            }
+        ASSERT_TRUE(input_.Click("HomeButton"));
     }
     std::string ErrorMessage() { return input_.IsShown("ErrorDialog") ? input_.Text("ErrorDialog/Message") : std::string(); }
 
@@ -204,7 +210,7 @@ TEST_F(Menus, EachGameIsReachedThroughTheLoadingScreenOnceAndTheLevelComesBackTo
         EXPECT_EQ(PersistingLoaders(), 0) << "the loader goes once the game's scene loads";
         EXPECT_EQ(prefs.GetInt("MegaMatchActivity"), c.activity);
         EXPECT_EQ(prefs.GetInt(c.playedKey), 1);
-        ASSERT_TRUE(input_.Click("HomeButton"));
+        LeaveTheLevelsEnd();
         ASSERT_TRUE(RunUntilScene("GameSelectStage1", 2));
         Player().RunFrames(2);
     }

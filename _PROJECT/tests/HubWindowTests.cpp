@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "_PROJECT/Network.h"
+#include "_PROJECT/StickerSync.h"
 #include "_PROJECT/tests/SceneFixture.h"
 #include "engine/backend/DesktopPlayer.h"
 #include "engine/net/FakeTransport.h"
@@ -128,6 +129,55 @@ TEST_F(HubWindow, TheMenusAreDrawnWithTheirStarsAndPictures) {
     SignIn(3, 2);
     Show("LogoutScene", "sign-out.png");
     Show("LoadingAssetScene", "loading.png");
+}
+
+TEST_F(HubWindow, TheEndOfALevelAndTheStickerBookAreDrawnAndTheBookScrollsInTheWindow) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    SignIn(1, 4);
+    Models::StickerData books = BuildBooks({});
+    books.stage1Stickers->levels[3].rewards[1] = true;  // sticker 2 of level 4
+    books.stage1Stickers->levels[0].rewards = {true, true, true};
+    WriteRewardsFiles(books);
+    ApplyBooksToUser(TheUser(), books);
+
+    auto reward = Show("RewardScene", "reward-scene.png");
+    EXPECT_TRUE(Near(ColourAt(reward, "Reward2/Earned"), {1, 0.85f, 0, 1})) << "the earned sticker's mark";
+    EXPECT_FALSE(Near(ColourAt(reward, "Reward1"), ColourAt(reward, "Title", {0, -100}))) << "a sticker picture";
+    Show("GameEndScreen", "no-reward.png");
+
+    Player().LoadScene("StickerBookScene");
+    Engine::DesktopPlayer window(Player(), {.title = "sticker book", .vsync = false, .paceFrames = false});
+    ASSERT_TRUE(window.IsOpen()) << window.error();
+    window.Run(10);
+    EXPECT_TRUE(window.SaveCapture((std::filesystem::current_path() / "sticker-book.png").string()));
+    auto book = window.Capture();
+    auto* grid = Engine::GameObject::Find("StickerGrid");
+    ASSERT_GE(grid->children().size(), 33u);
+    auto centre = [&](int index) { return Engine::Ui::ScreenCenter(*grid->children()[static_cast<std::size_t>(index)]); };
+    auto colour = [&](Engine::Vector2 at) { return book.At(static_cast<int>(at.x), book.height - 1 - static_cast<int>(at.y)); };
+    EXPECT_FALSE(Near(colour(centre(0)), colour(centre(3)))) << "level 1's earned sticker against level 2's grey one";
+
+}
+
+TEST_F(HubWindow, AStickerBookLongerThanTheScreenScrollsWithTheWheelInTheWindow) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    SignIn(4, 1);
+    Models::StickerData books = BuildBooks({});
+    books.stage4Stickers->levels[22].rewards[0] = true;
+    ApplyBooksToUser(TheUser(), books);
+    Player().LoadScene("StickerBookScene");
+    Engine::DesktopPlayer window(Player(), {.title = "sticker book", .vsync = false, .paceFrames = false});
+    ASSERT_TRUE(window.IsOpen()) << window.error();
+    window.Run(10);
+    auto* grid = Engine::GameObject::Find("StickerGrid");
+    const float before = grid->transform().localPosition().y;
+    // The wheel, as the window hands it on: down shows the last level's stickers.
+    for (int i = 0; i < 5; ++i) {
+        Engine::Ui::EventSystem::Ensure().QueueScroll(Engine::Ui::ScreenCenter(*Engine::GameObject::Find("StickerScroll")), {0, -3});
+        window.Run(2);
+    }
+    EXPECT_GT(grid->transform().localPosition().y, before);
+    EXPECT_TRUE(window.SaveCapture((std::filesystem::current_path() / "sticker-book-scrolled.png").string()));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "_PROJECT/Network.h"
 #include "_PROJECT/UpdateLocalScores.h"
 #include "_PROJECT/scenes/LevelSelectScene.h"
-#include "_PROJECT/tests/SceneFixture.h"
+#include "_PROJECT/tests/OnlineHubFixture.h"
 #include "backend/Store.h"
 #include "backend/TestBackend.h"
 #include "engine/core/Runtime.h"
@@ -47,6 +47,29 @@ const Bubble kLocked{false, true, false, false, true, 0};
 Bubble Open(int stars) { return {true, false, true, false, true, stars}; }
 const Bubble kDiamond{true, false, true, true, false, 0};
 
+float Alpha(const std::string& path) {
+    auto* object = Engine::GameObject::Find(path);
+    auto* group = object ? object->GetComponent<Engine::Ui::CanvasGroup>() : nullptr;
+    return group ? group->alpha : -1;
+}
+Bubble BubbleOf(int level) {
+    const std::string b = Format("LevelBubble{0}", level);
+    Bubble shown;
+    auto* object = Engine::GameObject::Find(b);
+    if (!object) return shown;
+    shown.clickable = object->GetComponent<Engine::Ui::Button>()->interactable;
+    shown.lock = Alpha(b + "/LockImage") == 1;
+    shown.number = Alpha(b + "/NumberImage") == 1;
+    shown.diamond = Alpha(b + "/DimondImage") == 1;
+    shown.plain = Alpha(b + "/BubbleImage") == 1;
+    for (int n = 1; n <= 3; ++n) shown.stars += Alpha(Format("{0}/Stars/Star{1}", b, n)) == 1 ? 1 : 0;
+    return shown;
+}
+bool PictureOn(const std::string& name) {
+    auto* object = Engine::GameObject::Find(name);
+    return object && object->GetComponent<Engine::Ui::Image>()->enabled();
+}
+
 class Maps : public HubTest::SceneHub {
 protected:
     Maps() { LevelModelAssets::Reset(); }
@@ -58,28 +81,6 @@ protected:
         LevelModelAssets::Reset();
     }
 
-    static float Alpha(const std::string& path) {
-        auto* object = Engine::GameObject::Find(path);
-        auto* group = object ? object->GetComponent<Engine::Ui::CanvasGroup>() : nullptr;
-        return group ? group->alpha : -1;
-    }
-    static Bubble BubbleOf(int level) {
-        const std::string b = Format("LevelBubble{0}", level);
-        Bubble shown;
-        auto* object = Engine::GameObject::Find(b);
-        if (!object) return shown;
-        shown.clickable = object->GetComponent<Engine::Ui::Button>()->interactable;
-        shown.lock = Alpha(b + "/LockImage") == 1;
-        shown.number = Alpha(b + "/NumberImage") == 1;
-        shown.diamond = Alpha(b + "/DimondImage") == 1;
-        shown.plain = Alpha(b + "/BubbleImage") == 1;
-        for (int n = 1; n <= 3; ++n) shown.stars += Alpha(Format("{0}/Stars/Star{1}", b, n)) == 1 ? 1 : 0;
-        return shown;
-    }
-    static bool PictureOn(const std::string& name) {
-        auto* object = Engine::GameObject::Find(name);
-        return object && object->GetComponent<Engine::Ui::Image>()->enabled();
-    }
     // A learner of the stage, her own stage `active`, with the given unlocked levels and scores.
     void SetLearner(int stage, int active, int unlocked, std::vector<int> scores, std::string name = "ann") {
         JsonObjects::UserData answer;
@@ -346,31 +347,11 @@ TEST_F(MapsScripted, TheBackButtonSitsInsideTheMapBackgroundAsTheScreenShowsIt) 
 }
 
 // Against the local back-end.
-class MapsOnline : public Maps {
+class MapsOnline : public HubTest::OnlineHub {
 protected:
-    MapsOnline() {
-        Engine::Store::PasswordVerifier::SetCost(Engine::Store::PasswordCost::Minimum());
-        Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>());
-        Network::Settings().overrideBaseUrl = backend_.BaseUrl();
-    }
-    ~MapsOnline() override {
-        ClosePlayer();
-        Engine::Http::ResetDefault();
-        Network::ResetSettings();
-        Engine::Store::PasswordVerifier::ResetCost();
-    }
-    std::int64_t IdOf(const SeedAccount& account) { return backend_.Data().FindAccount(account.login)->id; }
-
-    // Types and clicks on the sign-in screen until the scene given opens.
-    void SignInThrough(const SeedAccount& account, const std::string& arrives) {
-        Engine::Store::Preferences::Instance().SetInt(std::string(account.login) + ".PlayedS1Intro", 1);
-        ASSERT_NE(Player().LoadScene(Scenes::Login), nullptr);
-        Player().RunFrame();
-        ASSERT_TRUE(In().Type("UsernameField", account.login));
-        ASSERT_TRUE(In().Type("PasswordField", account.password));
-        ASSERT_TRUE(In().Click("LoginButton"));
-        ASSERT_TRUE(RunUntilScene(arrives, 30)) << ActiveScene();
-        Player().RunFrames(3);
+    void OpenMap(int stage) {
+        ASSERT_NE(Player().LoadScene(Scenes::LevelSelect(stage)), nullptr);
+        Player().RunFrames(2);
     }
     // A game of the current level ends with these stars and the reward scene keeps the score.
     void FinishGame(const std::string& tag, int stars) {
@@ -386,31 +367,7 @@ protected:
         upkeep.UpdateLevelInfo();
         upkeep.SendLevelScoresToServer();
     }
-    void WaitForLevelUploads(std::size_t count) {
-        ASSERT_TRUE(Player().RunUntil([&] {
-            std::size_t done = 0;
-            for (const auto& r : backend_.ReceivedOn("score"))
-                if (r.method == "POST" && r.status == 200) ++done;
-            return done >= count;
-        }, 20));
-    }
-    void RestartProgram() {
-        ClosePlayer();
-        ForgetHubServices();
-        LevelModelAssets::Reset();
-        Restart();
-        RegisterCountedScenes();
-        in_ = std::make_unique<Engine::Ui::InputDriver>(Player());
-    }
-    static void ForgetHubServices() {
-        User::ResetInstance();
-        FileManager::ResetInstance();
-        GlobalData::ResetInstance();
-        Network::ResetInstance();
-        StickerSyncListener::ResetInstance();
-    }
-
-    TestBackend backend_;
+    void WaitForLevelUploads(std::size_t count) { ASSERT_TRUE(WaitForUploads("score", count)); }
 };
 
 TEST_F(MapsOnline, ALearnerSeesExactlyTheStarsAndLocksOfHerStoredScores) {

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/media/HeadlessMedia.h"
 #include "engine/ui/InputDriver.h"
+#include "engine/ui/Raycast.h"
 
 #include <map>
 #include <memory>
@@ -44,6 +45,15 @@ public:
     // The sign-in screen as a stand-in, so that a test sees it open without it starting to work.
     void StandInForLogin() { Register(Quendle::Container::Scenes::Login, Quendle::Container::BuildStandInScene); }
     void ClearOpenings() { builds_->clear(); }
+    // Two taps on the object in one frame, as a quick double tap.
+    void DoubleTap(const std::string& name) {
+        const auto at = Engine::Ui::ScreenCenter(*Engine::GameObject::Find(name));
+        for (int i = 0; i < 2; ++i) {
+            input_.Down(at);
+            input_.Up(at);
+        }
+        Player().RunFrame();
+    }
     int Openings(const std::string& scene) const {
         auto found = builds_->find(scene);
         return found == builds_->end() ? 0 : found->second;
