@@ -143,6 +143,17 @@ TEST_F(HubWindow, TheEndOfALevelAndTheStickerBookAreDrawnAndTheBookScrollsInTheW
     auto reward = Show("RewardScene", "reward-scene.png");
     EXPECT_TRUE(Near(ColourAt(reward, "Reward2/Earned"), {1, 0.85f, 0, 1})) << "the earned sticker's mark";
     EXPECT_FALSE(Near(ColourAt(reward, "Reward1"), ColourAt(reward, "Title", {0, -100}))) << "a sticker picture";
+    // Once the reveal is over (run on virtual time first): the background and title are back.
+    Player().LoadScene("RewardScene");
+    Player().RunFor(1.2);
+    {
+        Engine::DesktopPlayer window(Player(), {.title = "reward", .vsync = false, .paceFrames = false});
+        ASSERT_TRUE(window.IsOpen()) << window.error();
+        window.Run(2);
+        EXPECT_TRUE(window.SaveCapture((std::filesystem::current_path() / "reward-scene-revealed.png").string()));
+        auto revealed = window.Capture();
+        EXPECT_TRUE(Near(ColourAt(revealed, "BackgroundPanel/Background", {-900, 500}), {0.99f, 0.93f, 0.75f, 1}));
+    }
     Show("GameEndScreen", "no-reward.png");
 
     Player().LoadScene("StickerBookScene");
