@@ -183,14 +183,24 @@ void DesktopPlayer::HandleEvents() {
             player_.runtime().Quit();
             break;
         case SDL_MOUSEBUTTONDOWN:
+            mouseX_ = e.button.x;
+            mouseY_ = e.button.y;
             if (e.button.button == SDL_BUTTON_LEFT) {
                 pointerDown_ = true;
                 events()->QueuePointerDown(screen(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
+            mouseX_ = e.motion.x;
+            mouseY_ = e.motion.y;
             if (pointerDown_) events()->QueuePointerMove(screen(e.motion.x, e.motion.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            // Where the pointer last was: the wheel's own position is not in the scenes' units.
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            events()->QueueScroll(screen(mouseX_, mouseY_), Vector2(static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip));
+            break;
+        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && pointerDown_) {
                 pointerDown_ = false;

@@ -5,8 +5,9 @@
 // 60 a second.
 //
 // Each frame: the window's events go to the event system (left mouse button as the pointer,
-// with y flipped to the canvas's bottom-left origin; typed text; Return submits; Backspace
-// removes the last character of the focused field), the runtime runs its frame, and the
+// with y flipped to the canvas's bottom-left origin; the wheel as scroll notches where the
+// pointer is; typed text; Return submits; Backspace removes the last character of the focused
+// field), the runtime runs its frame, and the
 // canvases are drawn (see DesktopPainter) and shown. The window has the device's screen size
 // (Runtime::device()), shrunk to fit the display when it is larger; the picture is drawn at
 // the window's pixels, the screen scaled to fit it (bars where the shapes differ), so the
@@ -116,6 +117,7 @@ private:
     std::int64_t framesRun_ = 0;
     bool closed_ = false;
     bool pointerDown_ = false;
+    int mouseX_ = 0, mouseY_ = 0;  // the pointer's last place in the window, for the wheel
     int logicalWidth_ = 0, logicalHeight_ = 0;
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;  // screen to window, as last drawn
 };

@@ -45,6 +45,18 @@ void InputDriver::ClickAt(Vector2 screen) {
     player_.RunFrame();
 }
 
+bool InputDriver::Scroll(const std::string& nameOrPath, Vector2 notches) {
+    GameObject* target = GameObject::Find(nameOrPath);
+    if (!target) return false;
+    ScrollAt(ScreenCenter(*target), notches);
+    return true;
+}
+
+void InputDriver::ScrollAt(Vector2 screen, Vector2 notches) {
+    events().QueueScroll(screen, notches);
+    player_.RunFrame();
+}
+
 bool InputDriver::Drag(const std::string& fromNameOrPath, const std::string& toNameOrPath, int steps) {
     GameObject* from = GameObject::Find(fromNameOrPath);
     GameObject* to = GameObject::Find(toNameOrPath);

@@ -39,7 +39,7 @@ TEST_F(SmLevel, TheSampleFirstLevelIsPlayedThroughToTheRewardScene) {
     const auto chain = JSONReader::Questions();
     const std::size_t turns = chain.size() - 1;
     ASSERT_TRUE(PlayToTheEnd());
-    EXPECT_EQ(log_.Count("Opened RewardScene"), 1);
+    EXPECT_EQ(openings_("RewardScene"), 1);
     EXPECT_TRUE(log_.Contains("Load Reward Scene"));
 
     // The attempt file: every turn right at once, four stars.

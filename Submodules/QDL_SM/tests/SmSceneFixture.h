@@ -1,5 +1,5 @@
 // The play scene on a headless player, driven by pointer input only: the learner "amy" signed
-// in as the game menu leaves her, the hub's scenes (stand-ins where not built) and the game's
+// in as the game menu leaves her, the hub's scenes (each counting its builds) and the game's
 // scenes registered, a fresh headless media stand-in and an input driver. Helpers swipe reels
 // and read what the screen shows, as a child would see and do it.
 #pragma once
@@ -14,7 +14,7 @@
 #include "Submodules/QDL_SM/TickerScript.h"
 #include "Submodules/QDL_SM/scenes/SMScenes.h"
 #include "Submodules/QDL_SM/tests/SmFixture.h"
-#include "_PROJECT/scenes/HubScenes.h"
+#include "_PROJECT/tests/SceneOpenings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/media/HeadlessMedia.h"
@@ -34,7 +34,7 @@ public:
     // player; the tutorial film counts as seen unless a test says otherwise.
     void StartProgram() {
         Engine::Media::UseHeadless();
-        Hub::RegisterHubScenes();
+        openings_.RegisterHubScenes();
         RegisterScenes();
         input_ = std::make_unique<Engine::Ui::InputDriver>(Player());
         if (!Prefs().HasKey("SMTutorialPlayed")) Prefs().SetInt("SMTutorialPlayed", 1);
@@ -145,6 +145,7 @@ public:
     std::vector<Engine::Http::Request> Uploads() const { return PostsTo("/api/learner/gameScore"); }
 
     Engine::LogCapture log_;
+    QuendleTest::SceneOpenings openings_;  // the hub's scenes built, by name
 
 private:
     std::unique_ptr<Engine::Ui::InputDriver> input_;

@@ -181,6 +181,33 @@ TEST_F(DesktopWindowTest, PushedMouseInputDragsAndClicksLikeTheMouse) {
     EXPECT_EQ(scene.clicks, 1);
 }
 
+// Hears wheel turns over its object.
+class WheelProbe : public Behaviour, public IScrollHandler {
+public:
+    std::vector<Vector2> turns;
+    void OnScroll(PointerEventData& data) override { turns.push_back(data.scrollDelta); }
+};
+
+TEST_F(DesktopWindowTest, AWheelTurnReachesTheObjectUnderThePointer) {
+    auto& probe = scene.panel->AddComponent<WheelProbe>();
+    const SDL_Point at = WindowCentre(*scene.panel);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(desktop->window());
+    move.motion.x = at.x;
+    move.motion.y = at.y;
+    SDL_PushEvent(&move);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(desktop->window());
+    wheel.wheel.y = -2;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&wheel);
+    desktop->Run(2);
+    ASSERT_EQ(probe.turns.size(), 1u);
+    EXPECT_EQ(probe.turns[0], Vector2(0, -2));
+}
+
 TEST_F(DesktopWindowTest, TypedTextBackspaceAndReturnEditTheFocusedField) {
     PushClick(desktop->window(), WindowCentre(scene.field->gameObject()));
     desktop->Run(2);
