@@ -1,0 +1,7 @@
+#include "Submodules/QDL_WB/SoundBoxSlotScript.h"
+
+namespace Quendle::WordBuilder {
+
+void SoundBoxSlotScript::toggleKeys(bool) {}
+
+}  // namespace Quendle::WordBuilder

@@ -1,0 +1,54 @@
+// Word Builder's asset keys, the scene camera the shrink factors read, Zov's built-in animation
+// controllers, and the one way the word scene plays a clip on Zov's channel and reports a
+// missing asset (once per asset and word).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Animator.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/media/AudioSource.h"
+
+namespace Quendle::WordBuilder {
+
+// The word scene's orthographic camera: only its half-height matters, for the shrink factors.
+class SceneCamera final : public Engine::Behaviour {
+public:
+    float orthographicSize = 5;
+};
+
+// "Assets/" + prefix + "Resources_moved/Prefabs/" + name.
+std::string PrefabKey(const std::string& name);
+// One of Zov's lines: ".../Animations/{line}/{line}.wav".
+std::string ZovLineKey(const std::string& line);
+// A line given as folder and file: ".../Animations/{folder}/{file}.wav".
+std::string ZovLineKey(const std::string& folder, const std::string& file);
+// The feedback jingles: "correct_{phase}.wav" for "success", "incorrect.wav" otherwise.
+std::string JingleKey(const std::string& type, int phase);
+// The level's background, always under the module folder.
+std::string BackgroundKey(int stage, int level);
+// The stage's tutorial clip of the help button.
+std::string StageTutorialKey(int stage);
+
+// camera half-height x screen width / screen height / divisor (the camera "Main Camera" of the
+// open scene, else a half-height of 5).
+float ShrinkFactor(float divisor);
+// Scale (f, f, 1) when the factor is below 1, else (1, 1, 1); the position is kept.
+void ApplyShrink(Engine::GameObject& object, float divisor);
+
+// Zov's animation controllers ("zovAnim_claps", "zovAnim_sounds", "zovAnim_codes"): built in,
+// with the states "Idle" and "Talk".
+std::shared_ptr<const Engine::AnimatorController> ZovController(const std::string& name);
+
+// Warns that the asset is missing and goes on without it, once per key and word scene.
+void WarnMissing(const std::string& key, const std::string& what);
+void ForgetMissingWarnings();
+
+// Loads the clip and plays it on the channel, ending when it has played (scaled time); a clip
+// that does not load is skipped with a warning. Ends at once without a channel.
+Engine::Routine PlayClip(Engine::Ref<Engine::Media::AudioSource> channel, std::string key, std::string what);
+
+}  // namespace Quendle::WordBuilder
