@@ -60,9 +60,10 @@ void ClapOptionsScript::Start() {
     btns = {btn1, btn2, btn3, btn4, btn5};
     Engine::Ref<ClapOptionsScript> self(this);
     for (int n = 1; n <= ButtonCount(); ++n)
-        if (auto* b = btns[n - 1].Get()) b->onClick.AddListener([self, n] {
-            if (auto* s = self.Get()) s->clapOnClick(n);
-        });
+        if (auto* b = btns[n - 1].Get())
+            b->onClick.AddListener([self, n] {
+                if (auto* s = self.Get()) s->clapOnClick(n);
+            });
     correctOption = sublevel >= 0 && sublevel < static_cast<int>(words.size()) ? words[sublevel].claps : 0;
     clearAll = false;
     if (auto* driver = wordImageScript.Get())
@@ -187,17 +188,32 @@ Engine::Routine ClapOptionsScript::playConnectedAnimations(std::string path1, st
         channel->Stop();
         disableBtns();
     }
-    co_await PlayClip(zovAudio, ZovLineKey(path1), "line of Zov's");
+    {
+        auto call = PlayClip(zovAudio, ZovLineKey(path1), "line of Zov's");
+        co_await call;
+    }
     if (!path2.empty() && !word.empty()) {
-        co_await playWordAudio(word);
-        co_await playConnectedAnimations(path2, "", "");
+        {
+            auto call = playWordAudio(word);
+            co_await call;
+        }
+        {
+            auto call = playConnectedAnimations(path2, "", "");
+            co_await call;
+        }
     } else if (!path2.empty()) {
-        co_await playConnectedAnimations(path2, "", "");
+        {
+            auto call = playConnectedAnimations(path2, "", "");
+            co_await call;
+        }
         playingIntro = false;
         playingInstruction = false;
         co_return;
     } else if (!word.empty()) {
-        co_await playWordAudio(word);
+        {
+            auto call = playWordAudio(word);
+            co_await call;
+        }
     }
     if (auto* s = scoring.Get()) {
         s->subLevelTimer.Start();
@@ -208,7 +224,12 @@ Engine::Routine ClapOptionsScript::playConnectedAnimations(std::string path1, st
     playingInstruction = false;
 }
 
-Engine::Routine ClapOptionsScript::playWordAudio(std::string word) { co_await PlayClip(zovAudio, word, "word clip"); }
+Engine::Routine ClapOptionsScript::playWordAudio(std::string word) {
+    {
+        auto call = PlayClip(zovAudio, word, "word clip");
+        co_await call;
+    }
+}
 
 void ClapOptionsScript::clapOnClick(int num) {
     if (num < 1 || num > ButtonCount()) return;
@@ -234,12 +255,18 @@ void ClapOptionsScript::clapOnClick(int num) {
 }
 
 Engine::Routine ClapOptionsScript::RightAnswer(int) {
-    if (auto* driver = wordImageScript.Get()) co_await driver->playSuccessOrErrorSound("success");
+    if (auto* driver = wordImageScript.Get()) {
+        auto call = driver->playSuccessOrErrorSound("success");
+        co_await call;
+    }
     StartRoutine(CorectOptionSelected());
 }
 
 Engine::Routine ClapOptionsScript::FirstWrongAnswer() {
-    if (auto* driver = wordImageScript.Get()) co_await driver->playSuccessOrErrorSound("error");
+    if (auto* driver = wordImageScript.Get()) {
+        auto call = driver->playSuccessOrErrorSound("error");
+        co_await call;
+    }
     clearAll = true;
     if (auto* s = scoring.Get()) s->clapTimer.Start();
 }

@@ -49,6 +49,9 @@ void ForgetMissingWarnings();
 
 // Loads the clip and plays it on the channel, ending when it has played (scaled time); a clip
 // that does not load is skipped with a warning. Ends at once without a channel.
+// The game's routines are named before they are awaited whenever their arguments are
+// temporaries (`auto call = PlayClip(...); co_await call;`): g++ 12 frees a temporary of a
+// co_await expression twice.
 Engine::Routine PlayClip(Engine::Ref<Engine::Media::AudioSource> channel, std::string key, std::string what);
 
 }  // namespace Quendle::WordBuilder

@@ -33,7 +33,10 @@ const char* ConsonantKeyboardFor(int stage) {
 
 // Plays one of Zov's lines on her channel (a free routine: its parameters are held by value).
 Engine::Routine SayLine(Engine::Ref<Engine::Media::AudioSource> channel, std::string line) {
-    co_await PlayClip(channel, ZovLineKey(line), "line of Zov's");
+    {
+        auto call = PlayClip(channel, ZovLineKey(line), "line of Zov's");
+        co_await call;
+    }
 }
 }  // namespace
 
@@ -72,8 +75,8 @@ Engine::Routine WordImageScript::Setup() {
     if (auto* l = loading.Get()) l->SetActive(false);
     if (!CurrentWord()) {
         // Nothing to play: the reader has said why; back to where the level was chosen.
-        Engine::Log::Error(Engine::Format("Word Builder has no word to play at stage {0} level {1}: back to the menu",
-                                          stage, level));
+        Engine::Log::Error(
+            Engine::Format("Word Builder has no word to play at stage {0} level {1}: back to the menu", stage, level));
         SceneScript::ReturnToMenu();
         co_return;
     }
@@ -186,6 +189,19 @@ void WordImageScript::SetClapBarWidth(float newWidth, int barNum) {
     if (barNum >= 1 && barNum <= static_cast<int>(bars.size())) bars[barNum - 1]->transform().sizeDelta.x = newWidth;
 }
 
+void WordImageScript::ArrangeClapBars() {
+    auto bars = Engine::GameObject::FindGameObjectsWithTag("ClapBar");
+    float total = -20;
+    for (auto* bar : bars) total += bar->transform().sizeDelta.x + 20;
+    float x = -total / 2;
+    for (auto* bar : bars) {
+        const float w = bar->transform().sizeDelta.x;
+        auto p = bar->transform().localPosition();
+        bar->transform().SetLocalPosition({x + w / 2, p.y, p.z});
+        x += w + 20;
+    }
+}
+
 void WordImageScript::AddClaps() {
     if (stage >= 2) {
         DestroyActivity();
@@ -224,8 +240,10 @@ void WordImageScript::StartWordBuilding() {
     phase = 4;
     DestroyActivity();
     Create(ConsonantKeyboardFor(stage), {0, -110, 0}, true, false);
-    if (stage == 1) Create("VowelKeyboard_1", {0, 295, 0}, true, false);
-    else Create("VowelKeyboard", {0, 300, 0}, true, false);
+    if (stage == 1)
+        Create("VowelKeyboard_1", {0, 295, 0}, true, false);
+    else
+        Create("VowelKeyboard", {0, 300, 0}, true, false);
     if (auto* s = scoring.Get()) {
         s->wordBuildingTimer.Start();
         if (!s->perSoundTimer.empty()) s->perSoundTimer[0].Start();
@@ -243,10 +261,16 @@ Engine::Routine WordImageScript::playSound(std::optional<std::string> keySound) 
     if (!source || source->isPlaying()) co_return;
     if (!keySound) {
         Engine::Log::Info("Couldn't find audio");
-        co_await Engine::Seconds(source->clipLength());  // no clip on the channel: no wait
+        {
+            auto call = Engine::Seconds(source->clipLength());
+            co_await call;
+        }  // no clip on the channel: no wait
         co_return;
     }
-    co_await PlayClip(channel, *keySound, "clip");
+    {
+        auto call = PlayClip(channel, *keySound, "clip");
+        co_await call;
+    }
 }
 
 void WordImageScript::OnImageClick() { StartRoutine(playSound(JSONReader::GetWordSound())); }
@@ -282,7 +306,10 @@ Engine::Routine WordImageScript::playSuccessOrErrorSound(std::string type) {
     if (load->Succeeded() && load->Result() && channel) {
         channel->SetClip(load->Result());
         channel->Play();
-        co_await Engine::Seconds(load->Result()->length);
+        {
+            auto call = Engine::Seconds(load->Result()->length);
+            co_await call;
+        }
     } else {
         Engine::Log::Info(success ? "Couldn't find correct audio" : "Couldn't find incorrect audio");
     }

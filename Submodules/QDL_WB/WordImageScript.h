@@ -41,6 +41,7 @@ public:
     std::map<int, int> groupCount;  // consonant group -> keys in it
     float clapWidth = 0;
     Engine::Ref<Engine::GameObject> soundOptions;  // the current activity's object
+    Engine::Ref<Engine::GameObject> soundBoxes;    // the row of sound boxes built last
     std::string soundOptionsTemplate;              // the template it came from
     Engine::Ref<Engine::GameObject> zov;
     Engine::Ref<Engine::Media::AudioSource> zovAudio;
@@ -68,6 +69,8 @@ public:
     void StartWordBuilding();
     std::vector<float> GetClapBarPositions();
     void SetClapBarWidth(float newWidth, int barNum);
+    // Spaces the bars left to right by their widths, centred, 20 apart (after a bar has grown).
+    void ArrangeClapBars();
     Engine::Routine playSound(std::optional<std::string> keySound);
     void OnImageClick();
     Engine::Routine playSuccessOrErrorSound(std::string type);

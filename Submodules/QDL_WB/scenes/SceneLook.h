@@ -16,11 +16,13 @@ inline constexpr Engine::Color Berry{0.85f, 0.35f, 0.45f, 1};
 inline constexpr Engine::Color Sea{0.3f, 0.55f, 0.9f, 1};
 inline constexpr Engine::Color Stone{0.8f, 0.82f, 0.86f, 1};
 
-// A button with a coloured face and a centred label of the given size.
+// A button with a coloured face and a centred label of the given size. An activity's answer
+// buttons start off: the activity turns them on once it has said what it asks.
 inline Engine::Ui::Button& LabelledButton(Engine::Ui::Parent parent, std::string name, Engine::Vector2 position,
                                           Engine::Vector2 size, std::string label, Engine::Color face,
-                                          float fontSize = 40) {
-    auto& button = Engine::Ui::AddButton(parent, std::move(name), {.rect = {.position = position, .size = size}});
+                                          float fontSize = 40, bool interactable = true) {
+    auto& button = Engine::Ui::AddButton(parent, std::move(name),
+                                         {.rect = {.position = position, .size = size}, .interactable = interactable});
     if (auto* image = button.image()) image->color = face;
     Engine::Ui::AddText(button, "Text", std::move(label),
                         {.rect = {.position = {}, .size = size}, .fontSize = fontSize,

@@ -15,6 +15,9 @@
 #include "_PROJECT/scenes/HubScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Text.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/store/Files.h"
 #include "engine/media/HeadlessMedia.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputDriver.h"
@@ -72,10 +75,18 @@ protected:
         ASSERT_TRUE(Input().Click(name)) << name;
     }
 
-    // Plays the activities after clapping through their stand-ins, up to the word's finish.
+    // Counts the sounds of every clap and codes every sound, answering right.
+    void CountAndCode() {
+        const auto* word = Quendle::WordBuilder::JSONReader::CurrentWord();
+        ASSERT_NE(word, nullptr);
+        for (const auto& group : Engine::Split(word->sounding, ','))
+            Press(Engine::Format("SoundButton_{0}", static_cast<int>(group.size())));
+        for (char code : word->SoundCodes()) Press(Engine::Format("SoundCode_{0}", code - '0'));
+    }
+
+    // Plays the word's activities after clapping, answering right, up to its finish.
     void CountCodeAndSpell() {
-        Press("CountSoundsButton");
-        Press("CodeSoundsButton");
+        CountAndCode();
         const auto* word = Quendle::WordBuilder::JSONReader::CurrentWord();
         ASSERT_NE(word, nullptr);
         for (std::size_t i = 0; i < word->word_building.size(); ++i) Press("SpellButton");
@@ -89,6 +100,24 @@ protected:
             auto* now = Engine::SceneManager::GetActiveScene();
             return now && now->handle() != before && now->name() == name;
         }, limitSeconds);
+    }
+
+    // A content folder of its own holding the stage's word document (its levels given), the
+    // sample keyboard of the stage and the sample media (Zov's lines, jingles, tutorials).
+    void UseWordDocument(int stage, const std::string& levels) {
+        auto root = Temp() / "content";
+        const std::string folder = "Assets/Submodules/QDL_WB/Resources_moved/";
+        fs::create_directories(root / folder);
+        for (const char* media : {"Animations", "QDLSprites", "Videos"})
+            if (!fs::exists(root / folder / media))
+                fs::create_directory_symlink(fs::path(SourceDir()) / "content" / folder / media, root / folder / media);
+        const std::string keyboard = Engine::Format("keyboard_stage{0}.json", stage);
+        auto keys = Engine::Store::Files::Read(SourceDir() + "/content/" + folder + keyboard);
+        ASSERT_TRUE(keys);
+        ASSERT_TRUE(Engine::Store::Files::WriteAtomic(root / (folder + keyboard), *keys));
+        ASSERT_TRUE(Engine::Store::Files::WriteAtomic(root / (folder + Engine::Format("stage{0}.json", stage)),
+                                                      "{\"stage\":" + std::to_string(stage) + ",\"levels\":[" + levels + "]}"));
+        Engine::Assets::Store::Instance().SetContentRoot(root);
     }
 
     Engine::LogCapture log_;

@@ -190,25 +190,13 @@ TEST_F(WordFlowTest, TheClappingTutorialPlaysOnceOnTheDevice) {
     EXPECT_FALSE(shown);
 }
 
-class BadContentTest : public PlayTest {
-protected:
-    // A content folder of its own holding a stage-1 word document, the sample keyboard.
-    void UseWordDocument(const std::string& levels) {
-        auto root = Temp() / "content";
-        const std::string folder = "Assets/Submodules/QDL_WB/Resources_moved/";
-        fs::create_directories(root / folder);
-        auto keyboard = Engine::Store::Files::Read(SourceDir() + "/content/" + folder + "keyboard_stage1.json");
-        ASSERT_TRUE(keyboard);
-        ASSERT_TRUE(Engine::Store::Files::WriteAtomic(root / (folder + "keyboard_stage1.json"), *keyboard));
-        ASSERT_TRUE(Engine::Store::Files::WriteAtomic(root / (folder + "stage1.json"), "{\"stage\":1,\"levels\":[" + levels + "]}"));
-        Engine::Assets::Store::Instance().SetContentRoot(root);
-    }
-};
+using BadContentTest = PlayTest;
 
 TEST_F(BadContentTest, AWordWithoutPictureOrSoundPlaysOnWithOneWarningEach) {
-    UseWordDocument("{\"level\":1,\"active_keys\":[\"s\",\"a\",\"t\"],\"word_list\":[" +
+    UseWordDocument(1, "{\"level\":1,\"active_keys\":[\"s\",\"a\",\"t\"],\"word_list\":[" +
                     Word(0, "sat", "111", "[\"s\",\"a\",\"t\"]", "[\"C_BEG\",\"SV_COM\",\"C_END\"]", "", 1, "gone/sat.wav") + "]}");
     SignIn(1, 1, 1);
+    Prefs().SetInt("tutorial0", 1);
     OpenWordScene();
     EXPECT_FALSE(Input().IsShown("WordImage")) << "no picture to show";
     // The bar of a one-clap word says the word: twice, with nothing to play.
@@ -226,7 +214,7 @@ TEST_F(BadContentTest, AWordWithoutPictureOrSoundPlaysOnWithOneWarningEach) {
 }
 
 TEST_F(BadContentTest, ALevelWithoutWordsGoesBackToTheMenuWithAnError) {
-    UseWordDocument("{\"level\":1,\"active_keys\":[],\"word_list\":[]}");
+    UseWordDocument(1, "{\"level\":1,\"active_keys\":[],\"word_list\":[]}");
     SignIn(1, 1, 1);
     ASSERT_NE(Player().LoadScene("Stage1_scene"), nullptr);
     ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 5)) << log_.Dump();
