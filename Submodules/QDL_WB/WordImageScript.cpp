@@ -6,6 +6,7 @@
 #include "Submodules/QDL_WB/JSONReader.h"
 #include "Submodules/QDL_WB/SceneScript.h"
 #include "Submodules/QDL_WB/ScoringScript.h"
+#include "Submodules/QDL_WB/SoundBoxSlotScript.h"
 #include "Submodules/QDL_WB/WordAssets.h"
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/User.h"
@@ -250,7 +251,10 @@ void WordImageScript::StartWordBuilding() {
     }
     if (JSONReader::SubLevel() == 0) {
         int n = Engine::Runtime::Current().random().RangeInclusive(1, 2);
-        StartRoutine(SayLine(zovAudio, Engine::Format("zov_reaction_adding letters_instruction_{0}", n)));
+        std::string line = Engine::Format("zov_reaction_adding letters_instruction_{0}", n);
+        // Through a sound box, as every line of the spelling phase: the keys wait for it.
+        if (auto* box = Engine::FindObjectOfType<SoundBoxSlotScript>()) box->StartRoutine(box->playAnimations(line, line));
+        else StartRoutine(SayLine(zovAudio, line));
     }
 }
 

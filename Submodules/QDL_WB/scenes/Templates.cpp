@@ -1,11 +1,11 @@
 // The object templates of the word scene, registered under their asset keys: the clapping
-// activity, the clap bar, the celebrations, and stand-ins for the activities that follow.
+// activity, the clap bar, the celebrations, the counting and coding activities with their rows
+// and markers; the spelling phase's templates are in KeyboardTemplates.cpp.
 #include "Submodules/QDL_WB/ClapBarScript.h"
 #include "Submodules/QDL_WB/ClapOptionsScript.h"
 #include "Submodules/QDL_WB/SoundBoxSlotScript.h"
 #include "Submodules/QDL_WB/SoundCodingScript.h"
 #include "Submodules/QDL_WB/SoundOptionsScript.h"
-#include "Submodules/QDL_WB/StandInActivities.h"
 #include "Submodules/QDL_WB/WordAssets.h"
 #include "Submodules/QDL_WB/scenes/SceneLook.h"
 #include "Submodules/QDL_WB/scenes/WordBuilderScenes.h"
@@ -61,14 +61,6 @@ void BuildCelebration(GameObject& root, const std::string& kind) {
         Ui::AddImage(overlay, Format("Star_{0}", i + 1),
                      {.rect = {.position = {-360.0f + 180.0f * static_cast<float>(i), -90}, .size = {90, 90}}, .color = Look::Sun,
                       .raycastTarget = false});
-}
-
-template <typename T>
-void BuildStandIn(GameObject& root, const std::string& buttonName, const std::string& label, void (T::*action)(),
-                  Vector2 position) {
-    auto& script = root.AddComponent<T>();
-    auto& button = Look::LabelledButton(root, buttonName, position, {420, 110}, label, Look::Sun, 40);
-    Ui::Bind(button.onClick, script, action);
 }
 
 // The sound-block buttons 1..count: "How many sounds?".
@@ -150,11 +142,7 @@ void RegisterTemplates() {
         std::string name = "SoundCode_" + SoundCodingScript::MarkerName(code);
         Register(PrefabKey(name), name, [code](GameObject& root) { BuildMarker(root, code); });
     }
-    for (const char* name : {"ConsonantKeyboard_1", "ConsonantKeyboard_2", "ConsonantKeyboard_4"})
-        Register(PrefabKey(name), name, [](GameObject& root) {
-            BuildStandIn<SpellingStandIn>(root, "SpellButton", "Next letter", &SpellingStandIn::PlaceNext, {0, 0});
-        });
-    for (const char* name : {"VowelKeyboard_1", "VowelKeyboard"}) Register(PrefabKey(name), name, [](GameObject&) {});
+    RegisterKeyboardTemplates();
 }
 
 }  // namespace Quendle::WordBuilder

@@ -18,6 +18,8 @@ void RegisterScenes();
 void BuildStage1Scene(Engine::Scene& scene);
 // The templates of the word scene, under their asset keys.
 void RegisterTemplates();
+// The keyboards, keys, pop-ups and vowel layouts of the spelling phase.
+void RegisterKeyboardTemplates();
 
 // The path the word scene is registered under.
 std::string Stage1ScenePath();

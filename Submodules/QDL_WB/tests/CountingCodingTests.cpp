@@ -51,7 +51,7 @@ protected:
     void Spell() {
         const auto* word = JSONReader::CurrentWord();
         ASSERT_NE(word, nullptr);
-        for (std::size_t i = 0; i < word->word_building.size(); ++i) Press("SpellButton");
+        for (std::size_t i = 0; i < word->word_building.size() && !Bars()->finishedAnimationStarted; ++i) SpellNext();
     }
 };
 

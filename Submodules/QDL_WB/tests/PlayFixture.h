@@ -7,6 +7,8 @@
 #include <string>
 
 #include "Submodules/QDL_WB/ClapBarContainerScript.h"
+#include "Submodules/QDL_WB/ConsonantKeyboardScript.h"
+#include "Submodules/QDL_WB/SoundBoxSlotScript.h"
 #include "Submodules/QDL_WB/ProgressBar.h"
 #include "Submodules/QDL_WB/ScoringScript.h"
 #include "Submodules/QDL_WB/WordImageScript.h"
@@ -84,12 +86,93 @@ protected:
         for (char code : word->SoundCodes()) Press(Engine::Format("SoundCode_{0}", code - '0'));
     }
 
+    // The path of the sound box that takes the next key ("ClapBarContainer/ClapBar_1/...").
+    static std::string ActiveBoxPath() {
+        for (auto* box : Bars()->CountedBoxes())
+            if (box->activeSoundBox && !box->beenPlaced) {
+                auto& o = box->gameObject();
+                return "ClapBarContainer/" + o.parent()->parent()->name() + "/" + o.parent()->name() + "/" + o.name();
+            }
+        return {};
+    }
+    static bool KeysFree() {
+        auto* keyboard = Engine::FindObjectOfType<Quendle::WordBuilder::ConsonantKeyboardScript>();
+        if (!keyboard || !keyboard->filled || ZovSpeaks()) return false;
+        for (auto* box : Bars()->CountedBoxes())
+            if (box->activeAnimation) return false;
+        return true;
+    }
+
+    // Drags the key (by name or path) onto the target, as soon as the keys take drags.
+    void DragKey(const std::string& key, const std::string& target) {
+        ASSERT_TRUE(Player().RunUntil([&] { return KeysFree() && Engine::GameObject::Find(key); }, 20)) << key << "\n" << log_.Dump();
+        ASSERT_TRUE(Input().Drag(key, target)) << key << " to " << target;
+        Player().RunFrames(2);
+    }
+
+    // Brings the key of the code within reach (the vowel tab of its kind, the pop-up of its
+    // group) and returns its name.
+    std::string ReachKey(const std::string& code) {
+        using Quendle::WordBuilder::JSONReader;
+        for (const auto& v : JSONReader::Vowels())
+            if (v.key == code) {
+                std::string name = Engine::Format("Key_{0}_{1}", v.group, v.key);
+                if (!Engine::GameObject::Find(name)) {
+                    const char* tab = v.type == "long" ? "LongTab" : v.type == "extra" ? "ExtraTab" : "ShortTab";
+                    EXPECT_TRUE(Player().RunUntil([&] { return KeysFree() && Interactable(tab); }, 20)) << tab;
+                    EXPECT_TRUE(Input().Click(tab)) << tab;
+                    EXPECT_TRUE(Player().RunUntil([&] { return Engine::GameObject::Find(name) != nullptr; }, 5)) << name;
+                }
+                return name;
+            }
+        for (const auto& c : JSONReader::Consonants())
+            if (c.key == code) {
+                std::string plain = Engine::Format("Key_{0}_{1}", c.group, c.key);
+                std::string sub = Engine::Format("SubKey_{0}_{1}", c.group, c.key);
+                EXPECT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20));
+                if (Engine::GameObject::Find(plain)) return plain;
+                if (Engine::GameObject::Find(sub)) return sub;
+                // One of the group's spellings: open the pop-up of its expansion key.
+                std::string prefix = Engine::Format("ExpansionKey_{0}_", c.group);
+                Engine::GameObject* expansion = nullptr;
+                Engine::Runtime::Current().ForEachLoadedObject([&](Engine::GameObject& o) {
+                    if (o.name().rfind(prefix, 0) == 0 && o.parent() && o.parent()->name().find("ConsonantKeyboard") != std::string::npos)
+                        expansion = &o;
+                    return expansion == nullptr;
+                }, false);
+                EXPECT_NE(expansion, nullptr) << code;
+                if (!expansion) return plain;
+                std::string name = expansion->name();
+                EXPECT_TRUE(Input().Click(name));
+                EXPECT_TRUE(Player().RunUntil([&] { return Engine::GameObject::Find(sub) != nullptr; }, 5)) << sub;
+                return sub;
+            }
+        ADD_FAILURE() << "no key " << code;
+        return {};
+    }
+
+    // Spells the word's next sound right.
+    void SpellNext() {
+        const auto* word = Quendle::WordBuilder::JSONReader::CurrentWord();
+        ASSERT_NE(word, nullptr);
+        ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20)) << log_.Dump();
+        const int done = Bars()->soundsDone;
+        ASSERT_LT(done, static_cast<int>(word->word_building.size()));
+        std::string key = ReachKey(word->word_building[done]);
+        std::string box = ActiveBoxPath();
+        ASSERT_FALSE(box.empty());
+        DragKey(key, box);
+        ASSERT_TRUE(Player().RunUntil([&] { return Bars()->soundsDone > done || Bars()->finishedAnimationStarted; }, 5))
+            << "the drop of " << key << " on " << box << " was not taken\n" << log_.Dump();
+    }
+
     // Plays the word's activities after clapping, answering right, up to its finish.
     void CountCodeAndSpell() {
         CountAndCode();
+        ASSERT_TRUE(Player().RunUntil([] { return Engine::FindObjectOfType<Quendle::WordBuilder::ConsonantKeyboardScript>() != nullptr; }, 10));
         const auto* word = Quendle::WordBuilder::JSONReader::CurrentWord();
         ASSERT_NE(word, nullptr);
-        for (std::size_t i = 0; i < word->word_building.size(); ++i) Press("SpellButton");
+        for (std::size_t i = 0; i < word->word_building.size() && !Bars()->finishedAnimationStarted; ++i) SpellNext();
     }
 
     // Waits until the scene has been loaded again (the next word) or another scene opened.
