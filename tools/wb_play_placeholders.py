@@ -41,7 +41,17 @@ LINES = [
 ] + [f"zov_reaction_coding_select {kind}_{n}" for kind in ("dot", "line", "smile", "standalone") for n in (1, 2, 3)] + [
     # spelling
     "zov_reaction_adding letters_instruction_1", "zov_reaction_adding letters_instruction_2",
-]
+    "zov_reaction_adding letters_selects vowel or consonant", "zov_reaction_adding letters_vowels_incorrect tab",
+    "zov_reaction_adding letters_short vowels_C", "zov_reaction_adding letters_vowels_C_column error",
+    "zov_reaction_adding letters_extra vowels_C", "zov_reaction_adding letters_short vowels_D",
+    "zov_reaction_adding letters_extra vowels_D", "zov_reaction_adding letters_consonants_1",
+    "zov_reaction_adding letters_consonants_2", "zov_reaction_adding letters_vowels_B_spelling choice_rare",
+    ("zov_reaction_adding letters_vowels_B_spelling choice_common", "adding letters_vowels_B_spelling choice_common"),
+    ("zov_reaction_adding letters_vowels_D_correct position incorrect choice_middle",
+     "correct position incorrect choice_middle"),
+    ("zov_reaction_adding letters_vowels_D_correct position incorrect choice_end_v2",
+     "correct position incorrect choice_end_v2"),
+] + [f"zov_reaction_adding letters_vowels_position error_{n}" for n in range(1, 7)]
 
 JINGLES = ["correct_1", "correct_2", "correct_3", "correct_4", "incorrect"]
 VIDEOS = ["wordbuilding_tutorial1", "wordbuilding_tutorial2", "wordbuilding_tutorial3", "wordbuilding_tutorial4"]

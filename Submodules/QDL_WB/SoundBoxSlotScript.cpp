@@ -35,7 +35,7 @@ void SoundBoxSlotScript::Update() {
     // picture keeps it.
     auto* image = GetComponent<Engine::Ui::Image>();
     auto* driver = wordImageScript.Get();
-    if (!image || image->HasSprite() || !driver) return;
+    if (!image || image->HasSprite() || !driver || beenPlaced) return;
     const bool next = driver->phase == 3 ? activeSoundCode : driver->phase == 4 && activeSoundBox && !beenPlaced;
     image->color = next ? Look::Sun : Look::Paper;
 }

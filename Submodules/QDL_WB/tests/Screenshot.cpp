@@ -1,11 +1,12 @@
 // Plays the word scene headless up to a point by pointer input, then draws it in a window and
 // saves the picture: how a learner sees the scene at that point.
 //
-//   qdl_wb_screenshot OUT.png STAGE LEVEL SOUND [SECONDS] [BUTTON...]
+//   qdl_wb_screenshot OUT.png STAGE LEVEL SOUND [SECONDS] [STEP...]
 //
 // The learner "amy" is signed in on STAGE (SOUND is "-" for none); the scene opens at the
-// level's stored word, runs SECONDS, then each BUTTON is pressed as soon as it can be (and
-// one more second run after each press).
+// level's stored word, runs SECONDS, then each STEP is done as soon as it can be, one more
+// second run after each: a button name is pressed; "drag:FROM>TO" drags one object onto
+// another (names or paths).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,6 +50,18 @@ int main(int argc, char** argv) {
     Engine::Ui::InputDriver input(player);
     for (int i = 6; i < argc; ++i) {
         std::string name = argv[i];
+        if (name.rfind("drag:", 0) == 0) {
+            auto cut = name.find('>');
+            std::string from = name.substr(5, cut - 5), to = name.substr(cut + 1);
+            player.RunUntil([&] { return Engine::GameObject::Find(from) && Engine::GameObject::Find(to); }, 30);
+            player.RunFor(1);
+            if (!input.Drag(from, to)) {
+                std::fprintf(stderr, "cannot drag %s to %s\n", from.c_str(), to.c_str());
+                return 1;
+            }
+            player.RunFor(1);
+            continue;
+        }
         bool can = player.RunUntil([&] {
             auto* o = Engine::GameObject::Find(name);
             auto* b = o ? o->GetComponent<Engine::Ui::Button>() : nullptr;
