@@ -215,6 +215,60 @@ TEST_F(DesktopWindowTest, AClickInTheWindowReachesTheButtonUnderIt) {
     EXPECT_FALSE(scene.player.QuitRequested());
 }
 
+// A piece that follows the pointer while dragged and lets hits through to what lies under it,
+// and a target that records what was dropped on it.
+struct DragPiece final : Behaviour, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    void OnBeginDrag(PointerEventData&) override { GetComponent<CanvasGroup>()->blocksRaycasts = false; }
+    void OnDrag(PointerEventData& data) override { transform().SetPosition(transform().position() + Vector3(data.delta)); }
+    void OnEndDrag(PointerEventData&) override { GetComponent<CanvasGroup>()->blocksRaycasts = true; }
+};
+struct DropTarget final : Behaviour, IDropHandler {
+    std::string dropped;
+    void OnDrop(PointerEventData& data) override { dropped = data.pointerDrag ? data.pointerDrag->name() : "?"; }
+};
+
+void PushMouse(SDL_Window* window, Uint32 type, SDL_Point at) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = SDL_GetWindowID(window);
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = at.x;
+        e.motion.y = at.y;
+    } else {
+        e.button.windowID = SDL_GetWindowID(window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = at.x;
+        e.button.y = at.y;
+    }
+    SDL_PushEvent(&e);
+}
+
+TEST_F(DesktopWindowTest, AMouseDragCarriesAnObjectAndDropsItOnTheOneUnderTheRelease) {
+    auto* canvas = GameObject::Find("Canvas");
+    auto& piece = AddImage(*canvas, "Piece", {.rect = {.position = {120, 60}, .size = {30, 30}}, .color = Orange}).gameObject();
+    AddCanvasGroup(piece);
+    piece.AddComponent<DragPiece>();
+    auto& target = AddImage(*canvas, "Target", {.rect = {.position = {-20, -90}, .size = {50, 50}}, .color = Teal}).gameObject();
+    auto& drops = target.AddComponent<DropTarget>();
+    desktop->Run(2);
+
+    SDL_Point from = WindowCentre(piece), to = WindowCentre(target);
+    PushMouse(desktop->window(), SDL_MOUSEBUTTONDOWN, from);
+    desktop->Run(1);
+    for (int step = 1; step <= 4; ++step) {
+        PushMouse(desktop->window(), SDL_MOUSEMOTION,
+                  {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+        desktop->Run(1);
+    }
+    PushMouse(desktop->window(), SDL_MOUSEBUTTONUP, to);
+    desktop->Run(2);
+    EXPECT_EQ(drops.dropped, "Piece");
+    EXPECT_NEAR(ScreenCenter(piece).x, ScreenCenter(target).x, 1.5f) << "the piece followed the mouse";
+}
+
 TEST_F(DesktopWindowTest, TypedTextBackspaceAndReturnEditTheFocusedField) {
     PushClick(desktop->window(), WindowCentre(scene.field->gameObject()));
     desktop->Run(2);
