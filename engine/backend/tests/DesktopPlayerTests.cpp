@@ -140,18 +140,28 @@ SDL_Point WindowCentre(const GameObject& object) {
     return {static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(ScreenHeight - c.y))};
 }
 
-void PushClick(SDL_Window* window, SDL_Point at) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
+void PushMouse(SDL_Window* window, Uint32 type, SDL_Point at) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = SDL_GetWindowID(window);
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = at.x;
+        e.motion.y = at.y;
+    } else {
         e.button.windowID = SDL_GetWindowID(window);
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.button.clicks = 1;
         e.button.x = at.x;
         e.button.y = at.y;
-        SDL_PushEvent(&e);
     }
+    SDL_PushEvent(&e);
+}
+
+void PushClick(SDL_Window* window, SDL_Point at) {
+    PushMouse(window, SDL_MOUSEBUTTONDOWN, at);
+    PushMouse(window, SDL_MOUSEBUTTONUP, at);
 }
 
 void PushKey(SDL_Window* window, SDL_Keycode key) {
@@ -226,25 +236,6 @@ struct DropTarget final : Behaviour, IDropHandler {
     std::string dropped;
     void OnDrop(PointerEventData& data) override { dropped = data.pointerDrag ? data.pointerDrag->name() : "?"; }
 };
-
-void PushMouse(SDL_Window* window, Uint32 type, SDL_Point at) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.windowID = SDL_GetWindowID(window);
-        e.motion.state = SDL_BUTTON_LMASK;
-        e.motion.x = at.x;
-        e.motion.y = at.y;
-    } else {
-        e.button.windowID = SDL_GetWindowID(window);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = at.x;
-        e.button.y = at.y;
-    }
-    SDL_PushEvent(&e);
-}
 
 TEST_F(DesktopWindowTest, AMouseDragCarriesAnObjectAndDropsItOnTheOneUnderTheRelease) {
     auto* canvas = GameObject::Find("Canvas");
