@@ -90,18 +90,7 @@ void ClapOptionsScript::disableBtns() {
 void ClapOptionsScript::SetPicture(int num, bool active) {
     std::string key = active ? Engine::Format("{0}wordbuilding_clap_button_{1}_active.png", clapOptions_path, num)
                              : Engine::Format("{0}wordbuilding_clap_button_{1}_inactive.png", clapOptions_path, num);
-    auto load = Engine::Assets::Store::Instance().LoadSprite(key);
-    std::weak_ptr<Engine::Assets::Load<Engine::Assets::Sprite>> weak = load;
-    Engine::Ref<Engine::Ui::Button> button = btns[num - 1];
-    load->OnCompleted([weak, button, key] {
-        auto done = weak.lock();
-        if (!done || !done->Succeeded()) {
-            WarnMissing(key, "button picture");
-            return;
-        }
-        if (auto* b = button.Get())
-            if (auto* image = b->image()) image->SetSprite(done->Result());
-    });
+    if (auto* b = btns[num - 1].Get()) LoadPictureInto(b->image(), key, "button picture");
 }
 
 void ClapOptionsScript::Update() {
@@ -122,21 +111,17 @@ Engine::Routine ClapOptionsScript::playIntro() {
     for (const auto& row : kTutorials) {
         if (row.stage != JSONReader::Stage() || row.level != JSONReader::CurLevel() || prefs.HasKey(row.key)) continue;
         showBtns(false);
-        auto load = Engine::Assets::Store::Instance().LoadVideo(row.video);
-        std::weak_ptr<Engine::Assets::Load<Engine::Assets::VideoClip>> weak = load;
         Engine::Ref<ClapOptionsScript> self(this);
-        std::string key = row.key, video = row.video;
-        load->OnCompleted([weak, self, key, video] {
-            auto done = weak.lock();
+        std::string key = row.key;
+        LoadVideoThen(row.video, [self, key](std::shared_ptr<const Engine::Assets::VideoClip> clip) {
             auto* s = self.Get();
             if (!s) return;
-            if (!done || !done->Succeeded()) {
-                WarnMissing(video, "tutorial video");
+            if (!clip) {
                 s->showBtns(true);
                 return;
             }
             if (auto* driver = s->wordImageScript.Get())
-                if (auto* player = driver->tutorialVid.Get()) player->SetClip(done->Result());
+                if (auto* player = driver->tutorialVid.Get()) player->SetClip(clip);
             Engine::Store::Preferences::Instance().SetInt(key, 1);
             if (auto saved = Engine::Store::Preferences::Instance().Save(); !saved)
                 Engine::Log::Warning("Preferences not saved: " + saved.Error());

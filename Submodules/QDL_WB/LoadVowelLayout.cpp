@@ -79,15 +79,7 @@ Engine::Ui::Button* loadVowelLayout::TabOf(const std::string& kind) const {
 void loadVowelLayout::SetTabPicture(const std::string& kind, bool open) {
     auto* tab = TabOf(kind);
     if (!tab) return;
-    std::string key = TabPicture(kind, open);
-    auto load = Engine::Assets::Store::Instance().LoadSprite(key);
-    std::weak_ptr<Engine::Assets::Load<Engine::Assets::Sprite>> weak = load;
-    Engine::Ref<Engine::Ui::Image> image = tab->image();
-    load->OnCompleted([weak, image, key] {
-        auto done = weak.lock();
-        if (!done || !done->Succeeded()) WarnMissing(key, "tab picture");
-        else if (auto* i = image.Get()) i->SetSprite(done->Result());
-    });
+    LoadPictureInto(tab->image(), TabPicture(kind, open), "tab picture");
     if (auto* i = tab->image()) i->color = open ? Engine::Color{1.0f, 0.78f, 0.2f, 1} : Engine::Color{0.3f, 0.55f, 0.9f, 1};
 }
 

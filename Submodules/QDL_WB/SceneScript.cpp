@@ -20,17 +20,7 @@ namespace Quendle::WordBuilder {
 void SceneScript::Start() {
     const auto& user = Container::User::Instance();
     std::string key = BackgroundKey(user.Stage, user.CurrentLevel);
-    auto load = Engine::Assets::Store::Instance().LoadSprite(key);
-    std::weak_ptr<Engine::Assets::Load<Engine::Assets::Sprite>> weak = load;
-    Engine::Ref<Engine::Ui::Image> panel = backgroundPanel;
-    load->OnCompleted([weak, panel, key] {
-        auto done = weak.lock();
-        if (!done || !done->Succeeded()) {
-            WarnMissing(key, "level background");
-            return;
-        }
-        if (auto* image = panel.Get()) image->SetSprite(done->Result());
-    });
+    LoadPictureInto(backgroundPanel, key, "level background");
 
     // The key's form follows the stage being played, as the driver's does: the reader's stage
     // may not be set yet, or still be that of another stage.

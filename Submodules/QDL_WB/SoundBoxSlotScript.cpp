@@ -221,15 +221,7 @@ void SoundBoxSlotScript::setSoundBoxSprite(Engine::Ui::Button* box, const std::s
         const bool longCode = key_info.size() >= 3 && key_info[2].size() > 3;
         folder += (longCode && spriteName.size() > 6 ? spriteName.substr(0, spriteName.size() - 6) : spriteName) + "_";
     }
-    std::string key = folder + (boxText.size() < 4 ? "textbox.png" : "large_textbox.png");
-    auto load = Engine::Assets::Store::Instance().LoadSprite(key);
-    std::weak_ptr<Engine::Assets::Load<Engine::Assets::Sprite>> weak = load;
-    Engine::Ref<Engine::Ui::Image> image = box->image();
-    load->OnCompleted([weak, image, key] {
-        auto done = weak.lock();
-        if (!done || !done->Succeeded()) WarnMissing(key, "box picture");
-        else if (auto* i = image.Get()) i->SetSprite(done->Result());
-    });
+    LoadPictureInto(box->image(), folder + (boxText.size() < 4 ? "textbox.png" : "large_textbox.png"), "box picture");
     if (auto* i = box->image()) i->color = group >= 1 && group <= 5 ? Look::Berry : Look::Leaf;
 }
 

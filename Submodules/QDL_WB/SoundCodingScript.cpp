@@ -105,17 +105,7 @@ void SoundCodingScript::Update() {
     for (int n = 1; n <= ButtonCount(); ++n)
         if (auto* b = buttons[n - 1].Get()) {
             b->interactable = true;
-            std::string key = sound_path + kPictures[n - 1] + "_inactive.png";
-            auto load = Engine::Assets::Store::Instance().LoadSprite(key);
-            std::weak_ptr<Engine::Assets::Load<Engine::Assets::Sprite>> weak = load;
-            Engine::Ref<Engine::Ui::Image> image = b->image();
-            load->OnCompleted([weak, image, key] {
-                auto done = weak.lock();
-                if (!done || !done->Succeeded())
-                    WarnMissing(key, "button picture");
-                else if (auto* i = image.Get())
-                    i->SetSprite(done->Result());
-            });
+            LoadPictureInto(b->image(), sound_path + kPictures[n - 1] + "_inactive.png", "button picture");
         }
     clearAll = false;
 }
@@ -238,15 +228,10 @@ void SoundCodingScript::Answer(int code) {
 }
 
 Engine::Routine SoundCodingScript::Judge(int code) {
-    std::string pressed = sound_path + kPictures[code - 1] + "_active.png";
-    auto load = Engine::Assets::Store::Instance().LoadSprite(pressed);
-    auto loaded = Engine::Completion(load);
-    co_await loaded;
-    if (load->Succeeded()) {
-        if (auto* b = Buttons()[code - 1].Get())
-            if (auto* image = b->image()) image->SetSprite(load->Result());
-    } else {
-        WarnMissing(pressed, "button picture");
+    {
+        auto* b = Buttons()[code - 1].Get();
+        auto call = ShowPicture(b ? b->image() : nullptr, sound_path + kPictures[code - 1] + "_active.png", "button picture");
+        co_await call;
     }
     clearAll = false;
     if (code == correctCode) {

@@ -30,19 +30,6 @@ std::string SoundsPicture(int num, bool active) {
                                                active ? "active" : "inactive"));
 }
 
-// Sets the picture on the image once it has loaded; a missing one leaves the image as it is.
-void LoadPictureInto(Engine::Ref<Engine::Ui::Image> image, const std::string& key, const std::string& what) {
-    auto load = Engine::Assets::Store::Instance().LoadSprite(key);
-    std::weak_ptr<Engine::Assets::Load<Engine::Assets::Sprite>> weak = load;
-    load->OnCompleted([weak, image, key, what] {
-        auto done = weak.lock();
-        if (!done || !done->Succeeded()) {
-            WarnMissing(key, what);
-            return;
-        }
-        if (auto* i = image.Get()) i->SetSprite(done->Result());
-    });
-}
 }  // namespace
 
 float SoundOptionsScript::RowScale(int claps) {
@@ -142,20 +129,16 @@ Engine::Routine SoundOptionsScript::playIntro() {
                 if (auto* panel = driver->tutorialPanel.Get()) panel->transform().SetAsLastSibling();
             showBtns(false);
             const std::string video = "Assets/Submodules/QDL_WB/Resources_moved/Videos/wordbuilding_tutorial1.mp4";
-            auto load = Engine::Assets::Store::Instance().LoadVideo(video);
-            std::weak_ptr<Engine::Assets::Load<Engine::Assets::VideoClip>> weak = load;
             Engine::Ref<SoundOptionsScript> self(this);
-            load->OnCompleted([weak, self, video] {
-                auto done = weak.lock();
+            LoadVideoThen(video, [self](std::shared_ptr<const Engine::Assets::VideoClip> clip) {
                 auto* s = self.Get();
                 if (!s) return;
-                if (!done || !done->Succeeded()) {
-                    WarnMissing(video, "tutorial video");
+                if (!clip) {
                     s->showBtns(true);
                     return;
                 }
                 if (auto* driver = s->wordImageScript.Get())
-                    if (auto* player = driver->tutorialVid.Get()) player->SetClip(done->Result());
+                    if (auto* player = driver->tutorialVid.Get()) player->SetClip(clip);
                 s->StartRoutine(s->PlayVideo());
             });
         }
@@ -278,14 +261,9 @@ void SoundOptionsScript::SoundsOnClick(int num) {
 
 Engine::Routine SoundOptionsScript::Judge(int num) {
     disableBtns();
-    auto load = Engine::Assets::Store::Instance().LoadSprite(SoundsPicture(num, true));
-    auto loaded = Engine::Completion(load);
-    co_await loaded;
-    if (load->Succeeded()) {
-        if (auto* b = btns[num - 1].Get())
-            if (auto* image = b->image()) image->SetSprite(load->Result());
-    } else {
-        WarnMissing(load->Key(), "button picture");
+    {
+        auto call = ShowPicture(btns[num - 1] ? btns[num - 1]->image() : nullptr, SoundsPicture(num, true), "button picture");
+        co_await call;
     }
     if (num == correctOption) {
         if (auto* s = scoring.Get()) s->soundOptionsTimer.Stop();

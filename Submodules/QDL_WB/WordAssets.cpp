@@ -72,6 +72,38 @@ void WarnMissing(const std::string& key, const std::string& what) {
 
 void ForgetMissingWarnings() { Warned().clear(); }
 
+void LoadPictureInto(Engine::Ref<Engine::Ui::Image> image, const std::string& key, const std::string& what) {
+    auto load = Engine::Assets::Store::Instance().LoadSprite(key);
+    std::weak_ptr<Engine::Assets::Load<Engine::Assets::Sprite>> weak = load;
+    load->OnCompleted([weak, image, key, what] {
+        auto done = weak.lock();
+        if (!done || !done->Succeeded()) WarnMissing(key, what);
+        else if (auto* i = image.Get()) i->SetSprite(done->Result());
+    });
+}
+
+Engine::Routine ShowPicture(Engine::Ref<Engine::Ui::Image> image, std::string key, std::string what) {
+    auto load = Engine::Assets::Store::Instance().LoadSprite(key);
+    auto loaded = Engine::Completion(load);
+    co_await loaded;
+    if (!load->Succeeded()) WarnMissing(key, what);
+    else if (auto* i = image.Get()) i->SetSprite(load->Result());
+}
+
+void LoadVideoThen(const std::string& key, std::function<void(std::shared_ptr<const Engine::Assets::VideoClip>)> then) {
+    auto load = Engine::Assets::Store::Instance().LoadVideo(key);
+    std::weak_ptr<Engine::Assets::Load<Engine::Assets::VideoClip>> weak = load;
+    load->OnCompleted([weak, key, then] {
+        auto done = weak.lock();
+        if (!done || !done->Succeeded()) {
+            WarnMissing(key, "tutorial video");
+            then(nullptr);
+            return;
+        }
+        then(done->Result());
+    });
+}
+
 Engine::Routine PlayClip(Engine::Ref<Engine::Media::AudioSource> channel, std::string key, std::string what) {
     if (!channel) co_return;
     auto load = Engine::Assets::Store::Instance().LoadAudio(key);

@@ -2,6 +2,7 @@
 // controllers, and the one way the word scene plays a clip on Zov's channel and reports a
 // missing asset (once per asset and word).
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,7 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/media/AudioSource.h"
+#include "engine/ui/Image.h"
 
 namespace Quendle::WordBuilder {
 
@@ -46,6 +49,14 @@ std::shared_ptr<const Engine::AnimatorController> ZovController(const std::strin
 // Warns that the asset is missing and goes on without it, once per key and word scene.
 void WarnMissing(const std::string& key, const std::string& what);
 void ForgetMissingWarnings();
+
+// Puts the picture on the image once it has loaded; a missing one leaves the image as it is,
+// with a warning.
+void LoadPictureInto(Engine::Ref<Engine::Ui::Image> image, const std::string& key, const std::string& what);
+// The same as a routine that ends when the picture is there (or missing).
+Engine::Routine ShowPicture(Engine::Ref<Engine::Ui::Image> image, std::string key, std::string what);
+// Loads a video clip and hands it on; none when it is missing, with a warning.
+void LoadVideoThen(const std::string& key, std::function<void(std::shared_ptr<const Engine::Assets::VideoClip>)> then);
 
 // Loads the clip and plays it on the channel, ending when it has played (scaled time); a clip
 // that does not load is skipped with a warning. Ends at once without a channel.

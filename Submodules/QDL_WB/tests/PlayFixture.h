@@ -203,6 +203,18 @@ protected:
         Engine::Assets::Store::Instance().SetContentRoot(root);
     }
 
+    // Stage 2, level 1, sound "sh": "sunshine" (two claps, the second with a digraph and a split
+    // vowel: 111,231) and "ship"; the learner signed in on it, the clapping tutorial seen.
+    void UseSunshineLevel() {
+        UseWordDocument(2, "{\"level\":1,\"active_keys\":[\"s\",\"u\",\"n\",\"sh\",\"i-e\",\"i\",\"p\"],\"word_list\":[" +
+                               Word(0, "sunshine", "111,231", "[\"s\",\"u\",\"n\",\"sh\",\"i-e\",\"n\"]",
+                                    "[\"C_BEG\",\"SV_COM\",\"C_END\",\"CD_BEG\",\"LV_COM_MID\",\"C_END\"]", "sh", 2) +
+                               "," + Word(1, "ship", "211", "[\"sh\",\"i\",\"p\"]", "[\"CD_BEG\",\"SV_COM\",\"C_END\"]", "sh") +
+                               "]}");
+        SignIn(2, 2, 1, "sh");
+        Prefs().SetInt("tutorial1", 1);
+    }
+
     Engine::LogCapture log_;
 
 private:

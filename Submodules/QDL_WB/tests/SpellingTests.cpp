@@ -135,15 +135,7 @@ TEST_F(SpellingTest, ACapitalStartsTheFirstBox) {
 
 class TwoClapSpellingTest : public SpellingTest {
 protected:
-    TwoClapSpellingTest() {
-        UseWordDocument(2, "{\"level\":1,\"active_keys\":[\"s\",\"u\",\"n\",\"sh\",\"i-e\",\"i\",\"p\"],\"word_list\":[" +
-                               Word(0, "sunshine", "111,231", "[\"s\",\"u\",\"n\",\"sh\",\"i-e\",\"n\"]",
-                                    "[\"C_BEG\",\"SV_COM\",\"C_END\",\"CD_BEG\",\"LV_COM_MID\",\"C_END\"]", "sh", 2) +
-                               "," + Word(1, "ship", "211", "[\"sh\",\"i\",\"p\"]", "[\"CD_BEG\",\"SV_COM\",\"C_END\"]", "sh") +
-                               "]}");
-        SignIn(2, 2, 1, "sh");
-        Prefs().SetInt("tutorial1", 1);
-    }
+    TwoClapSpellingTest() { UseSunshineLevel(); }
 };
 
 TEST_F(TwoClapSpellingTest, ADigraphFillsOneBoxAndASplitVowelTwo) {
