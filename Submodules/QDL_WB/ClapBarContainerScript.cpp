@@ -1,6 +1,7 @@
 #include "Submodules/QDL_WB/ClapBarContainerScript.h"
 
 #include "Submodules/QDL_WB/JSONReader.h"
+#include "Submodules/QDL_WB/WordAssets.h"
 #include "Submodules/QDL_WB/ProgressBar.h"
 #include "Submodules/QDL_WB/SaveScoreScript.h"
 #include "Submodules/QDL_WB/SceneScript.h"
@@ -54,11 +55,7 @@ Engine::Routine ClapBarContainerScript::Setup() {
     co_await JSONReader::ReadInJSONWords();
     scoring = Engine::FindObjectOfType<ScoringScript>();
     saveScore = Engine::FindObjectOfType<SaveScoreScript>();
-    zov = Engine::GameObject::Find("ZovBottomImage");
-    if (auto* z = zov.Get()) {
-        zovAudio = z->GetComponent<Engine::Media::AudioSource>();
-        zovAnim = z->GetComponent<Engine::Animator>();
-    }
+    FindZov(zov, zovAudio, zovAnim);
     wordImageScript = Engine::FindObjectOfType<WordImageScript>();
     sceneScript = Engine::FindObjectOfType<SceneScript>();
     soundsDone = 0;

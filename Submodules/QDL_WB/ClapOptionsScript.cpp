@@ -45,11 +45,7 @@ void ClapOptionsScript::Start() {
     scoring = Engine::FindObjectOfType<ScoringScript>();
     wordImageScript = Engine::FindObjectOfType<WordImageScript>();
     reaction = Engine::Runtime::Current().random().RangeInclusive(1, 2);
-    zov = Engine::GameObject::Find("ZovBottomImage");
-    if (auto* z = zov.Get()) {
-        zovAudio = z->GetComponent<Engine::Media::AudioSource>();
-        zovAnim = z->GetComponent<Engine::Animator>();
-    }
+    FindZov(zov, zovAudio, zovAnim);
     clapMistakeMade = false;
     if (auto* driver = wordImageScript.Get()) {
         words = driver->stage1_words;
@@ -257,10 +253,7 @@ Engine::Routine ClapOptionsScript::FirstWrongAnswer() {
 }
 
 Engine::Routine ClapOptionsScript::CorectOptionSelected() {
-    Engine::While speaking([this] {
-        auto* channel = zovAudio.Get();
-        return channel && channel->isPlaying();
-    });
+    auto speaking = WhileSpeaking(zovAudio);
     co_await speaking;
     clearAll = true;
     if (auto* anim = zovAnim.Get()) anim->SetRuntimeAnimatorController(nullptr);

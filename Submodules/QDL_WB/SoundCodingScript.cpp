@@ -62,11 +62,7 @@ SoundBoxSlotScript* SoundCodingScript::Box(int clap, int length, int box, bool s
 void SoundCodingScript::Start() {
     introPlayed = false;
     scoring = Engine::FindObjectOfType<ScoringScript>();
-    zov = Engine::GameObject::Find("ZovBottomImage");
-    if (auto* z = zov.Get()) {
-        zovAudio = z->GetComponent<Engine::Media::AudioSource>();
-        zovAnim = z->GetComponent<Engine::Animator>();
-    }
+    FindZov(zov, zovAudio, zovAnim);
     wordImageScript = Engine::FindObjectOfType<WordImageScript>();
     randomNum = Engine::Runtime::Current().random().RangeInclusive(1, 2);
     codeMistakeMade = false;
@@ -158,10 +154,7 @@ Engine::Routine SoundCodingScript::GetNextCorrectCode() {
             Engine::Log::Info("Time taken to complete sound coding for word: " + s->codingTimer.Elapsed().ToString());
         }
         correctCode = 0;
-        Engine::While speaking([this] {
-            auto* channel = zovAudio.Get();
-            return channel && channel->isPlaying();
-        });
+        auto speaking = WhileSpeaking(zovAudio);
         co_await speaking;
         if (auto* anim = zovAnim.Get()) anim->SetRuntimeAnimatorController(nullptr);
         LowMemoryTrigger::ClearUnusedAssets();
@@ -170,10 +163,7 @@ Engine::Routine SoundCodingScript::GetNextCorrectCode() {
         co_return;
     }
     correctCode = soundCodes[curCode] - '0';
-    Engine::While speaking([this] {
-        auto* channel = zovAudio.Get();
-        return channel && channel->isPlaying();
-    });
+    auto speaking = WhileSpeaking(zovAudio);
     co_await speaking;
     s = scoring.Get();
     const int d = CodesDone();

@@ -65,11 +65,7 @@ Engine::Routine SoundOptionsScript::StartFunction() {
     co_await JSONReader::ReadInJSONWords();
     scoring = Engine::FindObjectOfType<ScoringScript>();
     randomNum = Engine::Runtime::Current().random().RangeInclusive(1, 2);
-    zov = Engine::GameObject::Find("ZovBottomImage");
-    if (auto* z = zov.Get()) {
-        zovAudio = z->GetComponent<Engine::Media::AudioSource>();
-        zovAnim = z->GetComponent<Engine::Animator>();
-    }
+    FindZov(zov, zovAudio, zovAnim);
     firstBox = true;
     wordImageScript = Engine::FindObjectOfType<WordImageScript>();
     if (auto* driver = wordImageScript.Get()) {
@@ -243,10 +239,7 @@ Engine::Routine SoundOptionsScript::GetNextCorrectOption() {
         co_return;
     }
     correctOption = 0;
-    Engine::While speaking([this] {
-        auto* channel = zovAudio.Get();
-        return channel && channel->isPlaying();
-    });
+    auto speaking = WhileSpeaking(zovAudio);
     co_await speaking;
     if (auto* anim = zovAnim.Get()) anim->SetRuntimeAnimatorController(nullptr);
     LowMemoryTrigger::ClearUnusedAssets();
@@ -309,10 +302,7 @@ Engine::Routine SoundOptionsScript::playSoundSelectionError() {
 }
 
 Engine::Routine SoundOptionsScript::ShowSoundBoxes(int numSoundBoxes) {
-    Engine::While speaking([this] {
-        auto* channel = zovAudio.Get();
-        return channel && channel->isPlaying();
-    });
+    auto speaking = WhileSpeaking(zovAudio);
     co_await speaking;
     EnableButtons();
     if (clapNum >= 1 && clapNum <= static_cast<int>(sounding.size()) &&

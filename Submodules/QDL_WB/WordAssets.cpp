@@ -59,6 +59,24 @@ std::shared_ptr<const Engine::AnimatorController> ZovController(const std::strin
     return controller;
 }
 
+void FindZov(Engine::Ref<Engine::GameObject>& zov, Engine::Ref<Engine::Media::AudioSource>& audio,
+             Engine::Ref<Engine::Animator>& animator) {
+    zov = Engine::GameObject::Find("ZovBottomImage");
+    audio.Reset();
+    animator.Reset();
+    if (auto* z = zov.Get()) {
+        audio = z->GetComponent<Engine::Media::AudioSource>();
+        animator = z->GetComponent<Engine::Animator>();
+    }
+}
+
+Engine::While WhileSpeaking(Engine::Ref<Engine::Media::AudioSource> channel) {
+    return Engine::While([channel] {
+        auto* c = channel.Get();
+        return c && c->isPlaying();
+    });
+}
+
 namespace {
 std::set<std::string>& Warned() {
     static std::set<std::string> keys;

@@ -46,6 +46,12 @@ void ApplyShrink(Engine::GameObject& object, float divisor);
 // with the states "Idle" and "Talk".
 std::shared_ptr<const Engine::AnimatorController> ZovController(const std::string& name);
 
+// Zov ("ZovBottomImage"), her audio source and her animator (none of them when she is not there).
+void FindZov(Engine::Ref<Engine::GameObject>& zov, Engine::Ref<Engine::Media::AudioSource>& audio,
+             Engine::Ref<Engine::Animator>& animator);
+// A wait that lasts while Zov's channel plays.
+Engine::While WhileSpeaking(Engine::Ref<Engine::Media::AudioSource> channel);
+
 // Warns that the asset is missing and goes on without it, once per key and word scene.
 void WarnMissing(const std::string& key, const std::string& what);
 void ForgetMissingWarnings();

@@ -64,11 +64,7 @@ Engine::Routine WordImageScript::Setup() {
     if (auto* l = loading.Get()) l->SetActive(true);
     co_await JSONReader::ReadInJSONWords();
     scoring = Engine::FindObjectOfType<ScoringScript>();
-    zov = Engine::GameObject::Find("ZovBottomImage");
-    if (auto* z = zov.Get()) {
-        zovAudio = z->GetComponent<Engine::Media::AudioSource>();
-        zovAnim = z->GetComponent<Engine::Animator>();
-    }
+    FindZov(zov, zovAudio, zovAnim);
     phase = 1;
     if (!JSONReader::JsonFileWords()) Engine::Log::Error("Failed to load json stage file");
 
