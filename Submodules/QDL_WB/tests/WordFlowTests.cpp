@@ -114,6 +114,17 @@ TEST_F(WordFlowTest, AFinishedWordIsMarkedCelebratedSavedAndTheNextWordOpens) {
     EXPECT_EQ(JSONReader::CurrentWord()->word, words[1].word);
 }
 
+TEST_F(WordFlowTest, ASoundChosenOnStageTwoEarlierDoesNotEndAStageOneLevelAtItsFirstWord) {
+    SignIn(1, 1, 1, "sh");
+    Prefs().SetInt("tutorial0", 1);
+    OpenWordScene();
+    CountCodeAndSpell();
+    ASSERT_TRUE(RunUntilSceneLoads("Stage1_scene", 20)) << log_.Dump();
+    ASSERT_THAT(Uploads(), SizeIs(1));
+    EXPECT_EQ(Uploads()[0]["game_score"], "0") << "no stars before the level's last word";
+    EXPECT_EQ(Prefs().GetInt("amy.LastLevel.1.1"), 1);
+}
+
 TEST_F(WordFlowTest, TheLevelsLastWordSavesTheStarsAndLeavesForTheHub) {
     struct Case {
         const char* name;
@@ -206,7 +217,9 @@ TEST_F(BadContentTest, AWordWithoutPictureOrSoundPlaysOnWithOneWarningEach) {
         Player().RunFor(1);
     }
     CountCodeAndSpell();
-    // A level of one word: its only word is also its last.
+    // A level of one word: its only word is also its last, and its bar is full when it is done.
+    ASSERT_TRUE(Player().RunUntil([] { return Engine::GameObject::Find("ProgressBar/FullStar") != nullptr; }, 5));
+    EXPECT_EQ(ProgressText(), "1 of 1");
     ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 20)) << log_.Dump();
     EXPECT_EQ(log_.Count("Missing word picture \"pic/sat.png\": going on without it"), 1);
     EXPECT_EQ(log_.Count("Missing clip \"gone/sat.wav\": going on without it"), 1);
