@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "Submodules/QDL_WB/tests/WordSceneFixture.h"
+#include "_PROJECT/SceneTable.h"
 #include "engine/core/Text.h"
 
 using namespace Quendle::WordBuilder;
@@ -232,14 +233,15 @@ TEST_F(SaveScoreTest, AFileOfAnotherAttemptOrCutShortStartsANewRecordUnderItsNam
 namespace {
 
 TEST_F(SaveScoreTest, ALevelTheDocumentLacksIsNotPlayedNorSaved) {
-    SignIn(1, 1, 9);
+    const int missing = Quendle::Container::LevelCount(1) + 1;  // past the stage's last level
+    SignIn(1, 1, missing);
     Engine::LogCapture log;
     auto& scene = Engine::GameObject::Create("WordScene");
     auto& scoring = scene.AddComponent<ScoringScript>();
     scene.AddComponent<SaveScoreScript>();
     Player().RunFrames(10);
     EXPECT_FALSE(scoring.IsReady());
-    EXPECT_TRUE(log.ContainsSubstring("has no level 9")) << log.Dump();
+    EXPECT_TRUE(log.ContainsSubstring(Engine::Format("has no level {0}", missing))) << log.Dump();
     auto save = scoring.StartRoutine(scoring.SaveScores(true));
     ASSERT_TRUE(Player().RunUntil([&] { return !save.IsRunning(); }, 5));
     EXPECT_THAT(ScoreFiles(), IsEmpty());
