@@ -128,7 +128,9 @@ void RegisterTemplates() {
             int variants = k == "Bounce" || k == "LtR" ? 2 : 3;
             for (int v = 1; v <= variants; ++v) {
                 std::string key = Format("Stage{0}_{1}_{2}", stage, k, v);
-                Register(key, key, [k](GameObject& root) { BuildCelebration(root, k); });
+                // The celebrations are shared by the games that end a level with one; the first
+                // game to register a key keeps it.
+                if (!Runtime::Current().HasTemplate(key)) Register(key, key, [k](GameObject& root) { BuildCelebration(root, k); });
             }
         }
 
