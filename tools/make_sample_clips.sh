@@ -27,8 +27,11 @@ clip() {
 
 clip content/Assets/_PROJECT/Videos/SplashVideo.mp4 3 \
   "gradients=s=640x360:c0=0x8fd3fe:c1=0xffd166:c2=0xff9f43:nb_colors=3:speed=0.03" "Quendle" 523
-clip content/Assets/Submodules/QDL_WB/Videos/Tutorial_Stage1.mp4 4 \
-  "testsrc2=s=640x360" "Clap the word!" 440
+wb=content/Assets/Submodules/QDL_WB/Resources_moved/Videos
+clip $wb/wordbuilding_tutorial1.mp4 4 "testsrc2=s=640x360" "Count the sounds!" 440
+clip $wb/wordbuilding_tutorial2.mp4 4 "testsrc2=s=640x360" "Clap the word!" 494
+clip $wb/wordbuilding_tutorial3.mp4 4 "testsrc2=s=640x360" "Build the word!" 523
+clip $wb/wordbuilding_tutorial4.mp4 4 "testsrc2=s=640x360" "Spell the word!" 587
 clip content/Assets/Submodules/QDL_SM/Addressable_Resources/Videos/SMTutorial.mp4 4 \
   "testsrc2=s=640x360" "Change one sound!" 392
 

@@ -46,6 +46,20 @@ def tone(start_hz, end_hz, seconds, loudness=0.6, sample_rate=SAMPLE_RATE):
     return wav(out, sample_rate)
 
 
+def melody(notes, loudness=0.5, sample_rate=SAMPLE_RATE):
+    """A short tune: (frequency in Hz, seconds) notes one after another, each a soft bell-like
+    tone (a quick rise, then a fade) with a little of its octave, for feedback jingles."""
+    out = []
+    for hz, seconds in notes:
+        count = int(seconds * sample_rate)
+        for i in range(count):
+            t = i / sample_rate
+            envelope = min(1.0, t / 0.01) * math.exp(-3.0 * t / seconds)
+            wave = math.sin(2 * math.pi * hz * t) + 0.3 * math.sin(4 * math.pi * hz * t)
+            out.append(loudness * envelope * wave / 1.3)
+    return wav(out, sample_rate)
+
+
 _SPOKEN = {}
 
 

@@ -110,6 +110,21 @@ std::vector<std::string> WrapLines(TTF_Font* font, const std::string& text, int 
     return lines;
 }
 
+// Whether the face has a glyph for every character of the UTF-8 text (a broken sequence counts
+// as covered: the font library draws its own replacement for it).
+bool Covers(TTF_Font* font, const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        Uint32 ch = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < text.size(); ++k)
+            ch = (ch << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        if (ch >= 0x20 && !TTF_GlyphIsProvided32(font, ch)) return false;
+    }
+    return true;
+}
+
 bool Fits(TTF_Font* font, const std::string& text, const Ui::Rect& rect) {
     auto lines = WrapLines(font, text, static_cast<int>(rect.width()));
     if (static_cast<float>(lines.size()) * static_cast<float>(TTF_FontLineSkip(font)) > rect.height()) return false;
@@ -185,6 +200,12 @@ DesktopPainter::DesktopPainter(SDL_Renderer* renderer, const DesktopMedia* media
         ttfStarted_ = true;
         fontPath_ = FindFont();
         boldPath_ = FindBoldFont();
+        // DejaVu Sans stands in for the signs the face lacks.
+        std::string dejaVu = FirstFile(std::begin(FontCandidates) + 1, std::end(FontCandidates));
+        if (!dejaVu.empty() && dejaVu != fontPath_) {
+            fallbackPath_ = dejaVu;
+            fallbackBoldPath_ = FirstFile(std::begin(BoldFontCandidates) + 1, std::end(BoldFontCandidates));
+        }
         if (fontPath_.empty()) Log::Warning("No text face (SIL Andika or DejaVu Sans) was found: labels are not drawn");
     } else {
         Log::Warning(std::string("The font library could not start: labels are not drawn (") + TTF_GetError() + ")");
@@ -562,19 +583,21 @@ void DesktopPainter::DrawCaret(const TextStyle& style, const std::string& text, 
     SDL_RenderFillRectF(renderer_, &caret);
 }
 
-TTF_Font* DesktopPainter::Font(int pixelSize, bool bold) {
-    if (fontPath_.empty()) return nullptr;
-    if (bold && boldPath_.empty()) bold = false;
-    auto it = fonts_.find({pixelSize, bold});
+TTF_Font* DesktopPainter::Font(int pixelSize, bool bold, bool fallback) {
+    if (fontPath_.empty() || (fallback && fallbackPath_.empty())) return nullptr;
+    const std::string& boldFace = fallback ? fallbackBoldPath_ : boldPath_;
+    if (bold && boldFace.empty()) bold = false;
+    auto it = fonts_.find({pixelSize, bold, fallback});
     if (it != fonts_.end()) return it->second;
-    const std::string& path = bold ? boldPath_ : fontPath_;
+    const std::string& path = bold ? boldFace : fallback ? fallbackPath_ : fontPath_;
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
-        Log::Warning(std::string("The font ") + path + " could not be opened: labels are not drawn (" + TTF_GetError() + ")");
-        fontPath_.clear();
+        Log::Warning(std::string("The font ") + path + " could not be opened: " +
+                     (fallback ? "signs the face lacks are not drawn (" : "labels are not drawn (") + TTF_GetError() + ")");
+        (fallback ? fallbackPath_ : fontPath_).clear();
         return nullptr;
     }
-    fonts_[{pixelSize, bold}] = font;
+    fonts_[{pixelSize, bold, fallback}] = font;
     return font;
 }
 
@@ -585,6 +608,8 @@ const DesktopPainter::CachedTexture* DesktopPainter::LineTexture(const std::stri
     if (it == lines_.end()) {
         TTF_Font* font = Font(pixelSize, bold);
         if (!font) return nullptr;
+        if (!Covers(font, line))
+            if (TTF_Font* other = Font(pixelSize, bold, true); other && Covers(other, line)) font = other;
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return nullptr;
         CachedTexture t;

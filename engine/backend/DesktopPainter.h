@@ -14,7 +14,8 @@
 //                turned by its object's rotation
 //   text label   in SIL Andika (letter shapes children learn first; DejaVu Sans without it),
 //                wrapped to the rect and aligned as the label says; black text is drawn in
-//                the palette's ink
+//                the palette's ink; a line with signs Andika lacks (stars, arrows) is drawn in
+//                DejaVu Sans, which has them
 //   video        the picture of a playing (or paused) video, full screen with its aspect kept,
 //                just above the scene's backdrop, or behind every canvas when there is none
 //
@@ -29,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/Math.h"
@@ -109,7 +111,8 @@ private:
     void DrawRounded(const SDL_FRect& r, float radius, Color color, float alpha);
     void DrawSpinner(const SDL_FRect& r, float degrees, float alpha);
     SDL_Texture* Disc();
-    _TTF_Font* Font(int pixelSize, bool bold);
+    // The face at a size; the fallback face (DejaVu Sans) when asked and there is one.
+    _TTF_Font* Font(int pixelSize, bool bold, bool fallback = false);
     int FittedSize(const TextStyle& style, const std::string& text, const Ui::Rect& rect);
     // The texture of one line of text in white (tinted when drawn); none for an empty line.
     const CachedTexture* LineTexture(const std::string& line, int pixelSize, bool bold);
@@ -122,7 +125,8 @@ private:
     int screenHeight_ = 0;                     // the output's height, against which rows flip
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
     std::string fontPath_, boldPath_;
-    std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
+    std::string fallbackPath_, fallbackBoldPath_;  // empty when the face is DejaVu already
+    std::map<std::tuple<int, bool, bool>, _TTF_Font*> fonts_;
     std::map<std::string, CachedTexture> lines_;
     std::map<std::string, CachedTexture> sprites_;  // a null texture: the key has no picture
     SDL_Texture* disc_ = nullptr;

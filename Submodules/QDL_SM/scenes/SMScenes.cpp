@@ -4,6 +4,7 @@
 #include "Submodules/QDL_SM/MainSceneScript.h"
 #include "Submodules/QDL_SM/ReelRules.h"
 #include "Submodules/QDL_SM/TickerScript.h"
+#include "Submodules/QDL_MM/shared/Celebrations.h"
 #include "_PROJECT/GameLinks.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Text.h"
@@ -17,11 +18,8 @@ void RegisterScenes() {
         runtime.RegisterTemplate(TickerTemplateKey(reels), Engine::Format("Ticker{0}", reels),
                                  [reels](Engine::GameObject& root) { BuildTicker(root, reels); });
     runtime.RegisterTemplate(SoundBoxTemplateKey(), "SoundBox", BuildSoundBox);
-    // The celebrations are shared by the games that end a level with one; whichever game
-    // registers them first provides them.
-    for (int stage = 1; stage <= GlobalData::NumStages(); ++stage)
-        for (const auto& key : CelebrationKeys(stage))
-            if (!runtime.HasTemplate(key)) runtime.RegisterTemplate(key, key, BuildCelebration);
+    // The celebrations are the ones every game shares.
+    Shared::RegisterCelebrations();
     Container::GameLinks::SetStageLevelWriter("SoundManipulation", [](int stage, int level) {
         GlobalData::SetStage(stage);
         GlobalData::SetLevel(level);

@@ -13,7 +13,6 @@ void RegisterScenes();
 void BuildSMMainScene(Engine::Scene& scene);
 void BuildTicker(Engine::GameObject& root, int reels);
 void BuildSoundBox(Engine::GameObject& root);
-void BuildCelebration(Engine::GameObject& root);
 
 // The tutorial film of the play scene.
 inline constexpr const char* kTutorialFilmKey = "Assets/Submodules/QDL_SM/Addressable_Resources/Videos/SMTutorial.mp4";

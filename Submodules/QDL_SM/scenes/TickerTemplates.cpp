@@ -95,16 +95,4 @@ void BuildSoundBox(GameObject& root) {
     Ui::AddText(root, "Text", "", {.rect = {.position = {}, .size = {70, 70}}, .fontSize = 44, .color = kInk, .raycastTarget = false});
 }
 
-void BuildCelebration(GameObject& root) {
-    auto& animator = root.AddComponent<Animator>();
-    auto controller = std::make_shared<AnimatorController>();
-    controller->name = root.name();
-    controller->states = {{root.name(), 5, false}};
-    animator.SetRuntimeAnimatorController(controller);
-    auto& canvas = root.CreateChild("Canvas");
-    Ui::AddCanvas(canvas, {.sortingOrder = 20});
-    Ui::AddText(canvas, "Cheer", "Well done!", {.rect = {.position = {0, 60}, .size = {1200, 220}}, .fontSize = 150, .color = {0.95f, 0.45f, 0.1f, 1}, .raycastTarget = false});
-    Ui::AddText(canvas, "Stars", "\u2605 \u2605 \u2605", {.rect = {.position = {0, -140}, .size = {900, 200}}, .fontSize = 140, .color = {0.98f, 0.76f, 0.15f, 1}, .raycastTarget = false});
-}
-
 }  // namespace Quendle::SoundManipulation

@@ -248,7 +248,7 @@ TEST_F(SmPlay, TheLastTurnSavesTheStarsAndHandsOverByRoleAndStage) {
         EXPECT_EQ(GlobalData::Question(), last);
         Answer();
         // The celebration plays for five seconds; meanwhile home no longer leads away.
-        ASSERT_TRUE(Player().RunUntil([] { return Engine::GameObject::Find("Cheer") != nullptr; }, 2));
+        ASSERT_TRUE(Player().RunUntil([] { return Engine::GameObject::Find("Praise") != nullptr; }, 2));
         EXPECT_FALSE(Controller()->home->IsInteractable());
         Player().RunFor(4.5);
         EXPECT_EQ(ActiveScene(), "SMMainScene");

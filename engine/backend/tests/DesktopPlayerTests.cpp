@@ -208,6 +208,41 @@ TEST_F(DesktopWindowTest, AWheelTurnReachesTheObjectUnderThePointer) {
     EXPECT_EQ(probe.turns[0], Vector2(0, -2));
 }
 
+// A piece that follows the pointer while dragged and lets hits through to what lies under it,
+// and a target that records what was dropped on it.
+struct DragPiece final : Behaviour, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    void OnBeginDrag(PointerEventData&) override { GetComponent<CanvasGroup>()->blocksRaycasts = false; }
+    void OnDrag(PointerEventData& data) override { transform().SetPosition(transform().position() + Vector3(data.delta)); }
+    void OnEndDrag(PointerEventData&) override { GetComponent<CanvasGroup>()->blocksRaycasts = true; }
+};
+struct DropTarget final : Behaviour, IDropHandler {
+    std::string dropped;
+    void OnDrop(PointerEventData& data) override { dropped = data.pointerDrag ? data.pointerDrag->name() : "?"; }
+};
+
+TEST_F(DesktopWindowTest, AMouseDragCarriesAnObjectAndDropsItOnTheOneUnderTheRelease) {
+    auto* canvas = GameObject::Find("Canvas");
+    auto& piece = AddImage(*canvas, "Piece", {.rect = {.position = {120, 60}, .size = {30, 30}}, .color = Orange}).gameObject();
+    AddCanvasGroup(piece);
+    piece.AddComponent<DragPiece>();
+    auto& target = AddImage(*canvas, "Target", {.rect = {.position = {-20, -90}, .size = {50, 50}}, .color = Teal}).gameObject();
+    auto& drops = target.AddComponent<DropTarget>();
+    desktop->Run(2);
+
+    using Mouse = DesktopPlayer::Mouse;
+    const Vector2 from = ScreenCenter(piece), to = ScreenCenter(target);
+    desktop->PushMouse(Mouse::Press, desktop->WindowPoint(from));
+    desktop->Run(1);
+    for (int step = 1; step <= 4; ++step) {
+        desktop->PushMouse(Mouse::Move, desktop->WindowPoint(from + (to - from) * (static_cast<float>(step) / 4)));
+        desktop->Run(1);
+    }
+    desktop->PushMouse(Mouse::Release, desktop->WindowPoint(to));
+    desktop->Run(2);
+    EXPECT_EQ(drops.dropped, "Piece");
+    EXPECT_NEAR(ScreenCenter(piece).x, ScreenCenter(target).x, 1.5f) << "the piece followed the mouse";
+}
+
 TEST_F(DesktopWindowTest, TypedTextBackspaceAndReturnEditTheFocusedField) {
     PushClick(desktop->window(), WindowCentre(scene.field->gameObject()));
     desktop->Run(2);
@@ -393,6 +428,31 @@ TEST(DesktopPainting, LabelsAreDrawnInsideTheirRects) {
     Rect rect = WorldRect(scene.label->transform());
     EXPECT_GT(inked(rect), 20);
     EXPECT_EQ(inked({rect.xMin, rect.yMin - 18, rect.xMax, rect.yMin - 1}), 0) << "nothing just below the label";
+}
+
+TEST(DesktopPainting, SignsTheFaceLacksAreDrawnInTheFallbackFace) {
+    if (DesktopPainter::FindFont().empty()) GTEST_SKIP() << "no system font";
+    TinyScene scene;
+    auto* label = scene.label->GetComponent<Ui::Text>();
+    label->color = {1, 1, 1, 1};
+    label->fontSize = 36;
+    label->alignment = TextAlignment::MiddleCenter;
+    Rect rect = WorldRect(scene.label->transform());
+    for (const char* sign : {"\u2605", "\u25B2"}) {  // a star and an arrow head: filled shapes
+        label->SetText(sign);
+        MemoryScreen canvas;
+        canvas.Paint({0, 0, 0, 1});
+        // The inked box of the sign; a missing glyph's box is hollow in its middle.
+        float left = rect.xMax, right = rect.xMin, bottom = rect.yMax, top = rect.yMin;
+        for (float y = rect.yMin + 0.5f; y < rect.yMax; y += 1)
+            for (float x = rect.xMin + 0.5f; x < rect.xMax; x += 1)
+                if (canvas.AtScreen(x, y).r > 0.5f) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    bottom = std::min(bottom, y), top = std::max(top, y);
+                }
+        ASSERT_LT(left, right) << sign << " drew nothing";
+        EXPECT_GT(canvas.AtScreen((left + right) / 2, (bottom + top) / 2).r, 0.5f) << sign << " is drawn as a missing glyph";
+    }
 }
 
 TEST(DesktopPainting, AMaskClipsTheGraphicsBelowItToItsRect) {
