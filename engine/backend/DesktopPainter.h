@@ -15,6 +15,8 @@
 //   text label   in SIL Andika (letter shapes children learn first; DejaVu Sans without it),
 //                wrapped to the rect and aligned as the label says; black text is drawn in
 //                the palette's ink
+//   line, trail  a stroke of the line's (or trail's) colour and width through its points, with
+//                round ends and joins
 //   video        the picture of a playing (or paused) video, full screen with its aspect kept,
 //                just above the scene's backdrop, or behind every canvas when there is none
 //
@@ -29,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -107,6 +110,8 @@ private:
     void DrawGradient(const SDL_FRect& r, Color top, Color bottom, float alpha);
     void DrawRounded(const SDL_FRect& r, float radius, Color color, float alpha);
     void DrawSpinner(const SDL_FRect& r, float degrees, float alpha);
+    // A stroke through world points (canvas space), `width` world units wide.
+    void DrawStroke(const std::vector<Vector2>& points, float width, Color color, float alpha);
     SDL_Texture* Disc();
     _TTF_Font* Font(int pixelSize, bool bold);
     int FittedSize(const TextStyle& style, const std::string& text, const Ui::Rect& rect);
