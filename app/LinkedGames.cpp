@@ -1,5 +1,6 @@
 #include "app/LinkedGames.h"
 
+#include "Submodules/QDL_HW/HandWriting.h"
 #include "Submodules/QDL_SnS/SoundsAndSymbols.h"
 
 namespace Quendle::App {
@@ -7,6 +8,7 @@ namespace Quendle::App {
 void RegisterLinkedGames() {
     // One line per game as its scenes are built.
     SoundsAndSymbols::RegisterScenes();
+    HandWriting::RegisterScenes();
 }
 
 }  // namespace Quendle::App
