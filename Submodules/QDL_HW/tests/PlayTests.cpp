@@ -216,14 +216,23 @@ TEST_F(PlayTest, TheHomeButtonLeavesForTheGameMenuRecordingNothing) {
     EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "SnS");
 }
 
-TEST_F(PlayTest, ALevelWithoutLettersGoesBackToTheMenuWithAnError) {
+TEST_F(PlayTest, ALevelWithoutLettersGoesBackToTheMenuAndOneWithFewLettersPlaysThose) {
     Engine::LogCapture log;
-    UseLetters(LevelDocument({"S", "A", "T", "P", "I", "N"}));
-    SignIn(1, 1, 2);
+    UseLetters("{\"levels\": [{\"level\": 1, \"letters\": [\"S\", \"A\", \"T\", \"P\", \"I\", \"N\"]},"
+               " {\"level\": 2, \"letters\": [\"L\", \"O\"]}]}");
+    // No entry for level 3: an error, back to the game menu, nothing recorded.
+    SignIn(1, 1, 3);
     Player().LoadScene(kMainScenePath);
     ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 2));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The letters document lists no letters for level 2"));
-    EXPECT_FALSE(Prefs().HasKey("amy.PlayedS1L2HW"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The letters document lists no letters for level 3"));
+    EXPECT_FALSE(Prefs().HasKey("amy.PlayedS1L3HW"));
+
+    // Two letters for level 2: both are played, then the level ends as any other.
+    OpenLevel(1, 2);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "The letters document lists 2 letters for level 2; the level plays those"));
+    EXPECT_THAT(TraceToTheEnd(), ElementsAre("L", "O"));
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 2));
+    EXPECT_EQ(Prefs().GetInt("amy.StarsS1L2HW"), 4);
 }
 
 TEST_F(PlayTest, EveryStageOneSampleLetterIsTracedThroughItsLevelToTheRewardScene) {
