@@ -1,6 +1,7 @@
 #include "app/LinkedGames.h"
 
 #include "Submodules/QDL_WB/scenes/WordBuilderScenes.h"
+#include "Submodules/QDL_HW/HandWriting.h"
 #include "Submodules/QDL_SnS/SoundsAndSymbols.h"
 #include "Submodules/QDL_MM/scenes/MegaMatchScenes.h"
 #include "Submodules/QDL_SM/scenes/SMScenes.h"
@@ -13,6 +14,7 @@ void RegisterLinkedGames() {
     SoundsAndSymbols::RegisterScenes();
     MegaMatch::RegisterScenes();
     Quendle::SoundManipulation::RegisterScenes();
+    HandWriting::RegisterScenes();
 }
 
 }  // namespace Quendle::App

@@ -32,6 +32,8 @@ clip $wb/wordbuilding_tutorial1.mp4 4 "testsrc2=s=640x360" "Count the sounds!" 4
 clip $wb/wordbuilding_tutorial2.mp4 4 "testsrc2=s=640x360" "Clap the word!" 494
 clip $wb/wordbuilding_tutorial3.mp4 4 "testsrc2=s=640x360" "Build the word!" 523
 clip $wb/wordbuilding_tutorial4.mp4 4 "testsrc2=s=640x360" "Spell the word!" 587
+clip content/Assets/Submodules/QDL_SnS/Addressable_Resources/Videos/sns_tutorial.mp4 4 \
+  "testsrc2=s=640x360" "Pop the bubbles!" 659
 clip content/Assets/Submodules/QDL_SM/Addressable_Resources/Videos/SMTutorial.mp4 4 \
   "testsrc2=s=640x360" "Change one sound!" 392
 

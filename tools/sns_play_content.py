@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Pictures, clips and the tutorial video that Sounds and Symbols' play scene loads, for the
-sample content: level backgrounds (a see-through foreground each), one round bubble picture per
-colour name and its tube picture, the tube and the gumball decoration, the pop and wrong-pop
-sounds, the spoken prompt tails and the tutorial clip. Files that exist are kept.
+"""Pictures and clips that Sounds and Symbols' play scene loads, for the sample content: level
+backgrounds (a see-through foreground each), one round bubble picture per colour name and its
+tube picture, the tube and the gumball decoration, the pop and wrong-pop sounds and the spoken
+prompt tails (the tutorial film is made by tools/make_sample_clips.sh). Files that exist are
+kept.
 
     tools/sns_play_content.py           # write the missing files
     tools/sns_play_content.py --check   # list missing files, exit 1 if any
@@ -99,8 +100,6 @@ def wanted():
         files.append((f"{SNS}Animations/tube_soundsym_{name}/tube_soundsym_{name}.png", bubble(rgb, 64)))
     files.append((SNS + "Sprites/tube.png", tube()))
     files.append((SNS + "Sprites/gumball.png", gumball()))
-    files.append((SNS + "Videos/sns_tutorial.mp4", lambda: b"\0"))
-    files.append((SNS + "Videos/sns_tutorial.mp4.length", lambda: b"4\n"))
     files.append(("bubblepop.wav", lambda: scene_media.tone(300, 1200, 0.3)))
     files.append(("incorrect.wav", lambda: scene_media.tone(220, 140, 0.4, loudness=0.4)))
     for tail in ("at the end of a clap", "at the end of words", "in the middle of words",

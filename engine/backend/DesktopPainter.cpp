@@ -23,11 +23,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Polyline.h"
 #include "engine/ui/Raycast.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Spinner.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Trail.h"
 
 namespace Engine {
 
@@ -361,6 +363,12 @@ void DesktopPainter::DrawObject(GameObject& object) {
             if (IsBlack(style.color)) style.color = {Palette::Ink.r, Palette::Ink.g, Palette::Ink.b, style.color.a};
             DrawText(style, label->text(), inner, labelAlpha);
             if (field && field->textComponent.Get() == label && field->isFocused()) DrawCaret(style, label->text(), inner, alpha);
+        } else if (auto* line = dynamic_cast<Ui::Polyline*>(component.get())) {
+            if (line->isActiveAndEnabled())
+                for (std::size_t i = 0; i < line->paths.size(); ++i)
+                    DrawStroke(line->WorldPath(i), line->WorldWidth(), line->color, alpha);
+        } else if (auto* trail = dynamic_cast<Ui::Trail*>(component.get())) {
+            if (trail->isActiveAndEnabled()) DrawStroke(trail->Positions(), trail->WorldWidth(), trail->color, alpha);
         } else if (auto* field = dynamic_cast<Ui::InputField*>(component.get())) {
             // A field wired to no label shows its text itself, in the default style.
             if (field->isActiveAndEnabled() && !field->textComponent.Get()) {
@@ -502,6 +510,37 @@ void DesktopPainter::DrawRounded(const SDL_FRect& r, float radius, Color color, 
                                {whole.x, whole.y + radius, whole.w, whole.h - 2 * radius},
                                {whole.x + radius, whole.y + whole.h - radius, whole.w - 2 * radius, radius}};
     SDL_RenderFillRectsF(renderer_, body, 3);
+}
+
+void DesktopPainter::DrawStroke(const std::vector<Vector2>& points, float width, Color color, float alpha) {
+    SDL_Color c = ToSdl(color, alpha);
+    if (points.empty() || c.a == 0 || width <= 0) return;
+    SDL_Texture* disc = Disc();
+    const float half = width * scale_ / 2;
+    auto out = [this](Vector2 p) {
+        return SDL_FPoint{offsetX_ + p.x * scale_, static_cast<float>(screenHeight_) - (offsetY_ + p.y * scale_)};
+    };
+    // Round joins and ends: a disc at every point, a band between each pair.
+    if (disc) {
+        SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(disc, c.a);
+        for (Vector2 p : points) {
+            SDL_FPoint q = out(p);
+            const SDL_FRect dot{q.x - half, q.y - half, 2 * half, 2 * half};
+            SDL_RenderCopyF(renderer_, disc, nullptr, &dot);
+        }
+    }
+    std::vector<SDL_Vertex> band;
+    band.reserve(points.size() * 6);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        SDL_FPoint a = out(points[i - 1]), b = out(points[i]);
+        float dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+        if (length <= 0) continue;
+        float nx = -dy / length * half, ny = dx / length * half;
+        const SDL_FPoint corner[4] = {{a.x + nx, a.y + ny}, {a.x - nx, a.y - ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}};
+        for (int k : {0, 1, 2, 2, 1, 3}) band.push_back({corner[k], c, {0, 0}});
+    }
+    if (!band.empty()) SDL_RenderGeometry(renderer_, nullptr, band.data(), static_cast<int>(band.size()), nullptr, 0);
 }
 
 void DesktopPainter::DrawGradient(const SDL_FRect& r, Color top, Color bottom, float alpha) {

@@ -16,6 +16,8 @@
 //                wrapped to the rect and aligned as the label says; black text is drawn in
 //                the palette's ink; a line with signs Andika lacks (stars, arrows) is drawn in
 //                DejaVu Sans, which has them
+//   line, trail  a stroke of the line's (or trail's) colour and width through its points, with
+//                round ends and joins
 //   video        the picture of a playing (or paused) video, full screen with its aspect kept,
 //                just above the scene's backdrop, or behind every canvas when there is none
 //
@@ -32,6 +34,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -110,6 +113,8 @@ private:
     void DrawGradient(const SDL_FRect& r, Color top, Color bottom, float alpha);
     void DrawRounded(const SDL_FRect& r, float radius, Color color, float alpha);
     void DrawSpinner(const SDL_FRect& r, float degrees, float alpha);
+    // A stroke through world points (canvas space), `width` world units wide.
+    void DrawStroke(const std::vector<Vector2>& points, float width, Color color, float alpha);
     SDL_Texture* Disc();
     // The face at a size; the fallback face (DejaVu Sans) when asked and there is one.
     _TTF_Font* Font(int pixelSize, bool bold, bool fallback = false);
