@@ -1,5 +1,6 @@
 #include "_PROJECT/SceneTable.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/Text.h"
 #include "engine/store/Preferences.h"
 
@@ -8,6 +9,16 @@ namespace Quendle::Container {
 std::string Scenes::Path(std::string_view name) { return std::string(kFolder) + std::string(name); }
 std::string Scenes::LevelSelect(int stage) { return Engine::Format("Stage{0}LevelSelectScene", stage); }
 std::string Scenes::GameSelect(int stage) { return Engine::Format("GameSelectStage{0}", stage); }
+
+void OpenLevelMap(int stage) {
+    switch (stage) {
+        case 1:
+        case 2: Engine::SceneManager::LoadSceneAsync(Scenes::LevelSelect(stage)); break;
+        case 3:
+        case 4: Engine::SceneManager::LoadScene(Scenes::LevelSelect(stage)); break;
+        default: break;
+    }
+}
 
 int LevelCount(int stage) {
     switch (stage) {

@@ -30,6 +30,10 @@ std::string LevelSelect(int stage);
 std::string GameSelect(int stage);
 }  // namespace Scenes
 
+// Opens the level map of a stage: stages 1 and 2 without blocking, 3 and 4 at once; nothing
+// for another stage.
+void OpenLevelMap(int stage);
+
 // Levels of a stage: 11, 14, 20, 23 for stages 1 to 4; 0 for any other stage.
 int LevelCount(int stage);
 

@@ -73,16 +73,7 @@ void StageSelectScript::OnStageSelect(int stage) {
     OpenLevelSelect();
 }
 
-void StageSelectScript::OpenLevelSelect() {
-    const int stage = User::Instance().Stage;
-    switch (stage) {
-        case 1:
-        case 2: Engine::SceneManager::LoadSceneAsync(Scenes::LevelSelect(stage)); break;
-        case 3:
-        case 4: Engine::SceneManager::LoadScene(Scenes::LevelSelect(stage)); break;
-        default: break;
-    }
-}
+void StageSelectScript::OpenLevelSelect() { OpenLevelMap(User::Instance().Stage); }
 
 Engine::Routine StageSelectScript::GetScores() {
     std::shared_ptr<Engine::Http::Transfer> transfer;

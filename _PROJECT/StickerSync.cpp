@@ -4,7 +4,7 @@
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/HubResources.h"
 #include "_PROJECT/User.h"
-#include "_PROJECT/UserFolder.h"
+#include "_PROJECT/UserFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/json/Json.h"
@@ -77,6 +77,18 @@ void Place(Models::StickerData& books, const std::string& name) {
         return Skip(name, Engine::Format("the book has no sticker {0} of this level", sticker->number));
 }
 
+// Stickers this user picked whose upload still waits in the offline queue: the back-end's list
+// does not hold them yet, and without them a sync would take them out of the books again.
+void AddPendingStickers(Models::StickerData& books, const std::string& username) {
+    auto path = FileManager::CreatePath(FileManager::PathTypes::QUEUE, "", -1);
+    if (!path || !Engine::Store::DataFolder::Current().Exists(*path)) return;
+    auto queue = FileManager::Instance().LoadQueue();
+    if (!queue) return;
+    for (const auto& entry : *queue)
+        if (entry.type == RequestTypes::SET_STICKERS && entry.Username() == username)
+            if (const auto* sticker = entry.Payload<StickerDto>()) Place(books, sticker->stickerName);
+}
+
 }  // namespace
 
 std::string StickerSound(const std::string& hubSound) {
@@ -129,7 +141,6 @@ Models::StickerData BuildBooks(const JsonObjects::StickerMap& stickers) {
 
 bool WriteRewardsFiles(const Models::StickerData& books) {
     const std::string username = Engine::Store::Preferences::Instance().GetString("CurrentUsername");
-    const auto& data = Engine::Store::DataFolder::Current();
     bool all = true;
     for (int stage = 1; stage <= 4; ++stage) {
         std::string text;
@@ -144,19 +155,39 @@ bool WriteRewardsFiles(const Models::StickerData& books) {
             all = false;
             continue;
         }
-        auto file = UserFile(username, Engine::Format("RewardsStage{0}.json", stage));
-        if (!file) {
-            all = false;
-            continue;
-        }
-        auto folder = data.CreateFolder(file->parent_path());
-        auto written = folder ? data.WriteAtomic(*file, text) : folder;
-        if (!written) {
-            Engine::Log::Error("Could not write the rewards file " + file->string() + ": " + written.Error());
-            all = false;
-        }
+        if (!WriteUserFile(username, RewardsFileName(stage), text)) all = false;
     }
     return all;
+}
+
+std::string RewardsFileName(int stage) { return Engine::Format("RewardsStage{0}.json", stage); }
+
+namespace {
+template <typename Book>
+std::shared_ptr<Book> ReadBookFile(int stage, std::string& why) {
+    auto read = ReadUserFile(Engine::Store::Preferences::Instance().GetString("CurrentUsername"), RewardsFileName(stage));
+    if (read.status == UserFileRead::Status::Missing) {
+        why = "there is no rewards file " + read.path;
+        return nullptr;
+    }
+    if (read.status != UserFileRead::Status::Ok) {
+        why = "the rewards file " + (read.path.empty() ? RewardsFileName(stage) : read.path) + " cannot be read";
+        return nullptr;
+    }
+    auto book = Engine::Json::FromJson<Book>(read.text);
+    if (!book) {
+        why = "the rewards file " + read.path + " is damaged (" + book.Error() + ")";
+        return nullptr;
+    }
+    return std::make_shared<Book>(std::move(book).Value());
+}
+}  // namespace
+
+std::shared_ptr<JsonObjects::JsonReward> ReadRewardsFile(int stage, std::string& why) {
+    return ReadBookFile<JsonObjects::JsonReward>(stage, why);
+}
+std::shared_ptr<JsonObjects::JsonStage2Reward> ReadStage2RewardsFile(std::string& why) {
+    return ReadBookFile<JsonObjects::JsonStage2Reward>(2, why);
 }
 
 void ApplyBooksToUser(User& user, const Models::StickerData& books) {
@@ -188,6 +219,7 @@ bool SyncStickers(bool success, const ResponseData& data) {
     static const JsonObjects::StickerMap kNoStickers;
     const auto* answer = std::get_if<JsonObjects::StickerMap>(&data);
     Models::StickerData books = BuildBooks(answer ? *answer : kNoStickers);
+    AddPendingStickers(books, user.Username);
     WriteRewardsFiles(books);
     Engine::Log::Info("Saving Stickers now");
     if (FileManager::Instance().SaveStickers(user.Username, books, user.Stage))

@@ -44,6 +44,14 @@ std::string HubSound(const std::string& stickerSound);
 // resource is missing stays unset.
 Models::StickerData BuildBooks(const JsonObjects::StickerMap& stickers);
 
+// "RewardsStage{0}.json": the name of a stage's rewards file in the user's folder.
+std::string RewardsFileName(int stage);
+
+// The book of a stage read from its rewards file in the signed-in user's folder; none (and
+// why) when the file is missing, cannot be read or holds no book.
+std::shared_ptr<JsonObjects::JsonReward> ReadRewardsFile(int stage, std::string& why);
+std::shared_ptr<JsonObjects::JsonStage2Reward> ReadStage2RewardsFile(std::string& why);
+
 // Writes the four books, stages 1 to 4 in this order, each replacing its rewards file in the
 // signed-in user's folder. True when all four were written.
 bool WriteRewardsFiles(const Models::StickerData& books);

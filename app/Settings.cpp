@@ -9,7 +9,7 @@
 namespace Quendle::App {
 
 QUENDLE_JSON_RECORD(ProgramSettings, liveBaseUrl, stagingBaseUrl, releaseBuild, connectTimeoutMs, totalTimeoutMs, maxAnswerBytes,
-                    supportEmail, supportWebSite, videoLinks)
+                    supportEmail, supportWebSite, videoLinks, readerStoreBase, productSiteBase)
 
 ProgramSettings LoadSettings(const std::string& path, std::string& error) {
     ProgramSettings settings;

@@ -20,6 +20,9 @@ struct ProgramSettings {
     // Level video links by name ("s1l1a" intro, "s1l1b" outro, "s1_intro"); unnamed ones keep
     // their defaults.
     std::map<std::string, std::string> videoLinks;
+    // Where the reader books live: the reader-book store (stage 2) and the product web site.
+    std::string readerStoreBase = "https://readers.quendle.example/";
+    std::string productSiteBase = "https://www.quendle.example/";
 };
 
 // Reads the file when it exists; a missing file gives the defaults, a damaged one the defaults

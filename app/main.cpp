@@ -6,6 +6,7 @@
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/Login.h"
 #include "_PROJECT/Network.h"
+#include "_PROJECT/ReaderBooks.h"
 #include "_PROJECT/SceneTable.h"
 #include "_PROJECT/VideoLinks.h"
 #include "_PROJECT/scenes/HubScenes.h"
@@ -13,6 +14,7 @@
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "engine/core/Log.h"
+#include "engine/media/WebView.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/Http.h"
 #include "engine/store/SecretStore.h"
@@ -41,6 +43,10 @@ bool SetUpHub(const Quendle::App::Options& options, const std::filesystem::path&
     Quendle::Container::GlobalData::Build().releaseBuild = settings.releaseBuild;
     Quendle::Container::Login::Help() = {settings.supportEmail, settings.supportWebSite};
     Quendle::Container::VideoLinks::Instance().Apply(settings.videoLinks);
+    // Reader pages open only from the two reader hosts, and only over https.
+    auto& readers = Quendle::Container::ReaderBooks::Instance();
+    readers.SetBases(settings.readerStoreBase, settings.productSiteBase);
+    Engine::Media::SetWebPolicy({.httpsOnly = true, .allowedHosts = readers.Hosts()});
     return true;
 }
 

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Makes the sample clips: the start-up splash, Word Builder's stage-1 tutorial and Sound
-# Manipulation's reward video when it runs alone (ffmpeg's test sources with a drawn title and a
-# soft tone, H.264 and AAC at 30 frames a second), each with its "<clip>.length" file in seconds
-# as the asset store reads it, and the short test sounds of the desktop player's tests (WAV and
-# OGG). Run from the checkout's root; needs ffmpeg and the SIL Andika font
-# (scripts/install-deps.sh installs both).
+# Makes the sample clips: the start-up splash, the games' tutorial films and Sound Manipulation's
+# reward video when it runs alone (ffmpeg's test sources with a drawn title and a soft tone, H.264
+# and AAC at 30 frames a second), each with its "<clip>.length" file in seconds as the asset store
+# reads it, and the short test sounds of the desktop player's tests (WAV and OGG). Run from the
+# checkout's root; needs ffmpeg and the SIL Andika font (scripts/install-deps.sh installs both).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 font=/usr/share/fonts/truetype/andika/Andika-Bold.ttf
@@ -28,8 +27,15 @@ clip() {
 
 clip content/Assets/_PROJECT/Videos/SplashVideo.mp4 3 \
   "gradients=s=640x360:c0=0x8fd3fe:c1=0xffd166:c2=0xff9f43:nb_colors=3:speed=0.03" "Quendle" 523
-clip content/Assets/Submodules/QDL_WB/Videos/Tutorial_Stage1.mp4 4 \
-  "testsrc2=s=640x360" "Clap the word!" 440
+wb=content/Assets/Submodules/QDL_WB/Resources_moved/Videos
+clip $wb/wordbuilding_tutorial1.mp4 4 "testsrc2=s=640x360" "Count the sounds!" 440
+clip $wb/wordbuilding_tutorial2.mp4 4 "testsrc2=s=640x360" "Clap the word!" 494
+clip $wb/wordbuilding_tutorial3.mp4 4 "testsrc2=s=640x360" "Build the word!" 523
+clip $wb/wordbuilding_tutorial4.mp4 4 "testsrc2=s=640x360" "Spell the word!" 587
+clip content/Assets/Submodules/QDL_SnS/Addressable_Resources/Videos/sns_tutorial.mp4 4 \
+  "testsrc2=s=640x360" "Pop the bubbles!" 659
+clip content/Assets/Submodules/QDL_SM/Addressable_Resources/Videos/SMTutorial.mp4 4 \
+  "testsrc2=s=640x360" "Change one sound!" 392
 clip content/Assets/Submodules/QDL_SM/Addressable_Resources/Videos/SMReward.mp4 3 \
   "gradients=s=640x360:c0=0x9be7a0:c1=0xffe066:c2=0x7cc6fe:nb_colors=3:speed=0.05" "Well done!" 660
 

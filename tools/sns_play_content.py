@@ -1,18 +1,16 @@
 #!/usr/bin/env python3
-"""Pictures, clips and the tutorial video that Sounds and Symbols' play scene loads, for the
-sample content: level backgrounds (a see-through foreground each), one round bubble picture per
-colour name and its tube picture, the tube and the gumball decoration, the pop and wrong-pop
-sounds, the spoken prompt tails and the tutorial clip; and the stickers of the reward screen the
-game shows when it runs alone. Files that exist are kept.
+"""Pictures and clips that Sounds and Symbols' play scene loads, for the sample content: level
+backgrounds (a see-through foreground each), one round bubble picture per colour name and its
+tube picture, the tube and the gumball decoration, the pop and wrong-pop sounds and the spoken
+prompt tails (the tutorial film is made by tools/make_sample_clips.sh); and the stickers of the
+reward screen the game shows when it runs alone. Files that exist are kept.
 
     tools/sns_play_content.py           # write the missing files
     tools/sns_play_content.py --check   # list missing files, exit 1 if any
 """
 import argparse
 import pathlib
-import struct
 import sys
-import zlib
 
 sys.dont_write_bytecode = True
 import scene_media  # noqa: E402
@@ -42,19 +40,6 @@ def colour_names():
     return names
 
 
-def png(width, height, pixel):
-    """An RGBA picture whose pixel (x, y) (y down) is pixel(x, y) -> (r, g, b, a)."""
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(pixel(x, y))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-
-
 def bubble(rgb, size=96):
     r = size / 2
 
@@ -67,14 +52,14 @@ def bubble(rgb, size=96):
             return (255, 255, 255, 230)  # the rim
         shine = max(0.0, 1 - ((dx + r / 3) ** 2 + (dy + r / 3) ** 2) ** 0.5 / (r / 2))
         return tuple(min(255, int(c + (255 - c) * 0.6 * shine)) for c in rgb) + (235,)
-    return lambda: png(size, size, pixel)
+    return lambda: scene_media.png(size, size, pixel)
 
 
 def tube(width=64, height=380):
     def pixel(x, y):
         edge = x < 3 or x >= width - 3 or y >= height - 3
         return (235, 245, 255, 230) if edge else (200, 230, 255, 70)
-    return lambda: png(width, height, pixel)
+    return lambda: scene_media.png(width, height, pixel)
 
 
 def gumball(width=130, height=190):
@@ -85,7 +70,7 @@ def gumball(width=130, height=190):
         if y >= 120 and abs(x - cx) <= 40:
             return (220, 50, 60, 255)
         return (0, 0, 0, 0)
-    return lambda: png(width, height, pixel)
+    return lambda: scene_media.png(width, height, pixel)
 
 
 def field_frame(width=480, height=270):
@@ -100,12 +85,7 @@ def field_frame(width=480, height=270):
         near_side = (abs(x + 0.5 - left) < 1.5 or abs(x + 0.5 - right) < 1.5) and top - 1 <= y <= bottom + 1
         near_end = (abs(y + 0.5 - top) < 1.5 or abs(y + 0.5 - bottom) < 1.5) and left - 1 <= x <= right + 1
         return (120, 170, 220, 200) if near_side or near_end else (0, 0, 0, 0)
-    return png(width, height, pixel)
-
-
-def backdrop(rgb, width=64, height=36):
-    """A level's background: a soft vertical blend from the colour to white."""
-    return lambda: png(width, height, lambda x, y: tuple(int(c + (255 - c) * y / height * 0.6) for c in rgb) + (255,))
+    return scene_media.png(width, height, pixel)
 
 
 def sticker(rgb, size=160):
@@ -130,19 +110,10 @@ def sticker(rgb, size=160):
         if d <= c - 1:
             return (255, 250, 235, 255) if d < c - 7 else (250, 200, 80, 255)
         return (0, 0, 0, 0)
-    return lambda: png(size, size, pixel)
+    return lambda: scene_media.png(size, size, pixel)
 
 
 STICKERS = [(250, 170, 40), (90, 190, 120), (230, 90, 130)]
-SPOKEN = {}
-
-
-def said(text):
-    """The text spoken by the content's voice (espeak-ng), made once per run."""
-    if SPOKEN.get(text) is None:
-        import media
-        SPOKEN[text] = media.speak(text)
-    return SPOKEN[text]
 
 
 def wanted():
@@ -150,7 +121,7 @@ def wanted():
     for stage, levels in LEVELS.items():
         for level in range(1, levels + 1):
             base = f"{SNS}Sprites/Stage{stage}/soundsym_bg_{level}"
-            files.append((base + ".jpg", backdrop((150, 200, 240))))
+            files.append((base + ".jpg", lambda: scene_media.backdrop((150, 200, 240))))
             files.append((base + "_front.png", field_frame))
     for name, rgb in colour_names():
         files.append((f"{SNS}Sprites/Bubbles/soundsym_{name}.png", bubble(rgb)))
@@ -160,8 +131,6 @@ def wanted():
             files.append((f"{SNS}Sprites/Rewards/Stage{stage}/reward_{stage}.2.{n}.png", sticker(rgb)))
     files.append((SNS + "Sprites/tube.png", tube()))
     files.append((SNS + "Sprites/gumball.png", gumball()))
-    files.append((SNS + "Videos/sns_tutorial.mp4", lambda: b"\0"))
-    files.append((SNS + "Videos/sns_tutorial.mp4.length", lambda: b"4\n"))
     files.append(("bubblepop.wav", lambda: scene_media.tone(300, 1200, 0.3)))
     files.append(("incorrect.wav", lambda: scene_media.tone(220, 140, 0.4, loudness=0.4)))
     for tail in ("at the end of a clap", "at the end of words", "in the middle of words",
@@ -169,8 +138,8 @@ def wanted():
         # The prompt's spoken tail (a WAV, whatever the key's ending says; the players read the
         # kind from the data) and its length beside it.
         key = f"question_sounds/{tail}.mp3"
-        files.append((key, lambda tail=tail: said(tail)))
-        files.append((key + ".length", lambda tail=tail: b"%.3f\n" % scene_media.wav_seconds(said(tail))))
+        files.append((key, lambda tail=tail: scene_media.said(tail)))
+        files.append((key + ".length", lambda tail=tail: b"%.3f\n" % scene_media.wav_seconds(scene_media.said(tail))))
     return files
 
 

@@ -162,6 +162,28 @@ std::vector<std::string> JSONReader::ReadInSoundsInLevel(int stage, int level) {
     return sounds;
 }
 
+int JSONReader::DropUnplayableQuestions() {
+    auto& chain = State().questions;
+    const std::size_t reels = State().soundCodes.size();
+    const auto before = chain.size();
+    std::erase_if(chain, [reels](const JsonQuestion& question) {
+        const JsonWord* word = GetWord(question);
+        if (!word) {
+            Engine::Log::Warning(Engine::Format("The word \"{0}\" is in no words document of stage {1}: its turns are "
+                                                "skipped",
+                                                question.word, question.stage));
+            return true;
+        }
+        if (auto codes = ReelCodes(*word, question).size(); codes != reels) {
+            Engine::Log::Warning(Engine::Format("The word \"{0}\" has {1} codes for {2} reels: its turns are skipped",
+                                                question.word, codes, reels));
+            return true;
+        }
+        return false;
+    });
+    return static_cast<int>(before - chain.size());
+}
+
 const JsonWord* JSONReader::GetWord(const JsonQuestion& question) {
     if (question.stage < 1 || question.stage > kNumStages) return nullptr;
     for (const auto& word : State().words[question.stage - 1])

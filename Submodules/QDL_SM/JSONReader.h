@@ -47,6 +47,11 @@ public:
     // The sound_type of every questions entry of the level, in document order.
     static std::vector<std::string> ReadInSoundsInLevel(int stage, int level);
 
+    // Leaves out of the level's chain, with one warning each, the words that no words document
+    // holds and the words whose codes do not fit the level's reels, so every pair played has
+    // both its words; returns how many were left out.
+    static int DropUnplayableQuestions();
+
     // The first word of the question's stage whose text equals the question's word; none when
     // there is no such word.
     static const JsonWord* GetWord(const JsonQuestion& question);

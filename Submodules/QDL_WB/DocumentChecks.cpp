@@ -35,9 +35,14 @@ std::vector<std::string> CheckLevel(const JsonLevel& level) {
         if (w.claps < 1 || static_cast<int>(groups.size()) != w.claps)
             problems.push_back(Where(level, w) + Engine::Format("sounding \"{0}\" does not have {1} clap groups",
                                                                 w.sounding, w.claps));
-        for (const auto& group : groups)
+        for (const auto& group : groups) {
             if (group.empty() || group.find_first_not_of("1234") != std::string::npos)
                 problems.push_back(Where(level, w) + "sounding group \"" + group + "\" is not made of the codes 1 to 4");
+            // A split spelling's end goes in the box two places on, in the same clap's row.
+            auto smiles = std::count(group.begin(), group.end(), '3');
+            if (smiles > 1 || (smiles == 1 && group.back() == '3'))
+                problems.push_back(Where(level, w) + "split spelling in group \"" + group + "\" has no end box");
+        }
         std::size_t sounds = w.SoundCodes().size();
         if (sounds != w.word_building.size() || sounds != w.categories.size())
             problems.push_back(Where(level, w) +
@@ -112,9 +117,6 @@ std::vector<std::string> CheckWordDocument(const JsonLevels& document, const Jso
             for (const auto& c : w.categories)
                 if (!Contains(SpellingCategories(), c)) problems.push_back(where + "category \"" + c + "\"");
             for (const auto& group : Engine::Split(w.sounding, ',')) {
-                auto smiles = std::count(group.begin(), group.end(), '3');
-                if (smiles > 1 || (smiles == 1 && group.back() == '3'))
-                    problems.push_back(where + "split spelling in group \"" + group + "\" has no end box");
                 if (options.stage == 1 && (group.size() > 3 || group.find_first_not_of('1') != std::string::npos))
                     problems.push_back(where + "stage 1 uses only short sounds, three to a clap");
                 if (group.size() > 5) problems.push_back(where + "more than five sounds in a clap");

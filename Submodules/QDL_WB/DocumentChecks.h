@@ -1,5 +1,6 @@
 // Checks of the Word Builder documents. The level checks guard what the game indexes by
-// (word positions, sound counts); a level that fails them is not played. The content checks
+// (word positions, sound counts, the box of a split spelling's end); a level that fails them is
+// not played. The content checks
 // add the rules the level flow and the keyboards rely on, for the content tools and tests.
 #pragma once
 #include <string>
@@ -15,8 +16,7 @@ std::vector<std::string> CheckLevel(const JsonLevel& level);
 
 // The level rules above plus: every level of the stage present once (levelCount levels),
 // the level sizes the level end assumes (12 words a level on stage 1, 12 consecutive words
-// per sound on stage 2, 20 on stages 3 and 4), at most one split spelling per clap and never
-// at a clap's end, every expected and active key in the keyboard, keys without "_", the 14
+// per sound on stage 2, 20 on stages 3 and 4), every expected and active key in the keyboard, keys without "_", the 14
 // spelling categories only, and on stage 2 only the level's own sounds (soundsOfLevel, index
 // level - 1).
 struct ContentCheckOptions {

@@ -148,8 +148,16 @@ bool JSONReader::SelectLevel() {
 void JSONReader::SelectSubLevel(const std::string& chosenSound) {
     auto& s = S();
     std::string key = CurrentWordKey(UserName(), s.stage, s.curLevel, chosenSound);
-    if (Prefs().HasKey(key)) s.subLevel = Prefs().GetInt(key);
-    else s.subLevel = s.stage == 2 ? GetFirstWord(chosenSound) : 0;
+    const int first = s.stage == 2 ? GetFirstWord(chosenSound) : 0;
+    s.subLevel = Prefs().HasKey(key) ? Prefs().GetInt(key) : first;
+    // An index stored for other content (a level of another size, another sound's words)
+    // would point past the words to play: the level starts again at its first word.
+    const int last = GetLastWord(s.stage == 2 ? std::optional<std::string>(chosenSound) : std::nullopt);
+    if (!s.words.empty() && (s.subLevel < first || s.subLevel > last)) {
+        Engine::Log::Warning(Engine::Format("The stored word index {0} lies outside the words {1} to {2}; starting at {1}",
+                                            s.subLevel, first, last));
+        s.subLevel = first;
+    }
 }
 
 bool JSONReader::ParseKeyboard() {

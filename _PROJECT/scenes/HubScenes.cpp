@@ -1,47 +1,52 @@
 #include "_PROJECT/scenes/HubScenes.h"
 
+#include "_PROJECT/GameStandIn.h"
 #include "_PROJECT/scenes/IntroCutScene.h"
+#include "_PROJECT/scenes/MenuScenes.h"
+#include "_PROJECT/scenes/RewardScenes.h"
+#include "_PROJECT/scenes/LevelSelectScene.h"
 #include "_PROJECT/scenes/LevelIntroScene.h"
 #include "_PROJECT/scenes/LoginScene.h"
 #include "_PROJECT/scenes/OutroCutScene.h"
 #include "_PROJECT/scenes/SplashScene.h"
 #include "_PROJECT/scenes/StageSelectScene.h"
-#include "_PROJECT/scenes/StandInScene.h"
 #include "engine/core/Scene.h"
 
 #include <utility>
 
 namespace Quendle::Container {
 
-namespace {
-
-std::vector<std::pair<std::string, Engine::SceneBuilder>> Table() {
+std::vector<std::pair<std::string, Engine::SceneBuilder>> HubSceneTable() {
     std::vector<std::pair<std::string, Engine::SceneBuilder>> table = {
         {Scenes::Splash, BuildSplashScene},
         {Scenes::Login, BuildLoginScene},
         {Scenes::StageSelect, BuildStageSelectScene},
         {Scenes::LevelIntro, BuildLevelIntroScene},
     };
-    for (int stage = 1; stage <= 4; ++stage) table.emplace_back(Scenes::LevelSelect(stage), BuildStandInScene);
+    for (int stage = 1; stage <= 4; ++stage)
+        table.emplace_back(Scenes::LevelSelect(stage), [stage](Engine::Scene& scene) { BuildLevelSelectScene(scene, stage); });
     table.emplace_back(Scenes::IntroCut, BuildIntroCutScene);
-    table.emplace_back(Scenes::SoundSelect, BuildStandInScene);
-    for (int stage = 1; stage <= 4; ++stage) table.emplace_back(Scenes::GameSelect(stage), BuildStandInScene);
-    for (const char* name : {Scenes::LoadingAsset, Scenes::Reward, Scenes::GameEnd})
-        table.emplace_back(name, BuildStandInScene);
+    table.emplace_back(Scenes::SoundSelect, BuildSoundSelectScene);
+    for (int stage = 1; stage <= 4; ++stage)
+        table.emplace_back(Scenes::GameSelect(stage), [stage](Engine::Scene& scene) { BuildGameSelectScene(scene, stage); });
+    table.emplace_back(Scenes::LoadingAsset, BuildLoadingAssetScene);
+    table.emplace_back(Scenes::Reward, BuildRewardScene);
+    table.emplace_back(Scenes::GameEnd, BuildGameEndScreen);
     table.emplace_back(Scenes::OutroCut, BuildOutroCutScene);
-    for (const char* name : {Scenes::StickerBook, Scenes::Logout}) table.emplace_back(name, BuildStandInScene);
+    table.emplace_back(Scenes::StickerBook, BuildStickerBookScene);
+    table.emplace_back(Scenes::Logout, BuildLogoutScene);
     return table;
 }
 
-}  // namespace
-
 void RegisterHubScenes() {
-    for (auto& [name, builder] : Table()) Engine::SceneManager::RegisterScene(Scenes::Path(name), builder);
+    for (auto& [name, builder] : HubSceneTable()) Engine::SceneManager::RegisterScene(Scenes::Path(name), builder);
+    // Until the program links a game's own scenes (app/LinkedGames.cpp), its path opens a stand-in.
+    RegisterGameStandIns();
 }
 
 std::vector<std::string> HubSceneNames() {
     std::vector<std::string> names;
-    for (auto& entry : Table()) names.push_back(entry.first);
+    for (auto& entry : HubSceneTable()) names.push_back(entry.first);
     return names;
 }
 

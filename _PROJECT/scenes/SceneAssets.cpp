@@ -17,6 +17,12 @@ std::shared_ptr<const Engine::Assets::Sprite> SceneSprite(const std::string& key
     return sprite;
 }
 
+std::shared_ptr<const Engine::Assets::TextAsset> SceneText(const std::string& key) {
+    auto text = Engine::Assets::Store::Instance().LoadTextNow(key);
+    if (!text) Engine::Log::Warning("No document found for key " + key);
+    return text;
+}
+
 std::shared_ptr<const Engine::Assets::VideoClip> SceneVideoClip(const std::string& key) {
     auto& store = Engine::Assets::Store::Instance();
     if (!store.Exists(key)) {

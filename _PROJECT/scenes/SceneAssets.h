@@ -10,6 +10,8 @@
 namespace Quendle::Container {
 
 std::shared_ptr<const Engine::Assets::Sprite> SceneSprite(const std::string& key);
+// A text asset (a document the scene reads at start).
+std::shared_ptr<const Engine::Assets::TextAsset> SceneText(const std::string& key);
 // A clip with its length from the side file "{file}.length" (seconds), as the asset store reads it.
 std::shared_ptr<const Engine::Assets::VideoClip> SceneVideoClip(const std::string& key);
 

@@ -43,6 +43,16 @@ inline std::map<std::string, std::string> FormFields(const Engine::Http::Request
     return fields;
 }
 
+// Forgets the hub's services (each is made anew on first use) and restarts the save store's ids.
+inline void ForgetHubServices() {
+    using namespace Quendle::Container;
+    User::ResetInstance();
+    FileManager::ResetInstance();
+    GlobalData::ResetInstance();
+    Network::ResetInstance();
+    FileManager::ResetIds();
+}
+
 class StoreTest : public ::testing::Test {
 protected:
     // The temporary folder's name starts with the prefix; frames last frameSeconds of virtual time.
@@ -115,16 +125,7 @@ protected:
         Quendle::Container::Network::ResetSettings();
     }
 
-    // Forgets the hub's services (each is made anew on first use) and restarts the save
-    // store's ids.
-    static void ForgetHubServices() {
-        using namespace Quendle::Container;
-        User::ResetInstance();
-        FileManager::ResetInstance();
-        GlobalData::ResetInstance();
-        Network::ResetInstance();
-        FileManager::ResetIds();
-    }
+    static void ForgetHubServices() { QuendleTest::ForgetHubServices(); }
 
     // Answers 200 with an empty object to every request to the back-end whose path starts with
     // `path`; with a method, to requests of that method only.

@@ -65,6 +65,7 @@ TEST_F(VideoScenes, TheSplashOpensSignInOnceAtTheClipsEndOrAtFiveSecondsWithoutA
         SCOPED_TRACE(c.what);
         auto& media = Engine::Media::UseHeadless();
         log_.Clear();
+        ClearOpenings();
         ASSERT_NE(Player().LoadScene(Scenes::Splash), nullptr);
         auto* splash = Engine::FindObjectOfType<PlayVideo>();
         ASSERT_NE(splash, nullptr);
@@ -180,6 +181,7 @@ TEST_F(VideoScenes, EveryWayOutOfAVideoSceneLeadsOnAndLetsTheScreenSleepAgain) {
         }
         Player().runtime().device().sleepTimeout = kSystemSetting;
         log_.Clear();
+        ClearOpenings();
         ASSERT_NE(Player().LoadScene(c.scene), nullptr);
         const double start = Now();
         Player().RunFrame();

@@ -23,10 +23,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Polyline.h"
 #include "engine/ui/Raycast.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Spinner.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Trail.h"
 
 namespace Engine {
 
@@ -109,6 +112,21 @@ std::vector<std::string> WrapLines(TTF_Font* font, const std::string& text, int 
     return lines;
 }
 
+// Whether the face has a glyph for every character of the UTF-8 text (a broken sequence counts
+// as covered: the font library draws its own replacement for it).
+bool Covers(TTF_Font* font, const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        Uint32 ch = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < text.size(); ++k)
+            ch = (ch << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        if (ch >= 0x20 && !TTF_GlyphIsProvided32(font, ch)) return false;
+    }
+    return true;
+}
+
 bool Fits(TTF_Font* font, const std::string& text, const Ui::Rect& rect) {
     auto lines = WrapLines(font, text, static_cast<int>(rect.width()));
     if (static_cast<float>(lines.size()) * static_cast<float>(TTF_FontLineSkip(font)) > rect.height()) return false;
@@ -184,6 +202,12 @@ DesktopPainter::DesktopPainter(SDL_Renderer* renderer, const DesktopMedia* media
         ttfStarted_ = true;
         fontPath_ = FindFont();
         boldPath_ = FindBoldFont();
+        // DejaVu Sans stands in for the signs the face lacks.
+        std::string dejaVu = FirstFile(std::begin(FontCandidates) + 1, std::end(FontCandidates));
+        if (!dejaVu.empty() && dejaVu != fontPath_) {
+            fallbackPath_ = dejaVu;
+            fallbackBoldPath_ = FirstFile(std::begin(BoldFontCandidates) + 1, std::end(BoldFontCandidates));
+        }
         if (fontPath_.empty()) Log::Warning("No text face (SIL Andika or DejaVu Sans) was found: labels are not drawn");
     } else {
         Log::Warning(std::string("The font library could not start: labels are not drawn (") + TTF_GetError() + ")");
@@ -299,6 +323,16 @@ void DesktopPainter::DrawObject(GameObject& object) {
     float alpha = Ui::EffectiveAlpha(object);
     if (alpha <= 0) return;
     Ui::Rect rect = Out(Ui::WorldRect(object.transform()));
+    // Under a rect mask, only what lies inside it is drawn.
+    auto clip = Ui::ClipRect(object);
+    if (clip) {
+        Ui::Rect area = Out(*clip);
+        if (area.width() <= 0 || area.height() <= 0) return;
+        SDL_Rect pixels{static_cast<int>(std::lround(area.xMin)),
+                        static_cast<int>(std::lround(static_cast<float>(screenHeight_) - area.yMax)),
+                        static_cast<int>(std::lround(area.width())), static_cast<int>(std::lround(area.height()))};
+        SDL_RenderSetClipRect(renderer_, &pixels);
+    }
     for (auto& component : object.components()) {
         if (auto* image = dynamic_cast<Ui::Image*>(component.get())) {
             if (image->isActiveAndEnabled()) DrawImage(*image, rect, alpha);
@@ -329,6 +363,12 @@ void DesktopPainter::DrawObject(GameObject& object) {
             if (IsBlack(style.color)) style.color = {Palette::Ink.r, Palette::Ink.g, Palette::Ink.b, style.color.a};
             DrawText(style, label->text(), inner, labelAlpha);
             if (field && field->textComponent.Get() == label && field->isFocused()) DrawCaret(style, label->text(), inner, alpha);
+        } else if (auto* line = dynamic_cast<Ui::Polyline*>(component.get())) {
+            if (line->isActiveAndEnabled())
+                for (std::size_t i = 0; i < line->paths.size(); ++i)
+                    DrawStroke(line->WorldPath(i), line->WorldWidth(), line->color, alpha);
+        } else if (auto* trail = dynamic_cast<Ui::Trail*>(component.get())) {
+            if (trail->isActiveAndEnabled()) DrawStroke(trail->Positions(), trail->WorldWidth(), trail->color, alpha);
         } else if (auto* field = dynamic_cast<Ui::InputField*>(component.get())) {
             // A field wired to no label shows its text itself, in the default style.
             if (field->isActiveAndEnabled() && !field->textComponent.Get()) {
@@ -339,6 +379,7 @@ void DesktopPainter::DrawObject(GameObject& object) {
             }
         }
     }
+    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void DesktopPainter::DrawImage(const Ui::Image& image, const Ui::Rect& rect, float alpha) {
@@ -471,6 +512,37 @@ void DesktopPainter::DrawRounded(const SDL_FRect& r, float radius, Color color, 
     SDL_RenderFillRectsF(renderer_, body, 3);
 }
 
+void DesktopPainter::DrawStroke(const std::vector<Vector2>& points, float width, Color color, float alpha) {
+    SDL_Color c = ToSdl(color, alpha);
+    if (points.empty() || c.a == 0 || width <= 0) return;
+    SDL_Texture* disc = Disc();
+    const float half = width * scale_ / 2;
+    auto out = [this](Vector2 p) {
+        return SDL_FPoint{offsetX_ + p.x * scale_, static_cast<float>(screenHeight_) - (offsetY_ + p.y * scale_)};
+    };
+    // Round joins and ends: a disc at every point, a band between each pair.
+    if (disc) {
+        SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(disc, c.a);
+        for (Vector2 p : points) {
+            SDL_FPoint q = out(p);
+            const SDL_FRect dot{q.x - half, q.y - half, 2 * half, 2 * half};
+            SDL_RenderCopyF(renderer_, disc, nullptr, &dot);
+        }
+    }
+    std::vector<SDL_Vertex> band;
+    band.reserve(points.size() * 6);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        SDL_FPoint a = out(points[i - 1]), b = out(points[i]);
+        float dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+        if (length <= 0) continue;
+        float nx = -dy / length * half, ny = dx / length * half;
+        const SDL_FPoint corner[4] = {{a.x + nx, a.y + ny}, {a.x - nx, a.y - ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}};
+        for (int k : {0, 1, 2, 2, 1, 3}) band.push_back({corner[k], c, {0, 0}});
+    }
+    if (!band.empty()) SDL_RenderGeometry(renderer_, nullptr, band.data(), static_cast<int>(band.size()), nullptr, 0);
+}
+
 void DesktopPainter::DrawGradient(const SDL_FRect& r, Color top, Color bottom, float alpha) {
     SDL_Color t = ToSdl(top, alpha), b = ToSdl(bottom, alpha);
     const SDL_Vertex corners[4] = {{{r.x, r.y}, t, {0, 0}},
@@ -550,19 +622,21 @@ void DesktopPainter::DrawCaret(const TextStyle& style, const std::string& text, 
     SDL_RenderFillRectF(renderer_, &caret);
 }
 
-TTF_Font* DesktopPainter::Font(int pixelSize, bool bold) {
-    if (fontPath_.empty()) return nullptr;
-    if (bold && boldPath_.empty()) bold = false;
-    auto it = fonts_.find({pixelSize, bold});
+TTF_Font* DesktopPainter::Font(int pixelSize, bool bold, bool fallback) {
+    if (fontPath_.empty() || (fallback && fallbackPath_.empty())) return nullptr;
+    const std::string& boldFace = fallback ? fallbackBoldPath_ : boldPath_;
+    if (bold && boldFace.empty()) bold = false;
+    auto it = fonts_.find({pixelSize, bold, fallback});
     if (it != fonts_.end()) return it->second;
-    const std::string& path = bold ? boldPath_ : fontPath_;
+    const std::string& path = bold ? boldFace : fallback ? fallbackPath_ : fontPath_;
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
-        Log::Warning(std::string("The font ") + path + " could not be opened: labels are not drawn (" + TTF_GetError() + ")");
-        fontPath_.clear();
+        Log::Warning(std::string("The font ") + path + " could not be opened: " +
+                     (fallback ? "signs the face lacks are not drawn (" : "labels are not drawn (") + TTF_GetError() + ")");
+        (fallback ? fallbackPath_ : fontPath_).clear();
         return nullptr;
     }
-    fonts_[{pixelSize, bold}] = font;
+    fonts_[{pixelSize, bold, fallback}] = font;
     return font;
 }
 
@@ -573,6 +647,8 @@ const DesktopPainter::CachedTexture* DesktopPainter::LineTexture(const std::stri
     if (it == lines_.end()) {
         TTF_Font* font = Font(pixelSize, bold);
         if (!font) return nullptr;
+        if (!Covers(font, line))
+            if (TTF_Font* other = Font(pixelSize, bold, true); other && Covers(other, line)) font = other;
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return nullptr;
         CachedTexture t;

@@ -14,12 +14,16 @@
 //                turned by its object's rotation
 //   text label   in SIL Andika (letter shapes children learn first; DejaVu Sans without it),
 //                wrapped to the rect and aligned as the label says; black text is drawn in
-//                the palette's ink
+//                the palette's ink; a line with signs Andika lacks (stars, arrows) is drawn in
+//                DejaVu Sans, which has them
+//   line, trail  a stroke of the line's (or trail's) colour and width through its points, with
+//                round ends and joins
 //   video        the picture of a playing (or paused) video, full screen with its aspect kept,
 //                just above the scene's backdrop, or behind every canvas when there is none
 //
 // An image the scene gave a colour keeps it (only its shape is rounded). Canvas groups'
-// alpha multiplies down the tree; a graphic at alpha 0 draws nothing.
+// alpha multiplies down the tree; a graphic at alpha 0 draws nothing. Graphics under a rect
+// mask are clipped to its rect.
 //
 // Canvas world space is screen pixels with origin bottom left, y up; the renderer's origin is
 // top left, y down, so rows are flipped against the screen height.
@@ -28,7 +32,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -107,8 +113,11 @@ private:
     void DrawGradient(const SDL_FRect& r, Color top, Color bottom, float alpha);
     void DrawRounded(const SDL_FRect& r, float radius, Color color, float alpha);
     void DrawSpinner(const SDL_FRect& r, float degrees, float alpha);
+    // A stroke through world points (canvas space), `width` world units wide.
+    void DrawStroke(const std::vector<Vector2>& points, float width, Color color, float alpha);
     SDL_Texture* Disc();
-    _TTF_Font* Font(int pixelSize, bool bold);
+    // The face at a size; the fallback face (DejaVu Sans) when asked and there is one.
+    _TTF_Font* Font(int pixelSize, bool bold, bool fallback = false);
     int FittedSize(const TextStyle& style, const std::string& text, const Ui::Rect& rect);
     // The texture of one line of text in white (tinted when drawn); none for an empty line.
     const CachedTexture* LineTexture(const std::string& line, int pixelSize, bool bold);
@@ -121,7 +130,8 @@ private:
     int screenHeight_ = 0;                     // the output's height, against which rows flip
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
     std::string fontPath_, boldPath_;
-    std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
+    std::string fallbackPath_, fallbackBoldPath_;  // empty when the face is DejaVu already
+    std::map<std::tuple<int, bool, bool>, _TTF_Font*> fonts_;
     std::map<std::string, CachedTexture> lines_;
     std::map<std::string, CachedTexture> sprites_;  // a null texture: the key has no picture
     SDL_Texture* disc_ = nullptr;

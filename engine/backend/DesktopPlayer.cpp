@@ -137,6 +137,36 @@ void DesktopPlayer::Run(std::optional<long> frames, std::optional<double> second
     }
 }
 
+Vector2 DesktopPlayer::WindowPoint(Vector2 screen) const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    float sx = logicalWidth_ > 0 ? static_cast<float>(w) / static_cast<float>(logicalWidth_) : 1;
+    float sy = logicalHeight_ > 0 ? static_cast<float>(h) / static_cast<float>(logicalHeight_) : 1;
+    return {screen.x * sx, (static_cast<float>(logicalHeight_) - screen.y) * sy};
+}
+
+bool DesktopPlayer::PushMouse(Mouse action, Vector2 at) {
+    if (!window_) return false;
+    SDL_Event e{};
+    const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
+    if (action == Mouse::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window_);
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = action == Mouse::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = action == Mouse::Press ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return SDL_PushEvent(&e) == 1;
+}
+
 void DesktopPlayer::HandleEvents() {
     auto events = [] { return &Ui::EventSystem::Ensure(); };
     // Window pixels (top left, y down) to screen pixels (bottom left, y up), at pixel centres,
@@ -153,14 +183,24 @@ void DesktopPlayer::HandleEvents() {
             player_.runtime().Quit();
             break;
         case SDL_MOUSEBUTTONDOWN:
+            mouseX_ = e.button.x;
+            mouseY_ = e.button.y;
             if (e.button.button == SDL_BUTTON_LEFT) {
                 pointerDown_ = true;
                 events()->QueuePointerDown(screen(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
+            mouseX_ = e.motion.x;
+            mouseY_ = e.motion.y;
             if (pointerDown_) events()->QueuePointerMove(screen(e.motion.x, e.motion.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            // Where the pointer last was: the wheel's own position is not in the scenes' units.
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            events()->QueueScroll(screen(mouseX_, mouseY_), Vector2(static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip));
+            break;
+        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && pointerDown_) {
                 pointerDown_ = false;

@@ -5,8 +5,9 @@
 // 60 a second.
 //
 // Each frame: the window's events go to the event system (left mouse button as the pointer,
-// with y flipped to the canvas's bottom-left origin; typed text; Return submits; Backspace
-// removes the last character of the focused field), the runtime runs its frame, and the
+// with y flipped to the canvas's bottom-left origin; the wheel as scroll notches where the
+// pointer is; typed text; Return submits; Backspace removes the last character of the focused
+// field), the runtime runs its frame, and the
 // canvases are drawn (see DesktopPainter) and shown. The window has the device's screen size
 // (Runtime::device()), shrunk to fit the display when it is larger; the picture is drawn at
 // the window's pixels, the screen scaled to fit it (bars where the shapes differ), so the
@@ -45,7 +46,7 @@ struct DesktopConfig {
     bool paceFrames = true;
     // A hidden window still draws and takes events pushed to its queue (for tests).
     bool hidden = false;
-    DesktopMediaConfig media;
+    DesktopMediaConfig media{};
 };
 
 // A picture read back from the renderer: rows from the top, 4 bytes (r, g, b, a) a pixel.
@@ -75,6 +76,15 @@ public:
     void Run(std::optional<long> frames = std::nullopt, std::optional<double> seconds = std::nullopt);
     bool Closed() const { return closed_; }
     std::int64_t framesRun() const { return framesRun_; }
+
+    // Where the window shows a point of the device's screen (screen pixels, bottom-left origin):
+    // window pixels from its top left, the window's scaling included.
+    Vector2 WindowPoint(Vector2 screen) const;
+    // Puts mouse input into the window's event queue as the system would: the left button
+    // pressed, the mouse moved with it held, or released, at a point of the window. The next
+    // frame takes it like any other input (for tests and scripted runs).
+    enum class Mouse { Press, Move, Release };
+    bool PushMouse(Mouse action, Vector2 windowPoint);
 
     // Draws the current state into the window's back buffer; the next frame's present shows it.
     void Draw();
@@ -107,6 +117,7 @@ private:
     std::int64_t framesRun_ = 0;
     bool closed_ = false;
     bool pointerDown_ = false;
+    int mouseX_ = 0, mouseY_ = 0;  // the pointer's last place in the window, for the wheel
     int logicalWidth_ = 0, logicalHeight_ = 0;
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;  // screen to window, as last drawn
 };

@@ -1,8 +1,10 @@
 #include "engine/core/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Messages.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
@@ -77,7 +79,28 @@ void Animator::Advance(double seconds) {
     if (!controller_) return;
     TakeTriggerTransition();
     if (current_.empty()) return;
+    const double from = time_;
     time_ += std::max(0.0, seconds * static_cast<double>(speed));
+    SendEvents(from, time_);
+}
+
+void Animator::SendEvents(double from, double to) {
+    const AnimatorStateInfo* state = controller_ ? controller_->FindState(current_) : nullptr;
+    if (!state || state->events.empty()) return;
+    // A receiver may play another state or swap the controller: the rest belong to a state no longer playing.
+    const std::string playing = current_;
+    const int entry = entries_;
+    const auto events = state->events;
+    const bool loops = state->loop && state->length > 0;
+    for (const auto& event : events) {
+        double at = event.time;
+        if (loops && at < from) at += state->length * std::ceil((from - at) / state->length);
+        for (; at < to; at += state->length) {
+            if (at >= from) SendMessage(gameObject(), event.function, {}, SendMessageOptions::DontRequireReceiver);
+            if (!loops || current_ != playing || entries_ != entry) break;
+        }
+        if (current_ != playing || entries_ != entry) return;
+    }
 }
 
 }  // namespace Engine

@@ -11,11 +11,23 @@
 
 namespace Engine {
 
-// One state of a controller: a clip of the given length in seconds.
+// A named operation a state's clip calls when its play reaches a moment (seconds from the
+// state's start): sent to every component of the animator's object (SendMessage, no receiver
+// required), once per pass through that moment (each loop of a looping state).
+struct AnimationEvent {
+    double time = 0;
+    std::string function;
+};
+
+// One state of a controller: a clip of the given length in seconds, with its events.
 struct AnimatorStateInfo {
     std::string name;
     double length = 1;
     bool loop = false;
+    std::vector<AnimationEvent> events;
+
+    AnimatorStateInfo(std::string name_ = {}, double length_ = 1, bool loop_ = false, std::vector<AnimationEvent> events_ = {})
+        : name(std::move(name_)), length(length_), loop(loop_), events(std::move(events_)) {}
 };
 
 // A transition taken when its trigger is set while its source state plays; an empty source
@@ -69,7 +81,8 @@ public:
     const std::vector<std::string>& triggerRequests() const { return triggerRequests_; }
     const std::vector<std::string>& playedStates() const { return played_; }
 
-    // Takes a pending trigger's transition, then advances the playing state by the frame time.
+    // Takes a pending trigger's transition, then advances the playing state by the frame time,
+    // sending the animation events the play passes.
     void Update() override;
     // The same step for a given time, for callers that drive an animator themselves.
     void Advance(double seconds);
@@ -77,6 +90,7 @@ public:
 private:
     void Enter(const std::string& stateName);
     bool TakeTriggerTransition();
+    void SendEvents(double from, double to);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<std::string> pendingTriggers_;

@@ -69,11 +69,12 @@ void EventSystem::OnDisable() {
     focused_.Reset();
 }
 
-void EventSystem::QueuePointerDown(Vector2 screen, int pointerId) { queue_.push_back({Kind::Down, screen, pointerId, {}}); }
-void EventSystem::QueuePointerMove(Vector2 screen, int pointerId) { queue_.push_back({Kind::Move, screen, pointerId, {}}); }
-void EventSystem::QueuePointerUp(Vector2 screen, int pointerId) { queue_.push_back({Kind::Up, screen, pointerId, {}}); }
-void EventSystem::QueueText(std::string typed) { queue_.push_back({Kind::Text, {}, 0, std::move(typed)}); }
-void EventSystem::QueueSubmit() { queue_.push_back({Kind::Submit, {}, 0, {}}); }
+void EventSystem::QueuePointerDown(Vector2 screen, int pointerId) { queue_.push_back({Kind::Down, screen, pointerId, {}, {}}); }
+void EventSystem::QueuePointerMove(Vector2 screen, int pointerId) { queue_.push_back({Kind::Move, screen, pointerId, {}, {}}); }
+void EventSystem::QueuePointerUp(Vector2 screen, int pointerId) { queue_.push_back({Kind::Up, screen, pointerId, {}, {}}); }
+void EventSystem::QueueScroll(Vector2 screen, Vector2 notches) { queue_.push_back({Kind::Scroll, screen, 0, {}, notches}); }
+void EventSystem::QueueText(std::string typed) { queue_.push_back({Kind::Text, {}, 0, std::move(typed), {}}); }
+void EventSystem::QueueSubmit() { queue_.push_back({Kind::Submit, {}, 0, {}, {}}); }
 
 void EventSystem::Dispatch() {
     // Input queued by the handlers themselves waits for the next frame.
@@ -86,8 +87,18 @@ void EventSystem::Dispatch() {
             case Kind::Up: Up(e.position, e.pointerId); break;
             case Kind::Text: Type(e.text); break;
             case Kind::Submit: Submit(); break;
+            case Kind::Scroll: Scroll(e.position, e.delta); break;
         }
     }
+}
+
+void EventSystem::Scroll(Vector2 p, Vector2 notches) {
+    PointerEventData data;
+    data.position = p;
+    data.scrollDelta = notches;
+    GameObject* hit = RaycastTop(p);
+    data.pointerCurrentRaycast = hit;
+    Execute(Ref<GameObject>(FindHandler<IScrollHandler>(hit)), &IScrollHandler::OnScroll, data, "OnScroll");
 }
 
 void EventSystem::Down(Vector2 p, int pointerId) {

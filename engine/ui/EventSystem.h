@@ -16,6 +16,8 @@
 //               new hit at r with the blocking state of this moment and drop to the first drop
 //               handler above it (the data's pointerDrag names the dragged object); 4 end drag to
 //               the drag object; 5 release to release.
+// A wheel turn at p goes to the first scroll handler walking up from the object hit there, with
+// its own event data (position p, scrollDelta in notches), pressed or not.
 // Handlers may replace pointerPress and pointerDrag in the data; later events follow the new
 // objects. An object marked for destruction, inactive, or whose handlers are disabled gets no
 // events. When the drag object dies before the release, the rest of the drag (drag, drop, end
@@ -52,6 +54,8 @@ public:
     void QueuePointerDown(Vector2 screen, int pointerId = 0);
     void QueuePointerMove(Vector2 screen, int pointerId = 0);
     void QueuePointerUp(Vector2 screen, int pointerId = 0);
+    // A turn of the wheel with the pointer at `screen`: notches, up and right positive.
+    void QueueScroll(Vector2 screen, Vector2 notches);
     // Characters typed into the focused field ("\b" deletes one).
     void QueueText(std::string typed);
     // Enter: the focused field ends editing.
@@ -75,18 +79,20 @@ public:
     void OnDisable() override;
 
 private:
-    enum class Kind { Down, Move, Up, Text, Submit };
+    enum class Kind { Down, Move, Up, Text, Submit, Scroll };
     struct Queued {
         Kind kind;
         Vector2 position;
         int pointerId = 0;
         std::string text;
+        Vector2 delta{};
     };
     void Down(Vector2 p, int pointerId);
     void Move(Vector2 q, int pointerId);
     void Up(Vector2 r, int pointerId);
     void Type(const std::string& typed);
     void Submit();
+    void Scroll(Vector2 p, Vector2 notches);
     void EndGesture();
 
     std::deque<Queued> queue_;

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Raycast.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 namespace Engine::Ui {
@@ -41,6 +42,18 @@ bool InputDriver::Click(const std::string& nameOrPath) {
 void InputDriver::ClickAt(Vector2 screen) {
     Down(screen);
     Up(screen);
+    player_.RunFrame();
+}
+
+bool InputDriver::Scroll(const std::string& nameOrPath, Vector2 notches) {
+    GameObject* target = GameObject::Find(nameOrPath);
+    if (!target) return false;
+    ScrollAt(ScreenCenter(*target), notches);
+    return true;
+}
+
+void InputDriver::ScrollAt(Vector2 screen, Vector2 notches) {
+    events().QueueScroll(screen, notches);
     player_.RunFrame();
 }
 
@@ -85,6 +98,12 @@ bool InputDriver::IsShown(const std::string& nameOrPath) const {
     if (!object) return false;
     if (CanvasOf(*object) && !OnEnabledCanvas(*object)) return false;
     if (EffectiveAlpha(*object) <= 0) return false;
+    if (auto clip = ClipRect(*object)) {
+        Rect r = WorldRect(object->transform());
+        if (clip->width() <= 0 || clip->height() <= 0 || r.xMax <= clip->xMin || r.xMin >= clip->xMax ||
+            r.yMax <= clip->yMin || r.yMin >= clip->yMax)
+            return false;
+    }
     auto graphics = object->GetComponents<Graphic>();
     if (!graphics.empty() && std::none_of(graphics.begin(), graphics.end(), [](Graphic* g) { return g->enabled(); }))
         return false;

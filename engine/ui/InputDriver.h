@@ -39,12 +39,18 @@ public:
     bool Drag(const std::string& fromNameOrPath, const std::string& toNameOrPath, int steps = 4);
     void DragAt(Vector2 from, Vector2 to, int steps = 4);
 
+    // Turns the wheel by `notches` with the pointer over the centre of the named active object,
+    // in one frame (which is run); false when there is no such object.
+    bool Scroll(const std::string& nameOrPath, Vector2 notches);
+    void ScrollAt(Vector2 screen, Vector2 notches);
+
     // Clicks the named field, types the text over what it held and presses enter, in one frame.
     // True when the text reached that field (it was found, uncovered and interactable).
     bool Type(const std::string& fieldNameOrPath, const std::string& text);
 
     // The object is active in the hierarchy, on enabled canvases, not faded out by canvas groups
-    // (alpha 0), and when it carries graphics, at least one of them is enabled.
+    // (alpha 0), not wholly outside the rect masks above it, and when it carries graphics, at
+    // least one of them is enabled.
     bool IsShown(const std::string& nameOrPath) const;
     // What the object shows: an input field's display text (masked for passwords), else the
     // text of its own label, else of the first label below it; "" when none.

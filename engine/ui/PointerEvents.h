@@ -24,6 +24,7 @@ struct PointerEventData {
     Ref<GameObject> pointerClick;           // the click handler chosen at the press
     bool dragging = false;
     bool eligibleForClick = false;
+    Vector2 scrollDelta;  // of a scroll event: wheel notches (up and right positive)
 };
 
 namespace Ui {
@@ -64,6 +65,12 @@ class IDropHandler {
 public:
     virtual ~IDropHandler() = default;
     virtual void OnDrop(PointerEventData& data) = 0;
+};
+// A turn of the mouse wheel over the object (delivered apart from any gesture).
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& data) = 0;
 };
 // The release of a press that began on the object, wherever the pointer is at release. It comes
 // last in a gesture, after the drop and the end of the drag.

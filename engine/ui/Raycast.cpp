@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 namespace Engine::Ui {
@@ -71,6 +72,7 @@ std::vector<RaycastHit> RaycastAll(Vector2 screen) {
         Graphic* g = HitGraphic(o);
         if (!g || !OnEnabledCanvas(o) || !GroupsBlockRaycasts(o)) return;
         if (!WorldRect(o.transform()).Contains(screen)) return;
+        if (!InsideClip(o, screen)) return;
         const Canvas& sorting = CanvasOf(o)->SortingCanvas();
         hits.push_back({&o, g, SortingLayers::IndexOf(sorting.sortingLayerName), sorting.sortingOrder, index});
     }, false);

@@ -1,6 +1,6 @@
 // The Mega Match scene on a headless player, played by pointer as a child would: the learner
-// "amy" signed in as the game menu leaves her, the hub's scenes (stand-ins for the menus and the
-// reward scene) and the game's scene registered, silent media that record what plays, and
+// "amy" signed in as the game menu leaves her, the hub's scenes (each counting how often it is
+// built) and the game's scene registered, silent media that record what plays, and
 // helpers that read the level from its document and find the right and wrong answers on screen.
 #pragma once
 #include <string>
@@ -11,7 +11,7 @@
 #include "Submodules/QDL_MM/scenes/MegaMatchScenes.h"
 #include "Submodules/QDL_MM/shared/ProgressBarSO.h"
 #include "Submodules/QDL_MM/tests/MmFixture.h"
-#include "_PROJECT/scenes/HubScenes.h"
+#include "_PROJECT/tests/SceneOpenings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Text.h"
@@ -26,7 +26,7 @@ class MmScene : public Play {
 public:
     MmScene() : media_(Engine::Media::UseHeadless()), input_(Player()) {
         Quendle::Shared::ProgressBarSO::ResetAssets();
-        Hub::RegisterHubScenes();
+        openings_.RegisterHubScenes();
         RegisterScenes();
     }
     ~MmScene() override {
@@ -125,6 +125,7 @@ public:
     }
 
     Engine::LogCapture log_;
+    QuendleTest::SceneOpenings openings_;  // the hub's scenes built, by name
     Engine::Media::HeadlessMedia& media_;
     Engine::Ui::InputDriver input_;
 };

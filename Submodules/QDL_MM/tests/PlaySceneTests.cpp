@@ -163,6 +163,7 @@ TEST_F(MmPlay, TheLastQuestionSavesMarksTheLevelAndLeavesForTheRewardScene) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log_.Clear();
+        openings_.Clear();
         const std::size_t uploadsBefore = Uploads().size();
         // Resumed at the set's last question.
         LoadLevel(c.stage, c.activity, c.level, c.sound);
@@ -203,11 +204,11 @@ TEST_F(MmPlay, TheLastQuestionSavesMarksTheLevelAndLeavesForTheRewardScene) {
         EXPECT_EQ(Slurp(Data() / "amy" / ScoreFile(c.stage, c.level, c.sound)), file);
         EXPECT_EQ(Uploads().size(), uploadsBefore + 1);
         EXPECT_EQ(StoredQuestion(c.stage, c.level, c.activity, c.sound), 1);
-        EXPECT_EQ(log_.Count("Opened RewardScene"), 0);
+        EXPECT_EQ(openings_("RewardScene"), 0);
 
         ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 10));
         EXPECT_NEAR(Engine::Time::unscaledTime() - ended, 5, 0.1);
-        EXPECT_EQ(log_.Count("Opened RewardScene"), 1);
+        EXPECT_EQ(openings_("RewardScene"), 1);
     }
 }
 
@@ -219,7 +220,8 @@ TEST_F(MmPlay, AWholeLevelFromTheGameMenuToTheRewardScene) {
     const auto set = Set();
     const std::string instruction = Controller().currentLevel.instruction;
     ASSERT_TRUE(Tap(WrongSlot()));
-    ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen() && Answering(); }, 5));
+    // The guide's reaction, heard and then waited out once more, takes up to twice its clip.
+    ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen() && Answering(); }, 10));
     for (const auto& question : set) {
         SCOPED_TRACE(question.question);
         ASSERT_EQ(Shown().question, question.question);
@@ -227,7 +229,7 @@ TEST_F(MmPlay, AWholeLevelFromTheGameMenuToTheRewardScene) {
         ASSERT_TRUE(AnswerRight());
     }
     ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 10));
-    EXPECT_EQ(log_.Count("Opened RewardScene"), 1);
+    EXPECT_EQ(openings_("RewardScene"), 1);
 
     const std::string file = Slurp(Data() / "amy" / "MegaMatchScore_1.1.json");
     auto record = Engine::Json::FromJson<LevelScore>(file);
@@ -342,11 +344,12 @@ TEST_F(MmOwnContent, ALevelThatCannotBePlayedGoesBackToTheGameMenu) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log_.Clear();
+        openings_.Clear();
         ASSERT_TRUE(Launch(c.stage, c.activity, c.level, c.sound));
         const std::string menu = Engine::Format("GameSelectStage{0}", c.stage);
         ASSERT_TRUE(Player().RunUntil([&] { return ActiveScene() == menu; }, 5)) << log_.Dump();
         EXPECT_EQ(Logged(c.logged), 1) << log_.Dump();
-        EXPECT_EQ(log_.Count("Opened " + menu), 1);
+        EXPECT_EQ(openings_(menu), 1);
     }
     EXPECT_FALSE(fs::exists(Data() / "amy"));
     EXPECT_TRUE(Uploads().empty());

@@ -28,6 +28,7 @@ using namespace Quendle::SoundManipulation;
 namespace Hub = Quendle::Container;
 using QuendleTest::Field;
 using QuendleTest::Slurp;
+using QuendleTest::Spit;
 using QuendleTest::SourceRoot;
 
 class Play : public QuendleTest::LearnerTest {

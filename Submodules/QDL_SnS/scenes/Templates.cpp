@@ -2,6 +2,7 @@
 #include "Submodules/QDL_SnS/GlobalData.h"
 #include "Submodules/QDL_SnS/MainSceneScript.h"
 #include "Submodules/QDL_SnS/scenes/SnSScenes.h"
+#include "Submodules/QDL_MM/shared/Celebrations.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Text.h"
@@ -54,17 +55,6 @@ void BuildTubeBubble(GameObject& root) {
     root.AddComponent<CircleCollider2D>().radius = kTubeBubbleRadius;
 }
 
-// A celebration: a screen of its own (on a child, so that the root can be placed where the
-// game makes it) with its name's kind of cheer.
-void BuildCelebration(GameObject& root, const std::string& kind) {
-    auto& screen = root.CreateChild("Screen");
-    Ui::AddCanvas(screen, {.sortingOrder = 10});
-    Ui::AddText(screen, "Cheer", "Well done!",
-                {.rect = {.position = {0, 120}, .size = {1200, 200}}, .fontSize = 120, .color = {0.95f, 0.55f, 0.1f, 1},
-                 .raycastTarget = false});
-    Ui::AddText(screen, "Kind", kind, {.rect = {.position = {0, -40}, .size = {600, 80}}, .fontSize = 40,
-                                     .color = {0.3f, 0.3f, 0.3f, 1}, .raycastTarget = false});
-}
 }  // namespace
 
 std::vector<std::string> ColourNames() {
@@ -93,14 +83,8 @@ void RegisterTemplates() {
     auto& runtime = Runtime::Current();
     runtime.RegisterTemplate(GlobalData::AssetKey("Prefabs/Bubble"), "Bubble", BuildBubble);
     runtime.RegisterTemplate(GlobalData::AssetKey("Prefabs/ProgressBubble"), "ProgressBubble", BuildTubeBubble);
-    // The celebrations are shared by the games that end a level with one; the first to
-    // register a key keeps it.
-    for (int stage = 1; stage <= GlobalData::NumStages(); ++stage)
-        for (const auto& key : CelebrationKeys(stage))
-            if (!runtime.HasTemplate(key)) {
-                std::string kind = Split(key, '_')[1];
-                runtime.RegisterTemplate(key, key, [kind](GameObject& root) { BuildCelebration(root, kind); });
-            }
+    // The celebrations are the ones every game shares.
+    Shared::RegisterCelebrations();
 }
 
 }  // namespace Quendle::SoundsAndSymbols

@@ -1,6 +1,6 @@
 // Sounds and Symbols' play scene on a headless player, over the level fixture's signed-in
-// learner: the hub's scenes registered (those not built yet as stand-ins that log "Opened
-// {name}"), the game's scene and templates, the headless media stand-in and a pointer driver.
+// learner: the hub's scenes registered (each counting how often it is built), the game's scene
+// and templates, the headless media stand-in and a pointer driver.
 // Helpers play as a child would: tap or hold a bubble where it is on screen.
 #pragma once
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include "Submodules/QDL_SnS/scenes/SnSScenes.h"
 #include "Submodules/QDL_SnS/tests/LevelFixture.h"
 #include "_PROJECT/GameLinks.h"
-#include "_PROJECT/scenes/HubScenes.h"
+#include "_PROJECT/tests/SceneOpenings.h"
 #include "engine/core/Runtime.h"
 #include "engine/media/HeadlessMedia.h"
 #include "engine/ui/Button.h"
@@ -27,7 +27,7 @@ namespace SoundsAndSymbolsTests {
 class PlayTest : public LevelTest {
 protected:
     PlayTest() : media_(Engine::Media::UseHeadless()), input_(Player()) {
-        Quendle::Container::RegisterHubScenes();
+        openings_.RegisterHubScenes();
         Quendle::SoundsAndSymbols::RegisterScenes();
         // Most tests play past the tutorial; those about it take the key away.
         Prefs().SetInt("SnSTutorialPlayed", 1);
@@ -132,6 +132,7 @@ protected:
         return static_cast<int>(std::count(clips.begin(), clips.end(), clip));
     }
 
+    QuendleTest::SceneOpenings openings_;  // the hub's scenes built, by name
     Engine::Media::HeadlessMedia& media_;
     Engine::Ui::InputDriver input_;
 };

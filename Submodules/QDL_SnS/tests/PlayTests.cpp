@@ -329,12 +329,12 @@ TEST_F(PlayTest, TheLastPopSavesAndLeavesForTheRewardSceneOrTheEndScreen) {
         SCOPED_TRACE(c.name);
         auto& user = SignIn(c.stage, c.activeStage, c.stage == 2 ? 1 : 2, c.sound);
         SetRole(user, c.teacher ? "Teacher" : "Learner");
-        Engine::LogCapture log;
+        openings_.Clear();
         OpenLevel();
         const int questions = static_cast<int>(JSONReader::Questions().size());
         EXPECT_EQ(PlayToTheEnd(), questions);
         ASSERT_TRUE(Player().RunUntil([&] { return ActiveScene() == c.scene; }, 10)) << ActiveScene();
-        EXPECT_TRUE(log.Contains("Opened " + c.scene));
+        EXPECT_EQ(openings_(c.scene), 1);
         EXPECT_EQ(Prefs().GetInt(c.playedKey), 1);
         EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "SnS");
         EXPECT_EQ(Quendle::Container::GlobalData::Instance().SnSLevelScore, 4);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "Submodules/QDL_WB/tests/WordSceneFixture.h"
+#include "_PROJECT/SceneTable.h"
 #include "engine/core/Text.h"
 
 using namespace Quendle::WordBuilder;
@@ -232,28 +233,30 @@ TEST_F(SaveScoreTest, AFileOfAnotherAttemptOrCutShortStartsANewRecordUnderItsNam
 namespace {
 
 TEST_F(SaveScoreTest, ALevelTheDocumentLacksIsNotPlayedNorSaved) {
-    struct Case {
-        const char* name;
-        int level, index;
-        const char* error;
-    } cases[] = {{"level missing", 12, 0, "has no level 12"}, {"index past the level", 1, 12, "has no word at index 12"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SignIn(1, 1, c.level);
-        Prefs().SetInt(JSONReader::CurrentWordKey("amy", 1, c.level, ""), c.index);
-        Engine::LogCapture log;
-        auto& scene = Engine::GameObject::Create("WordScene");
-        auto& scoring = scene.AddComponent<ScoringScript>();
-        scene.AddComponent<SaveScoreScript>();
-        Player().RunFrames(10);
-        EXPECT_FALSE(scoring.IsReady());
-        EXPECT_TRUE(log.ContainsSubstring(c.error)) << log.Dump();
-        auto save = scoring.StartRoutine(scoring.SaveScores(true));
-        ASSERT_TRUE(Player().RunUntil([&] { return !save.IsRunning(); }, 5));
-        EXPECT_THAT(ScoreFiles(), IsEmpty());
-        EXPECT_THAT(Uploads(), IsEmpty());
-        Engine::DestroyImmediate(&scene);
-    }
+    const int missing = Quendle::Container::LevelCount(1) + 1;  // past the stage's last level
+    SignIn(1, 1, missing);
+    Engine::LogCapture log;
+    auto& scene = Engine::GameObject::Create("WordScene");
+    auto& scoring = scene.AddComponent<ScoringScript>();
+    scene.AddComponent<SaveScoreScript>();
+    Player().RunFrames(10);
+    EXPECT_FALSE(scoring.IsReady());
+    EXPECT_TRUE(log.ContainsSubstring(Engine::Format("has no level {0}", missing))) << log.Dump();
+    auto save = scoring.StartRoutine(scoring.SaveScores(true));
+    ASSERT_TRUE(Player().RunUntil([&] { return !save.IsRunning(); }, 5));
+    EXPECT_THAT(ScoreFiles(), IsEmpty());
+    EXPECT_THAT(Uploads(), IsEmpty());
+}
+
+TEST_F(SaveScoreTest, AStoredIndexPastTheLevelStartsItAgainAtItsFirstWord) {
+    SignIn(1, 1, 1);
+    Engine::LogCapture log;
+    auto& scoring = StartWord(12);
+    EXPECT_EQ(JSONReader::SubLevel(), 0);
+    EXPECT_TRUE(log.ContainsSubstring("The stored word index 12 lies outside the words 0 to")) << log.Dump();
+    Finish(scoring, false);
+    ASSERT_FALSE(ScoreFiles().empty());
+    EXPECT_THAT(WordsOf(ReadScore(ScoreFiles()[0])), ElementsAre(JSONReader::Words().at(0).word));
 }
 
 }  // namespace

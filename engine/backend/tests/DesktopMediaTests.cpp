@@ -209,7 +209,9 @@ TEST(DesktopSound, AClipThatCannotBeOpenedWarnsOnceAndTheSourcePlaysOnForItsLeng
 // ---------------------------------------------------------------- video
 
 TEST(DesktopVideo, TheSampleClipsDecodeToTheFrameCountTheirToolWrote) {
-    for (const char* key : {"Assets/_PROJECT/Videos/SplashVideo.mp4", "Assets/Submodules/QDL_WB/Videos/Tutorial_Stage1.mp4"}) {
+    for (const char* key : {"Assets/_PROJECT/Videos/SplashVideo.mp4",
+                            "Assets/Submodules/QDL_WB/Resources_moved/Videos/wordbuilding_tutorial1.mp4",
+                            "Assets/Submodules/QDL_SM/Addressable_Resources/Videos/SMTutorial.mp4"}) {
         SCOPED_TRACE(key);
         fs::path clip = SourceDir() / "content" / key;
         double seconds = std::stod(Slurp(clip.string() + ".length"));

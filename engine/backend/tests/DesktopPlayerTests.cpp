@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "engine/ui/Build.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Raycast.h"
+#include "engine/ui/RectMask.h"
 
 using namespace Engine;
 using namespace Engine::Ui;
@@ -63,6 +65,19 @@ struct TinyScene {
         });
         player.LoadScene("TinyScene");
     }
+};
+
+// The drag events an object receives and how far the pointer went.
+class PointerJournal : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    std::vector<std::string> events;
+    Vector2 travelled;
+    void OnBeginDrag(PointerEventData&) override { events.push_back("BeginDrag"); }
+    void OnDrag(PointerEventData& data) override {
+        events.push_back("Drag");
+        travelled = data.position - data.pressPosition;
+    }
+    void OnEndDrag(PointerEventData&) override { events.push_back("EndDrag"); }
 };
 
 // Window pixels (top left origin) of an object's centre.
@@ -146,6 +161,86 @@ TEST_F(DesktopWindowTest, AClickInTheWindowReachesTheButtonUnderIt) {
     desktop->Run(2);
     EXPECT_EQ(scene.clicks, 1);
     EXPECT_FALSE(scene.player.QuitRequested());
+}
+
+TEST_F(DesktopWindowTest, PushedMouseInputDragsAndClicksLikeTheMouse) {
+    // A drag from the swatch over the panel, through the window's own queue.
+    auto* recorder = &scene.swatch->AddComponent<PointerJournal>();
+    Vector2 from = ScreenCenter(*scene.swatch), to = from + Vector2{0, 40};
+    ASSERT_TRUE(desktop->PushMouse(DesktopPlayer::Mouse::Press, desktop->WindowPoint(from)));
+    desktop->PushMouse(DesktopPlayer::Mouse::Move, desktop->WindowPoint(from + Vector2{0, 20}));
+    desktop->PushMouse(DesktopPlayer::Mouse::Move, desktop->WindowPoint(to));
+    desktop->PushMouse(DesktopPlayer::Mouse::Release, desktop->WindowPoint(to));
+    desktop->Run(2);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"BeginDrag", "Drag", "Drag", "EndDrag"}));
+    EXPECT_NEAR(recorder->travelled.y, 40, 1.5) << "up on the screen is up in the scene";
+
+    desktop->PushMouse(DesktopPlayer::Mouse::Press, desktop->WindowPoint(ScreenCenter(scene.button->gameObject())));
+    desktop->PushMouse(DesktopPlayer::Mouse::Release, desktop->WindowPoint(ScreenCenter(scene.button->gameObject())));
+    desktop->Run(2);
+    EXPECT_EQ(scene.clicks, 1);
+}
+
+// Hears wheel turns over its object.
+class WheelProbe : public Behaviour, public IScrollHandler {
+public:
+    std::vector<Vector2> turns;
+    void OnScroll(PointerEventData& data) override { turns.push_back(data.scrollDelta); }
+};
+
+TEST_F(DesktopWindowTest, AWheelTurnReachesTheObjectUnderThePointer) {
+    auto& probe = scene.panel->AddComponent<WheelProbe>();
+    const SDL_Point at = WindowCentre(*scene.panel);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(desktop->window());
+    move.motion.x = at.x;
+    move.motion.y = at.y;
+    SDL_PushEvent(&move);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(desktop->window());
+    wheel.wheel.y = -2;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&wheel);
+    desktop->Run(2);
+    ASSERT_EQ(probe.turns.size(), 1u);
+    EXPECT_EQ(probe.turns[0], Vector2(0, -2));
+}
+
+// A piece that follows the pointer while dragged and lets hits through to what lies under it,
+// and a target that records what was dropped on it.
+struct DragPiece final : Behaviour, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    void OnBeginDrag(PointerEventData&) override { GetComponent<CanvasGroup>()->blocksRaycasts = false; }
+    void OnDrag(PointerEventData& data) override { transform().SetPosition(transform().position() + Vector3(data.delta)); }
+    void OnEndDrag(PointerEventData&) override { GetComponent<CanvasGroup>()->blocksRaycasts = true; }
+};
+struct DropTarget final : Behaviour, IDropHandler {
+    std::string dropped;
+    void OnDrop(PointerEventData& data) override { dropped = data.pointerDrag ? data.pointerDrag->name() : "?"; }
+};
+
+TEST_F(DesktopWindowTest, AMouseDragCarriesAnObjectAndDropsItOnTheOneUnderTheRelease) {
+    auto* canvas = GameObject::Find("Canvas");
+    auto& piece = AddImage(*canvas, "Piece", {.rect = {.position = {120, 60}, .size = {30, 30}}, .color = Orange}).gameObject();
+    AddCanvasGroup(piece);
+    piece.AddComponent<DragPiece>();
+    auto& target = AddImage(*canvas, "Target", {.rect = {.position = {-20, -90}, .size = {50, 50}}, .color = Teal}).gameObject();
+    auto& drops = target.AddComponent<DropTarget>();
+    desktop->Run(2);
+
+    using Mouse = DesktopPlayer::Mouse;
+    const Vector2 from = ScreenCenter(piece), to = ScreenCenter(target);
+    desktop->PushMouse(Mouse::Press, desktop->WindowPoint(from));
+    desktop->Run(1);
+    for (int step = 1; step <= 4; ++step) {
+        desktop->PushMouse(Mouse::Move, desktop->WindowPoint(from + (to - from) * (static_cast<float>(step) / 4)));
+        desktop->Run(1);
+    }
+    desktop->PushMouse(Mouse::Release, desktop->WindowPoint(to));
+    desktop->Run(2);
+    EXPECT_EQ(drops.dropped, "Piece");
+    EXPECT_NEAR(ScreenCenter(piece).x, ScreenCenter(target).x, 1.5f) << "the piece followed the mouse";
 }
 
 TEST_F(DesktopWindowTest, TypedTextBackspaceAndReturnEditTheFocusedField) {
@@ -333,6 +428,51 @@ TEST(DesktopPainting, LabelsAreDrawnInsideTheirRects) {
     Rect rect = WorldRect(scene.label->transform());
     EXPECT_GT(inked(rect), 20);
     EXPECT_EQ(inked({rect.xMin, rect.yMin - 18, rect.xMax, rect.yMin - 1}), 0) << "nothing just below the label";
+}
+
+TEST(DesktopPainting, SignsTheFaceLacksAreDrawnInTheFallbackFace) {
+    if (DesktopPainter::FindFont().empty()) GTEST_SKIP() << "no system font";
+    TinyScene scene;
+    auto* label = scene.label->GetComponent<Ui::Text>();
+    label->color = {1, 1, 1, 1};
+    label->fontSize = 36;
+    label->alignment = TextAlignment::MiddleCenter;
+    Rect rect = WorldRect(scene.label->transform());
+    for (const char* sign : {"\u2605", "\u25B2"}) {  // a star and an arrow head: filled shapes
+        label->SetText(sign);
+        MemoryScreen canvas;
+        canvas.Paint({0, 0, 0, 1});
+        // The inked box of the sign; a missing glyph's box is hollow in its middle.
+        float left = rect.xMax, right = rect.xMin, bottom = rect.yMax, top = rect.yMin;
+        for (float y = rect.yMin + 0.5f; y < rect.yMax; y += 1)
+            for (float x = rect.xMin + 0.5f; x < rect.xMax; x += 1)
+                if (canvas.AtScreen(x, y).r > 0.5f) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    bottom = std::min(bottom, y), top = std::max(top, y);
+                }
+        ASSERT_LT(left, right) << sign << " drew nothing";
+        EXPECT_GT(canvas.AtScreen((left + right) / 2, (bottom + top) / 2).r, 0.5f) << sign << " is drawn as a missing glyph";
+    }
+}
+
+TEST(DesktopPainting, AMaskClipsTheGraphicsBelowItToItsRect) {
+    TinyScene scene;
+    // A window over the swatch holds the panel, which reaches out of its top right corner.
+    auto& window = AddRect(*scene.swatch->parent(), "Window", {.position = {-120, -80}, .size = {60, 60}});
+    window.AddComponent<RectMask2D>();
+    scene.panel->SetParent(&window, true);
+    MemoryScreen canvas;
+    canvas.Paint();
+    Rect panel = WorldRect(scene.panel->transform());
+    Color inside = canvas.AtScreen(panel.xMin + 5, panel.yMin + 5);
+    Color outside = canvas.AtScreen(panel.xMax - 5, panel.yMax - 5);
+    EXPECT_TRUE(Near(inside, Orange)) << Show(inside);
+    EXPECT_TRUE(Near(outside, Palette::Background)) << "clipped away: " << Show(outside);
+    // What is drawn after the masked objects is drawn whole again: the button, in the look's
+    // button colour (at its left edge, clear of the rounded corners and the label).
+    Rect button = WorldRect(scene.button->transform());
+    Color seen = canvas.AtScreen(button.xMin + 3, (button.yMin + button.yMax) / 2);
+    EXPECT_TRUE(Near(seen, Palette::Button)) << Show(seen);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/backend/HeadlessPlayer.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Messages.h"
 
 using namespace Engine;
 
@@ -84,6 +85,45 @@ TEST_F(AnimatorTest, UnknownStatesWarnAndSwappingTheControllerStartsAfresh) {
     animator.SetRuntimeAnimatorController(nullptr);
     EXPECT_EQ(animator.currentStateName(), "");
     EXPECT_EQ(animator.normalizedTime(), 0);
+}
+
+// Hears the animation events of its object.
+class EventProbe : public Behaviour {
+public:
+    std::vector<std::string> heard;
+    void Flash() { heard.push_back("Flash"); }
+    void Dim() { heard.push_back("Dim"); }
+    static void RegisterOnce() {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        Operations::Register<EventProbe>("Flash", &EventProbe::Flash);
+        Operations::Register<EventProbe>("Dim", &EventProbe::Dim);
+    }
+};
+
+TEST_F(AnimatorTest, AnimationEventsReachTheObjectOncePerPassThroughTheirMoment) {
+    EventProbe::RegisterOnce();
+    auto& probe = animator.gameObject().AddComponent<EventProbe>();
+    auto c = std::make_shared<AnimatorController>();
+    c->states = {{"Idle", 1, true, {}},
+                 {"Reveal", 1, false, {{0.3, "Flash"}, {1.0, "Dim"}, {0.3, "NoOneListens"}}},
+                 {"Blink", 0.5, true, {{0, "Flash"}, {0.25, "Dim"}}}};
+    animator.SetRuntimeAnimatorController(c);
+    LogCapture log;
+    animator.Play("Reveal");
+    player.RunFrames(2);  // 0.25 s
+    EXPECT_TRUE(probe.heard.empty());
+    player.RunFrame();  // 0.375 s
+    EXPECT_THAT(probe.heard, ::testing::ElementsAre("Flash"));
+    player.RunFrames(10);  // past its end: the event at the end comes once
+    EXPECT_THAT(probe.heard, ::testing::ElementsAre("Flash", "Dim"));
+    EXPECT_FALSE(log.ContainsSubstring("has no receiver")) << "an event nobody hears is no error";
+
+    probe.heard.clear();
+    animator.Play("Blink");
+    player.RunFrames(8);  // one second: two loops
+    EXPECT_THAT(probe.heard, ::testing::ElementsAre("Flash", "Dim", "Flash", "Dim"));
 }
 
 }  // namespace

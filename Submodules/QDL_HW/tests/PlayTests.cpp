@@ -1,0 +1,252 @@
+// Handwriting's play scene traced with the pointer on virtual time: strokes in order, skipped
+// or left checkpoints, two-stroke letters and the dot, the copies and letters of a level, its
+// prompts, the way home and the hand-over to the hub's reward scene.
+#include <gmock/gmock.h>
+
+#include "Submodules/QDL_HW/tests/PlayFixture.h"
+#include "_PROJECT/GlobalData.h"
+#include "engine/ui/Polyline.h"
+
+using namespace HandWritingTests;
+using namespace Quendle::HandWriting;
+using ::testing::ElementsAre;
+
+namespace {
+
+Engine::Vector2 LocalOf(const Engine::Ref<Engine::GameObject>& o) { return static_cast<Engine::Vector2>(o->transform().localPosition()); }
+
+bool Shown(Engine::GameObject* o) {
+    if (!o) return false;
+    for (auto* g : o->GetComponents<Engine::Ui::Graphic>())
+        if (!g->enabled()) return false;
+    return true;
+}
+
+std::string LevelDocument(const std::vector<std::string>& letters) {
+    std::string list;
+    for (const auto& l : letters) list += (list.empty() ? "\"" : ", \"") + l + "\"";
+    return "{\"levels\": [{\"level\": 1, \"letters\": [" + list + "]}]}";
+}
+
+TEST_F(PlayTest, AStrokeTracedInOrderAdvancesAtEachCheckpointAndFinishesTheCopy) {
+    UseLetters(LevelDocument({"S", "A", "T", "P", "I", "N"}));
+    auto& ctl = OpenLevel(1, 1);
+    LetterScript& copy = Active();
+    ASSERT_EQ(copy.gameObject().name(), "LetterS1");
+    EXPECT_TRUE(Shown(copy.marker1.Get()));
+    EXPECT_TRUE(Shown(copy.step1.Get()));
+    EXPECT_FALSE(Shown(copy.step2.Get()));
+    EXPECT_FALSE(Shown(Copy(2)->marker1.Get())) << "the other copies wait with their outlines only";
+    EXPECT_TRUE(Shown(Copy(2)->outlineLetter.Get()));
+
+    // One step at a time, the finger kept down: each checkpoint brings on the next step.
+    const auto& shape = Shape("S");
+    Engine::Vector2 at = MarkerOnScreen(copy.marker1);
+    input_.Down(at);
+    Player().RunFrame();
+    for (std::size_t s = 0; s + 1 < shape.steps.size(); ++s) {
+        std::vector<Engine::Vector2> path;
+        for (auto p : shape.steps[s].path) path.push_back(OnScreen(copy, p));
+        Drag(at, path, false);  // continues the same gesture: the press above is still down
+        at = path.back();
+        EXPECT_EQ(copy.currentStep, static_cast<int>(s) + 2);
+        EXPECT_FALSE(Shown(copy.step1.Get()));
+    }
+    EXPECT_GT(TrailOf(copy.marker1.Get())->Length(), 100) << "the marker leaves its line";
+    std::vector<Engine::Vector2> last;
+    for (auto p : shape.steps.back().path) last.push_back(OnScreen(copy, p));
+    Drag(at, last);
+    EXPECT_TRUE(copy.IsFinished());
+    EXPECT_TRUE(Shown(copy.completeLetter.Get()));
+    EXPECT_FALSE(Shown(copy.outlineLetter.Get()));
+    EXPECT_FALSE(Shown(copy.marker1.Get()));
+    EXPECT_EQ(ctl.currentLetterNumber, 2);
+    EXPECT_TRUE(Shown(Copy(2)->marker1.Get())) << "the next copy is ready";
+    EXPECT_EQ(Copy(2)->currentStep, 1) << "the end of the finishing drag leaves the next copy as it was";
+}
+
+TEST_F(PlayTest, SkippingAheadLeavingThePathOrLiftingEarlyStartsTheCopyAgain) {
+    UseLetters(LevelDocument({"S", "A", "T", "P", "I", "N"}));
+    OpenLevel(1, 1);
+    LetterScript& copy = Active();
+    const auto& shape = Shape("S");
+    const Engine::Vector2 start = LocalOf(copy.marker1);
+    auto path = [&](std::size_t step) {
+        std::vector<Engine::Vector2> out;
+        for (auto p : shape.steps[step].path) out.push_back(OnScreen(copy, p));
+        return out;
+    };
+    auto outside = OnScreen(copy, {-600, 500});
+    struct Case {
+        std::string what;
+        std::vector<Engine::Vector2> moves;
+    } cases[] = {
+        // Straight to the second step's checkpoint around the outside of the letter.
+        {"skipping ahead", {outside, OnScreen(copy, shape.steps[1].checkpoint)}},
+        // The first step traced, then off the letter and let go.
+        {"leaving the path", [&] { auto m = path(0); m.push_back(outside); return m; }()},
+        // Two of the four steps, then the finger lifted.
+        {"lifting early", [&] { auto m = path(0); auto n = path(1); m.insert(m.end(), n.begin(), n.end()); return m; }()},
+    };
+    for (const auto& c : cases) {
+        Drag(MarkerOnScreen(copy.marker1), c.moves);
+        Player().RunFrame();
+        EXPECT_FALSE(copy.IsFinished()) << c.what;
+        EXPECT_EQ(copy.currentStep, 1) << c.what;
+        EXPECT_EQ(LocalOf(copy.marker1), start) << c.what << ": the marker goes back to its start";
+        EXPECT_EQ(TrailOf(copy.marker1.Get())->Length(), 0) << c.what << ": its line is erased";
+        EXPECT_TRUE(Shown(copy.step1.Get())) << c.what;
+        EXPECT_FALSE(Shown(copy.step2.Get())) << c.what;
+        EXPECT_EQ(Ctl().currentLetterNumber, 1) << c.what;
+    }
+    // After all that, the copy is still traced in one go.
+    TraceCopy(copy, "S");
+    EXPECT_TRUE(copy.IsFinished());
+}
+
+TEST_F(PlayTest, TwoStrokeLettersFinishWithTheSecondMarkerOrTheDot) {
+    UseLetters(LevelDocument({"T", "I", "K", "X", "J", "F"}));
+    auto& ctl = OpenLevel(1, 1);
+    for (const char* letter : {"T", "I", "K", "X", "J", "F"}) {
+        ASSERT_TRUE(WaitForCopy()) << letter;
+        ASSERT_EQ(ctl.currentLetter, letter);
+        LetterScript& copy = Active();
+        const auto& shape = Shape(letter);
+        const int first = FirstStrokeLength(letter);
+        // The first stroke, and on past its end: the marker stops at its last checkpoint.
+        std::vector<Engine::Vector2> path;
+        for (const auto& step : shape.steps)
+            if (step.stroke == 0)
+                for (auto p : step.path) path.push_back(OnScreen(copy, p));
+        path.push_back(OnScreen(copy, {300, -350}));
+        Drag(MarkerOnScreen(copy.marker1), path);
+        EXPECT_EQ(copy.currentStep, first + 1) << letter;
+        EXPECT_LT(Engine::Vector2::Distance(LocalOf(copy.marker1), shape.steps[static_cast<std::size_t>(first - 1)].checkpoint), 100)
+            << letter << ": the marker stopped at the stroke's end";
+        EXPECT_TRUE(Shown(copy.marker2.Get())) << letter << ": lifting the finger brings out the second marker";
+        EXPECT_TRUE(TrailOf(copy.marker1.Get())->Length() > 0) << letter;
+
+        // The second stroke: the dot is a tap; K's needs two drags, its marker stopping halfway.
+        if (SecondStrokeIsTap(letter)) {
+            Tap(MarkerOnScreen(copy.marker2));
+        } else {
+            int dragsLeft = 0;
+            for (const auto& step : shape.steps) dragsLeft += step.stroke == 1;
+            dragsLeft = letter == std::string("K") ? dragsLeft : 1;
+            std::size_t next = static_cast<std::size_t>(first);
+            for (int d = 0; d < dragsLeft; ++d) {
+                std::vector<Engine::Vector2> second;
+                std::size_t until = dragsLeft == 1 ? shape.steps.size() : next + 1;
+                for (std::size_t s = next; s < until; ++s)
+                    for (auto p : shape.steps[s].path) second.push_back(OnScreen(copy, p));
+                EXPECT_FALSE(copy.IsFinished()) << letter << " before drag " << d + 1;
+                Drag(MarkerOnScreen(copy.marker2), second);
+                next = until;
+            }
+        }
+        EXPECT_TRUE(copy.IsFinished()) << letter;
+        EXPECT_FALSE(Shown(Copy(2)->marker2.Get())) << letter << ": the next copy starts with its first marker only";
+        // The other two copies, as a child would trace them.
+        for (int n = 2; n <= 3; ++n) {
+            ASSERT_TRUE(WaitForCopy()) << letter;
+            EXPECT_TRUE(TraceActiveCopy()) << letter << " copy " << n;
+        }
+        Player().RunFrames(2);
+    }
+    EXPECT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 2));
+}
+
+TEST_F(PlayTest, ALevelPlaysSixLettersThreeTimesAndLeavesToTheRewardSceneWithItsStars) {
+    UseLetters(LevelDocument({"L", "K", "C", "O", "L", "V", "M", "S"}));
+    struct Case {
+        int stage;
+    } cases[] = {{1}, {3}};
+    for (const auto& c : cases) {
+        Quendle::Container::GlobalData::Instance().HWLevelScore = 0;
+        Prefs().DeleteKey("amy.PlayedS1L1HW");
+        Prefs().DeleteKey("amy.StarsS1L1HW");
+        Engine::LogCapture log;
+        openings_.Clear();
+        OpenLevel(c.stage, 1);
+        auto traced = TraceToTheEnd();
+        EXPECT_THAT(traced, ElementsAre("L", "K", "C", "O", "L", "V")) << "only the first six";
+        ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 2)) << "stage " << c.stage;
+        EXPECT_EQ(openings_("RewardScene"), 1);
+        // The same keys whatever the stage: the game menus read them so.
+        EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1HW"), 1);
+        EXPECT_EQ(Prefs().GetInt("amy.StarsS1L1HW"), 4);
+        auto& hub = Quendle::Container::GlobalData::Instance();
+        EXPECT_EQ(hub.LastPlayedGame, "HW");
+        EXPECT_EQ(hub.HWLevelScore, 4);
+        EXPECT_TRUE(log.Contains("Saved score for user amy on level 1 for handwriting game: 4 stars"));
+    }
+}
+
+TEST_F(PlayTest, EachLetterSaysTimeToWriteThenItsSoundAndTheSecondCopyPracticeAgain) {
+    UseLetters(LevelDocument({"K", "L", "C", "O", "V", "M"}));
+    OpenLevel(1, 1);
+    auto& ctl = Ctl();
+    ASSERT_TRUE(Player().RunUntil([&] { return ClipsPlayed().size() >= 2; }, 10));
+    EXPECT_THAT(ClipsPlayed(), ElementsAre(kTimeToWriteKey, "c1")) << "K speaks C's clip";
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(WaitForCopy());
+        ASSERT_TRUE(TraceActiveCopy());
+        Player().RunFrames(2);
+        if (n == 1) {
+            EXPECT_EQ(ClipsPlayed().back(), kLetsPracticeAgainKey);
+        } else if (n == 2) {
+            EXPECT_EQ(ClipsPlayed().size(), 3u) << "the third copy starts silently";
+        }
+    }
+    ASSERT_TRUE(WaitForCopy());
+    EXPECT_EQ(ctl.currentLetter, "L");
+    ASSERT_TRUE(Player().RunUntil([&] { return ClipsPlayed().size() >= 5; }, 10));
+    EXPECT_EQ(ClipsPlayed()[3], kTimeToWriteKey);
+    EXPECT_EQ(ClipsPlayed()[4], "l1");
+}
+
+TEST_F(PlayTest, TheHomeButtonLeavesForTheGameMenuRecordingNothing) {
+    UseLetters(LevelDocument({"S", "A", "T", "P", "I", "N"}));
+    Quendle::Container::GlobalData::Instance().LastPlayedGame = "SnS";
+    OpenLevel(1, 1);
+    ASSERT_TRUE(TraceActiveCopy());
+    ASSERT_TRUE(input_.Click("HomeButton"));
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 2));
+    EXPECT_FALSE(Prefs().HasKey("amy.PlayedS1L1HW"));
+    EXPECT_FALSE(Prefs().HasKey("amy.StarsS1L1HW"));
+    EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "SnS");
+}
+
+TEST_F(PlayTest, ALevelWithoutLettersGoesBackToTheMenuAndOneWithFewLettersPlaysThose) {
+    Engine::LogCapture log;
+    UseLetters("{\"levels\": [{\"level\": 1, \"letters\": [\"S\", \"A\", \"T\", \"P\", \"I\", \"N\"]},"
+               " {\"level\": 2, \"letters\": [\"L\", \"O\"]}]}");
+    // No entry for level 3: an error, back to the game menu, nothing recorded.
+    SignIn(1, 1, 3);
+    Player().LoadScene(kMainScenePath);
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 2));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The letters document lists no letters for level 3"));
+    EXPECT_FALSE(Prefs().HasKey("amy.PlayedS1L3HW"));
+
+    // Two letters for level 2: both are played, then the level ends as any other.
+    OpenLevel(1, 2);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "The letters document lists 2 letters for level 2; the level plays those"));
+    EXPECT_THAT(TraceToTheEnd(), ElementsAre("L", "O"));
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 2));
+    EXPECT_EQ(Prefs().GetInt("amy.StarsS1L2HW"), 4);
+}
+
+TEST_F(PlayTest, EveryStageOneSampleLetterIsTracedThroughItsLevelToTheRewardScene) {
+    auto letters = Engine::Json::FromJson<::Letters>(*Engine::Store::Files::Read(fs::path(QuendleTest::ContentRoot()) / "Letters"));
+    ASSERT_TRUE(letters);
+    for (int level = 1; level <= static_cast<int>(letters->levels.size()); ++level) {
+        OpenLevel(1, level);
+        const auto& listed = letters->levels[static_cast<std::size_t>(level - 1)].letters;
+        std::vector<std::string> wanted(listed.begin(), listed.begin() + std::min<std::ptrdiff_t>(6, std::ssize(listed)));
+        EXPECT_EQ(TraceToTheEnd(), wanted) << "level " << level;
+        ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 2)) << "level " << level;
+        EXPECT_EQ(Prefs().GetInt(Engine::Format("amy.StarsS1L{0}HW", level)), 4);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// A word played through the word scene with the pointer: clapping answered right and wrong, the
+// word's finish with its celebration and the next word, the level's last word leaving for the
+// hub, resuming after a restart, the tutorial shown once, and what bad content does.
+#include <gmock/gmock.h>
+
+#include "Submodules/QDL_WB/tests/PlayFixture.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Text.h"
+#include "engine/store/Files.h"
+
+using namespace Quendle::WordBuilder;
+using namespace WordBuilderTests;
+using ::testing::ElementsAre;
+using ::testing::SizeIs;
+
+namespace {
+
+// The words of a level of the sample content, as the document lists them.
+std::vector<JsonWord> LevelWords(int stage, int level) {
+    auto text = Engine::Store::Files::Read(SourceDir() + Engine::Format("/content/Assets/Submodules/QDL_WB/Resources_moved/stage{0}.json", stage));
+    auto doc = Engine::Json::FromJson<JsonLevels>(text ? *text : "");
+    if (doc)
+        for (const auto& l : doc->levels)
+            if (l.level == level) return l.word_list;
+    ADD_FAILURE() << "no level " << level << " in stage " << stage;
+    return {};
+}
+
+std::string ProgressText() {
+    auto* o = Engine::GameObject::Find("ProgressBarContainer/ProgressBar/Text");
+    auto* t = o ? o->GetComponent<Engine::Ui::Text>() : nullptr;
+    return t ? t->text() : std::string();
+}
+
+// The celebration copies in the open scenes.
+int Celebrations() {
+    int n = 0;
+    Engine::Runtime::Current().ForEachLoadedObject([&](Engine::GameObject& o) {
+        if (o.parent() == nullptr && o.name().rfind("Stage", 0) == 0 && o.name().find("(Clone)") != std::string::npos) ++n;
+        return true;
+    }, false);
+    return n;
+}
+
+class WordFlowTest : public PlayTest {};
+
+TEST_F(WordFlowTest, StageTwoClappingCountsEachWrongAnswerAndTheRightOneOpensTheBars) {
+    SignIn(2, 2, 1, "sh");
+    Prefs().SetInt("tutorial1", 1);  // the tutorial has been seen on this device
+    OpenWordScene();
+    const JsonWord* word = JSONReader::CurrentWord();
+    ASSERT_NE(word, nullptr);
+    ASSERT_TRUE(word->claps == 1 || word->claps == 2) << "stage 2 offers the answers 1 and 2";
+    const std::string right = Engine::Format("ClapButton_{0}", word->claps);
+    const std::string wrong = Engine::Format("ClapButton_{0}", 3 - word->claps);
+    auto& scoring = *Scoring();
+
+    // Zov introduces the word first: nothing can be pressed while she speaks.
+    ASSERT_TRUE(Player().RunUntil([] { return ZovSpeaks(); }, 5));
+    EXPECT_FALSE(Interactable(right));
+
+    Press(wrong);
+    EXPECT_EQ(scoring.numClapMistakes, 1);
+    EXPECT_FALSE(scoring.clapTimer.IsRunning()) << "the clap time stands still during the incorrect sound";
+    EXPECT_FALSE(Interactable(right));
+    ASSERT_TRUE(Player().RunUntil([&] { return Interactable(right); }, 5));
+    EXPECT_TRUE(scoring.clapTimer.IsRunning());
+
+    Press(wrong);  // a later mistake: Zov's mistake line and the word, the clap time running on
+    EXPECT_EQ(scoring.numClapMistakes, 2);
+    EXPECT_TRUE(scoring.clapTimer.IsRunning());
+    Player().RunFrames(3);
+    EXPECT_TRUE(ZovSpeaks());
+
+    Press(right);
+    EXPECT_EQ(scoring.numClapMistakes, 2);
+    EXPECT_FALSE(scoring.clapTimer.IsRunning());
+    const auto clapTime = scoring.clapTimer.Elapsed();
+    EXPECT_GT(clapTime.TotalSeconds(), 0.0);
+    ASSERT_TRUE(Player().RunUntil([] { return Engine::GameObject::Find("SoundOptions2(Clone)") != nullptr; }, 10)) << log_.Dump();
+    EXPECT_EQ(Engine::GameObject::Find("ClapOptions_2(Clone)"), nullptr);
+    for (int k = 1; k <= word->claps; ++k)
+        EXPECT_NE(Engine::GameObject::Find(Engine::Format("ClapBarContainer/ClapBar_{0}", k)), nullptr) << k;
+    EXPECT_EQ(Engine::GameObject::FindGameObjectsWithTag("ClapBar").size(), static_cast<std::size_t>(word->claps));
+    Player().RunFor(1);
+    EXPECT_EQ(scoring.clapTimer.Elapsed(), clapTime) << "the clap time stays stopped after the right answer";
+}
+
+TEST_F(WordFlowTest, AFinishedWordIsMarkedCelebratedSavedAndTheNextWordOpens) {
+    SignIn(1, 1, 1);
+    const auto words = LevelWords(1, 1);
+    ASSERT_GE(words.size(), 2u);
+    OpenWordScene();
+    EXPECT_EQ(Driver()->subLevel, 0);
+    EXPECT_EQ(Engine::GameObject::Find("ClapOptions_2(Clone)"), nullptr) << "stage 1 has no clapping";
+    ASSERT_TRUE(Player().RunUntil([] { return Engine::GameObject::Find("ClapBarContainer/ClapBar_1") != nullptr; }, 2));
+    EXPECT_EQ(ProgressText(), Engine::Format("0 of {0}", static_cast<int>(words.size())));
+
+    CountCodeAndSpell();
+    ASSERT_TRUE(Player().RunUntil([] { return Celebrations() == 1; }, 5)) << log_.Dump();
+    EXPECT_EQ(Prefs().GetInt("amy.WB.1.1.0"), 1);
+    EXPECT_EQ(ProgressText(), Engine::Format("1 of {0}", static_cast<int>(words.size())));
+    EXPECT_THAT(ScoreFiles(), SizeIs(0)) << "the word is saved after its celebration";
+
+    ASSERT_TRUE(RunUntilSceneLoads("Stage1_scene", 15)) << log_.Dump();
+    ASSERT_THAT(ScoreFiles(), SizeIs(1));
+    EXPECT_EQ(ScoreFiles()[0].rfind("WordBuildingScore_1.1.12-26-2026_09-00-", 0), 0u) << ScoreFiles()[0];
+    EXPECT_THAT(WordsOf(ReadScore(ScoreFiles()[0])), ElementsAre(words[0].word));
+    ASSERT_THAT(Uploads(), SizeIs(1));
+    EXPECT_EQ(Uploads()[0]["game_score"], "0");
+    EXPECT_EQ(Prefs().GetInt("amy.LastLevel.1.1"), 1);
+    ASSERT_TRUE(Player().RunUntil([] { return Driver() && Driver()->ready; }, 5));
+    EXPECT_EQ(Driver()->subLevel, 1);
+    EXPECT_EQ(JSONReader::CurrentWord()->word, words[1].word);
+}
+
+TEST_F(WordFlowTest, ASoundChosenOnStageTwoEarlierDoesNotEndAStageOneLevelAtItsFirstWord) {
+    SignIn(1, 1, 1, "sh");
+    Prefs().SetInt("tutorial0", 1);
+    OpenWordScene();
+    CountCodeAndSpell();
+    ASSERT_TRUE(RunUntilSceneLoads("Stage1_scene", 20)) << log_.Dump();
+    ASSERT_THAT(Uploads(), SizeIs(1));
+    EXPECT_EQ(Uploads()[0]["game_score"], "0") << "no stars before the level's last word";
+    EXPECT_EQ(Prefs().GetInt("amy.LastLevel.1.1"), 1);
+}
+
+TEST_F(WordFlowTest, TheLevelsLastWordSavesTheStarsAndLeavesForTheHub) {
+    struct Case {
+        const char* name;
+        int activeStage;
+        const char* scene;
+    } cases[] = {
+        {"a learner on her own stage", 1, "RewardScene"},
+        {"a learner on another stage", 2, "GameEndScreen"},
+    };
+    const auto words = LevelWords(1, 1);
+    ASSERT_FALSE(words.empty());
+    const int last = static_cast<int>(words.size()) - 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openings_.Clear();
+        SignIn(1, c.activeStage, 1);
+        Prefs().SetInt("amy.LastLevel.1.1", last);
+        OpenWordScene();
+        CountCodeAndSpell();
+        ASSERT_TRUE(Player().RunUntil([&] { return ActiveScene() == c.scene; }, 20)) << log_.Dump();
+        EXPECT_EQ(openings_(c.scene), 1);
+        EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "WB");
+        EXPECT_EQ(Quendle::Container::GlobalData::Instance().WBLevelScore, 4) << "no mistakes: three stars and a diamond";
+        EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1WB"), 1);
+        EXPECT_EQ(Prefs().GetInt("amy.LastLevel.1.1"), 0) << "the next play starts at the first word";
+        ASSERT_FALSE(Uploads().empty());
+        EXPECT_EQ(Uploads().back()["game_score"], "4");
+        Prefs().DeleteAll();
+        Prefs().SetString("CurrentUsername", "amy");
+    }
+}
+
+TEST_F(WordFlowTest, ALevelLeftMidwayGoesOnAtItsNextWordAfterARestart) {
+    SignIn(1, 1, 1);
+    const auto words = LevelWords(1, 1);
+    ASSERT_GE(words.size(), 3u);
+    OpenWordScene();
+    CountCodeAndSpell();
+    ASSERT_TRUE(RunUntilSceneLoads("Stage1_scene", 15));
+
+    RestartProgram();  // the program is closed on the second word and started again
+    SignIn(1, 1, 1);
+    OpenWordScene();
+    EXPECT_EQ(Driver()->subLevel, 1);
+    ASSERT_TRUE(Player().RunUntil([&] { return ProgressText() == Engine::Format("1 of {0}", static_cast<int>(words.size())); }, 2));
+    CountCodeAndSpell();
+    ASSERT_TRUE(RunUntilSceneLoads("Stage1_scene", 15));
+    ASSERT_THAT(ScoreFiles(), SizeIs(1)) << "the attempt goes on in its file";
+    EXPECT_THAT(WordsOf(ReadScore(ScoreFiles()[0])), ElementsAre(words[0].word, words[1].word));
+    EXPECT_EQ(Prefs().GetInt("amy.LastLevel.1.1"), 2);
+}
+
+TEST_F(WordFlowTest, TheClappingTutorialPlaysOnceOnTheDevice) {
+    SignIn(2, 2, 1, "sh");
+    OpenWordScene();
+    auto panelShown = [] {
+        auto* p = Engine::GameObject::Find("TutorialCanvas/TutorialPanel");
+        return p != nullptr;
+    };
+    ASSERT_TRUE(Player().RunUntil(panelShown, 5)) << log_.Dump();
+    EXPECT_EQ(Prefs().GetInt("tutorial1"), 1);
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f) << "the game stands still under the video";
+    EXPECT_FALSE(Input().IsShown("ClapButton_1"));
+    ASSERT_TRUE(Player().RunUntil([&] { return !panelShown(); }, 10));
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+    ASSERT_TRUE(Player().RunUntil([&] { return Input().IsShown("ClapButton_1"); }, 2));
+
+    // The word again (the level left and opened again): no tutorial this time.
+    OpenWordScene();
+    bool shown = false;
+    for (int frame = 0; frame < 300 && !shown; ++frame) {
+        Player().RunFrame();
+        shown = panelShown();
+    }
+    EXPECT_FALSE(shown);
+}
+
+using BadContentTest = PlayTest;
+
+TEST_F(BadContentTest, AWordWithoutPictureOrSoundPlaysOnWithOneWarningEach) {
+    UseWordDocument(1, "{\"level\":1,\"active_keys\":[\"s\",\"a\",\"t\"],\"word_list\":[" +
+                    Word(0, "sat", "111", "[\"s\",\"a\",\"t\"]", "[\"C_BEG\",\"SV_COM\",\"C_END\"]", "", 1, "gone/sat.wav") + "]}");
+    SignIn(1, 1, 1);
+    Prefs().SetInt("tutorial0", 1);
+    OpenWordScene();
+    EXPECT_FALSE(Input().IsShown("WordImage")) << "no picture to show";
+    // The bar of a one-clap word says the word: twice, with nothing to play.
+    for (int tap = 0; tap < 2; ++tap) {
+        ASSERT_TRUE(Player().RunUntil([] { return !ZovSpeaks() && Engine::GameObject::Find("ClapBar_1"); }, 10));
+        ASSERT_TRUE(Input().Click("ClapBar_1"));
+        Player().RunFor(1);
+    }
+    CountCodeAndSpell();
+    // A level of one word: its only word is also its last, and its bar is full when it is done.
+    ASSERT_TRUE(Player().RunUntil([] { return Engine::GameObject::Find("ProgressBar/FullStar") != nullptr; }, 5));
+    EXPECT_EQ(ProgressText(), "1 of 1");
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 20)) << log_.Dump();
+    EXPECT_EQ(log_.Count("Missing word picture \"pic/sat.png\": going on without it"), 1);
+    EXPECT_EQ(log_.Count("Missing clip \"gone/sat.wav\": going on without it"), 1);
+    EXPECT_EQ(Quendle::Container::GlobalData::Instance().WBLevelScore, 4);
+}
+
+TEST_F(BadContentTest, ALevelWithoutWordsGoesBackToTheMenuWithAnError) {
+    UseWordDocument(1, "{\"level\":1,\"active_keys\":[],\"word_list\":[]}");
+    SignIn(1, 1, 1);
+    ASSERT_NE(Player().LoadScene("Stage1_scene"), nullptr);
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 5)) << log_.Dump();
+    EXPECT_TRUE(log_.Contains(Engine::LogLevel::Error, "Word Builder has no word to play at stage 1 level 1: back to the menu"));
+    EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "");
+}
+
+}  // namespace

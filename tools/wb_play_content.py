@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""Clips that Word Builder's word scene plays and no document names, for the sample content:
+Zov's lines (spoken by the content's voice; a line that leads into the word, such as "The next
+word is", is followed by the word's own clip in the game) and the feedback jingles (short
+tunes: rising for a right answer, one per phase, falling for a wrong one). The tutorial films
+are made by tools/make_sample_clips.sh. Files that exist are kept.
+
+    tools/wb_play_content.py           # write the missing files
+    tools/wb_play_content.py --check   # list missing files, exit 1 if any
+"""
+import argparse
+import pathlib
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import scene_media  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent / "content"
+WB = "Assets/Submodules/QDL_WB/Resources_moved/"
+
+# Zov's lines: the key's folder under Animations/ (and its file, where the two differ) and
+# what she says.
+LINES = {
+    # before a word (the word's clip follows)
+    "zov_reaction_are you ready for_": "Are you ready for",
+    "zov_reaction_now lets build_": "Now let's build",
+    "zov_reaction_the next word is_": "The next word is",
+    "zov_reaction_now lets spell_": "Now let's spell",
+    # clapping
+    "zov_reaction_clap the word_": "Clap the word",
+    "zov_reaction_how many claps can you hear_": "How many claps can you hear?",
+    "zov_reaction_how many claps can you hear in the word_": "How many claps can you hear in the word",
+    "zov_reaction_claps_mistake_1": "Not quite. Let's clap it again:",
+    "zov_reaction_claps_mistake_2": "Listen carefully, and clap with me:",
+    # counting sounds
+    "zov_reaction_sounds_say the word_": "Say the word",
+    "zov_reaction_how many sounds can you hear_": "How many sounds can you hear?",
+    "zov_reaction_sounds_say_": "Say",
+    "zov_reaction_sounds_slowly_": "slowly. How many sounds can you hear?",
+    "zov_reaction_sounds in clap_instruction_1_how many sounds": "How many sounds are in this clap?",
+    ("zov_reaction_sounds in clap_instruction_2_say the clap slowly", "sounds in clap_instruction_2_say the clap slowly"):
+        "Say the clap slowly, and count its sounds.",
+    "zov_reaction_sounds in clap_mistake_1_tap the clap line": "Tap the clap line to hear it again.",
+    "zov_reaction_sounds in clap_mistake_2_say the clap slowly": "Say the clap slowly, then try again.",
+    "zov_reaction_sounds in word_mistake_1_1_listen again": "Listen again.",
+    ("zov_reaction_sounds in word_mistake_1_2_how many different sounds", "how many different sounds"):
+        "How many different sounds can you hear?",
+    "zov_reaction_sounds in word_mistake_2_tap the picture": "Tap the picture to hear the word again.",
+    # coding sounds
+    "zov_coding_say the sound": "Say each sound, and give it a dot.",
+    "zov_reaction_coding_instruction_1_select the correct": "Choose the right code for each sound.",
+    "zov_reaction_coding_instruction_2_add coding buttons": "Put a code on each sound box.",
+    # spelling
+    "zov_reaction_adding letters_instruction_1": "Drag the letters into the boxes to spell the word.",
+    "zov_reaction_adding letters_instruction_2": "Now spell the word: one sound in each box.",
+    "zov_reaction_adding letters_selects vowel or consonant": "This sound is a consonant, not a vowel.",
+    "zov_reaction_adding letters_vowels_incorrect tab": "That vowel is on another tab. Try again.",
+    "zov_reaction_adding letters_short vowels_C": "That short vowel makes another sound. Listen again.",
+    "zov_reaction_adding letters_vowels_C_column error": "That vowel makes another sound. Look in another column.",
+    "zov_reaction_adding letters_extra vowels_C": "That one makes another sound. Listen again.",
+    "zov_reaction_adding letters_short vowels_D": "Nearly! Listen to the vowel once more.",
+    "zov_reaction_adding letters_extra vowels_D": "Nearly! Listen to the sound once more.",
+    "zov_reaction_adding letters_consonants_1": "That is not the sound we need. Listen, and try again.",
+    "zov_reaction_adding letters_consonants_2": "That makes the right sound, but this word spells it another way.",
+    "zov_reaction_adding letters_vowels_B_spelling choice_rare": "That spelling is not used often. Try the usual one.",
+    ("zov_reaction_adding letters_vowels_B_spelling choice_common", "adding letters_vowels_B_spelling choice_common"):
+        "That is the usual spelling, but this word uses another one.",
+    ("zov_reaction_adding letters_vowels_D_correct position incorrect choice_middle", "correct position incorrect choice_middle"):
+        "That spelling goes in the middle of words, but this word uses another one.",
+    ("zov_reaction_adding letters_vowels_D_correct position incorrect choice_end_v2", "correct position incorrect choice_end_v2"):
+        "That spelling fits there, but this word uses another one.",
+}
+
+# The six position mistakes: where the dropped spelling is used, where the word needs one.
+PLACES = {"middle": "in the middle of words", "word": "as a word on its own", "end": "at the end of words"}
+POSITION_ERRORS = [("middle", "word"), ("middle", "end"), ("word", "middle"), ("word", "end"), ("end", "middle"),
+                   ("end", "word")]
+for number, (dropped, needed) in enumerate(POSITION_ERRORS, 1):
+    LINES[f"zov_reaction_adding letters_vowels_position error_{number}"] = (
+        f"That spelling is used {PLACES[dropped]}. Here we need one used {PLACES[needed]}.")
+
+# A wrong code: "zov_reaction_coding_select {pressed}_{n}", n the place of the right code among
+# the three others.
+CODES = [("dot", "a short sound, so it gets a dot"), ("line", "a long sound, so it gets a line"),
+         ("smile", "a split sound, so it gets a smile"), ("standalone", "a sound that stands alone")]
+for pressed, _ in CODES:
+    others = [said for kind, said in CODES if kind != pressed]
+    for n, right in enumerate(others, 1):
+        LINES[f"zov_reaction_coding_select {pressed}_{n}"] = f"Not a {pressed}. This is {right}."
+
+C5, E5, G5, C6, E6 = 523.25, 659.25, 783.99, 1046.5, 1318.5
+JINGLES = {
+    "correct_1": [(C5, 0.12), (E5, 0.12), (G5, 0.3)],
+    "correct_2": [(E5, 0.12), (G5, 0.12), (C6, 0.3)],
+    "correct_3": [(G5, 0.12), (C6, 0.12), (E6, 0.3)],
+    "correct_4": [(C5, 0.1), (E5, 0.1), (G5, 0.1), (C6, 0.4)],
+    "incorrect": [(392.0, 0.18), (311.1, 0.35)],
+}
+
+
+def wanted():
+    files = []
+    for line, text in LINES.items():
+        folder, file = line if isinstance(line, tuple) else (line, line)
+        files.append((WB + f"Animations/{folder}/{file}.wav", lambda text=text: scene_media.said(text)))
+    for jingle, notes in JINGLES.items():
+        files.append((WB + f"QDLSprites/Sound Effects/{jingle}.wav", lambda notes=notes: scene_media.melody(notes)))
+    return files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true", help="only list what is missing")
+    args = parser.parse_args()
+    missing = scene_media.write_missing(ROOT, wanted(), args.check, prefix=WB)
+    sys.exit(scene_media.report(missing, args.check))
+
+
+if __name__ == "__main__":
+    main()
