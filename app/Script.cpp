@@ -123,13 +123,15 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
                     return std::nullopt;
                 }
             }
-        } else if (c.verb == "drop" || c.verb == "swipe-until") {
+        } else if (c.verb == "drop" || c.verb == "swipe-until" || c.verb == "click-until") {
             std::string limit;
             in >> c.target >> c.scene >> limit;
             c.argument = limit;
             if (c.target.empty() || c.scene.empty() || (!limit.empty() && !Engine::ParseReal(limit))) {
                 error = Engine::Format("line {0}: {1} needs {2} (and a time limit)", number, c.verb,
-                                       c.verb == "drop" ? "what to drag and where" : "what to swipe and the text to reach");
+                                       c.verb == "drop"          ? "what to drag and where"
+                                       : c.verb == "click-until" ? "what to press and what it shows"
+                                                                 : "what to swipe and the text to reach");
                 return std::nullopt;
             }
         } else if (c.verb == "quit") {
@@ -181,6 +183,15 @@ bool RunScript(Engine::HeadlessPlayer& player, const std::vector<ScriptCommand>&
             while (Engine::GameObject::Find(c.scene)) {
                 if (player.runtime().unscaledTime() >= end) return fail(c, c.scene + " did not take " + c.target);
                 if (input.IsShown(c.target) && input.IsShown(c.scene)) input.Drag(c.target, c.scene);
+                player.RunFor(0.5);
+            }
+        } else if (c.verb == "click-until") {
+            std::printf("click %s until %s shows\n", c.target.c_str(), c.scene.c_str());
+            // Pressed again, as a child presses once more, while what it opens has not shown.
+            const double end = player.runtime().unscaledTime() + limit;
+            while (!input.IsShown(c.scene)) {
+                if (player.runtime().unscaledTime() >= end) return fail(c, c.target + " did not show " + c.scene);
+                if (Ready(input, c.target)) input.Click(c.target);
                 player.RunFor(0.5);
             }
         } else if (c.verb == "swipe-until") {

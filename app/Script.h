@@ -18,7 +18,8 @@
 // for SECONDS, until SCENE opens (LIMIT seconds of virtual time at most, default 600), as a
 // child who pops every bubble in turn. "click-when NAME [LIMIT]" waits until the object is
 // shown (and, a button, takes presses) and clicks it; "drop FROM TO [LIMIT]" drags one object
-// onto another, again while the place is still there (the drop not taken); "swipe-until NAME
+// onto another, again while the place is still there (the drop not taken); "click-until NAME
+// SHOWN [LIMIT]" presses an object, again while SHOWN is not shown; "swipe-until NAME
 // TEXT [LIMIT]" swipes up on the object until the label at its centre shows the text. Blank
 // lines and "#" comments are ignored.
 #pragma once

@@ -32,20 +32,22 @@ TEST(Script, PressesThatLastReadTheirTimeAndTheSceneThatEndsThem) {
     }
 }
 
-TEST(Script, ClicksThatWaitDropsThatRetryAndSwipesToAText) {
+TEST(Script, ClicksThatWaitOrRepeatDropsThatRetryAndSwipesToAText) {
     std::string error;
     auto script = ParseScript("click-when SoundButton_3 20\ndrop Key_6_s ClapBar_1/SoundBoxes_3(Clone)/SoundBox_1\n"
-                              "swipe-until Slot2 sh 45\n",
+                              "swipe-until Slot2 sh 45\nclick-until ShortTab Key_1_a\n",
                               error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->size(), 3u);
+    ASSERT_EQ(script->size(), 4u);
     EXPECT_EQ((*script)[0].argument, "20");
     EXPECT_EQ((*script)[1].target, "Key_6_s");
     EXPECT_EQ((*script)[1].scene, "ClapBar_1/SoundBoxes_3(Clone)/SoundBox_1");
     EXPECT_EQ((*script)[1].argument, "");
     EXPECT_EQ((*script)[2].scene, "sh");
     EXPECT_EQ((*script)[2].argument, "45");
-    for (const char* bad : {"drop Key_6_s", "swipe-until Slot2", "drop a b soon", "click-when"}) {
+    EXPECT_EQ((*script)[3].target, "ShortTab");
+    EXPECT_EQ((*script)[3].scene, "Key_1_a") << "what the press must show";
+    for (const char* bad : {"drop Key_6_s", "swipe-until Slot2", "drop a b soon", "click-when", "click-until ShortTab"}) {
         error.clear();
         EXPECT_FALSE(ParseScript(bad, error)) << bad;
         EXPECT_NE(error.find("line 1"), std::string::npos) << error;
