@@ -63,11 +63,16 @@ TEST_F(SmFromTheMenu, TheSampleFirstLevelIsPlayedFromTheGameMenuToTheRewardScene
     // The attempt file: every turn right at once, four stars.
     const auto files = UserFiles(ann, "SoundManipulationScore_");
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_THAT(files[0].filename().string(),
-                ::testing::MatchesRegex("SoundManipulationScore_1\\.1\\.12-26-2026_09-[0-9][0-9]-[0-9][0-9]\\.json"));
     const std::string written = Slurp(files[0]);
     auto record = Engine::Json::FromJson<LevelScore>(written);
     ASSERT_TRUE(record);
+    // Named by the attempt's time, on the virtual clock a little after nine.
+    EXPECT_THAT(record->attempt_datetime, ::testing::MatchesRegex("12/26/2026 09:[0-9][0-9]:[0-9][0-9]"));
+    std::string stamp = record->attempt_datetime;
+    std::replace(stamp.begin(), stamp.end(), '/', '-');
+    std::replace(stamp.begin(), stamp.end(), ' ', '_');
+    std::replace(stamp.begin(), stamp.end(), ':', '-');
+    EXPECT_EQ(files[0].filename().string(), "SoundManipulationScore_1.1." + stamp + ".json");
     EXPECT_EQ(record->num_slots, static_cast<int>(JSONReader::SoundCodes().size()));
     ASSERT_EQ(record->questions.size(), turns);
     for (std::size_t i = 0; i < turns; ++i) {
