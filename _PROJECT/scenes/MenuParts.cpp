@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Preferences.h"
-#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/Spinner.h"
@@ -57,6 +57,7 @@ void WarningDialog(GameObject& canvas) {
 GameObject& SoundContainer(GameObject& canvas, Vector2 cell) {
     auto& container = Ui::AddRect(canvas, "soundContainer", {.position = {0, -60}, .size = {1500, 620}});
     auto& grid = container.AddComponent<Ui::GridLayoutGroup>();
+    grid.centred = true;
     grid.cellSize = cell;
     grid.spacing = {40, 40};
     return container;

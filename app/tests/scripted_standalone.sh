@@ -2,13 +2,15 @@
 # A game's stand-alone program in a whole scripted session, headless on a fresh data folder:
 # the printed scene changes must reach every scene named after the arguments, the level's score
 # file must be kept in the local player's folder, and nothing may be queued for a back-end. A
-# session script that ends in ".py" writes the session from the content (its level's words).
+# session script that ends in ".py" writes the session from the content (its level's words),
+# for the stage and level in QUENDLE_SESSION_ARGS when given.
 set -euo pipefail
 program="$1"; content="$2"; script="$3"; score="$4"; shift 4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [[ "$script" == *.py ]]; then
-  python3 "$script" "$content" >"$work/session.script"
+  # shellcheck disable=SC2086  # the stage and level are separate arguments
+  python3 "$script" "$content" ${QUENDLE_SESSION_ARGS:-} >"$work/session.script"
   script="$work/session.script"
 fi
 "$program" --headless --content "$content" --data "$work/data" --script "$script" --seconds 1200 | tee "$work/run.out"

@@ -1,8 +1,9 @@
-// The grid layout: rows of equal cells in child order, centred in the rect, a short last row
-// centred too, inactive children left out, and cells per row from the rect's width.
+// The centred grid layout: rows of equal cells in child order, centred in the rect, a short last
+// row centred too, inactive children left out, and cells per row from the rect's width. (The
+// rows from the top left are tried with the scroll view.)
 #include <gtest/gtest.h>
 
-#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/tests/UiFixture.h"
 
 using namespace Engine;
@@ -17,6 +18,7 @@ struct Grid {
     std::vector<GameObject*> cells;
 
     explicit Grid(int count) {
+        grid.centred = true;
         grid.cellSize = {100, 50};
         grid.spacing = {20, 10};
         for (int i = 0; i < count; ++i) cells.push_back(&AddRect(container, "Cell" + std::to_string(i)));
@@ -46,7 +48,7 @@ TEST(GridLayout, InactiveChildrenAreLeftOutAndTheOthersCloseUp) {
     g.grid.constraintCount = 3;
     g.cells[1]->SetActive(false);
     g.cells[1]->transform().SetLocalPosition({500, 500, 0});
-    g.grid.SetLayout();
+    g.grid.Arrange();
     EXPECT_FLOAT_EQ(g.At(0).x, -60);
     EXPECT_FLOAT_EQ(g.At(2).x, 60);
     EXPECT_FLOAT_EQ(g.At(1).x, 500) << "an inactive child keeps its place";
@@ -60,7 +62,7 @@ TEST(GridLayout, WithoutAConstraintARowHoldsWhatTheWidthHolds) {
     for (const auto& c : cases) {
         Grid g(c.children);
         g.container.transform().sizeDelta = {c.width, 300};
-        EXPECT_EQ(g.grid.Columns(c.children), c.columns) << c.width << " wide, " << c.children << " children";
+        EXPECT_EQ(g.grid.columns(c.children), c.columns) << c.width << " wide, " << c.children << " children";
     }
 }
 
