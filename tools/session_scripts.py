@@ -86,17 +86,134 @@ def mega_match(stage, level, activity=1, sound=None):
     document = read(f"Assets/Submodules/QDL_MM/JSONFiles/stage{stage}_act{activity}.json")
     entry = next(l for l in document["levels"] if l["level"] == level)
     questions = entry["questions"] if stage != 2 else next(s for s in entry["sounds"] if s["sound"] == sound)["questions"]
-    kind = "Image" if entry["answer_type"] == "image" else "Text"
     out = []
     for q in questions:
         right = next(a for a in q["answers"] if a["correct"])
-        shown = right["value"] if kind == "Text" else pathlib.PurePosixPath(right["value"]).stem
-        out.append(f"# {q['question_text'] or shown}")
-        if kind == "Text":
-            out.append(f"click-when Answer{right['answer']}Text 30")
+        if entry["answer_type"] == "image":
+            # The sentence is read on its card, the picture that goes with it pressed.
+            out += [f"wait-text QuestionText {q['question_text']}", f"click-when Answer{right['answer']}Image 30"]
         else:
-            out.append(f"click-when Answer{right['answer']}Image 30")
+            # The word heard is the word pressed, found by what the answer shows.
+            out += [f"# {right['value']}", f"wait-text Answer{right['answer']}Text {right['value']}",
+                    f"click-when Answer{right['answer']}Text 30"]
     return out
+
+
+WB_TABS = {"short": "ShortTab", "long": "LongTab", "extra": "ExtraTab"}
+
+
+def word_builder(stage, level):
+    """Each word of the level clapped (one clap per group of sounds), its sounds counted and
+    coded, and spelled key by key onto its sound boxes (a vowel's tab or a consonant group's
+    pop-up key opened first), as a child who knows the word does it."""
+    folder = "Assets/Submodules/QDL_WB/Resources_moved"
+    words = next(l for l in read(f"{folder}/stage{stage}.json")["levels"] if l["level"] == level)
+    keyboard = read(f"{folder}/keyboard_stage{stage}.json")
+    active = set(words["active_keys"])
+    vowels = {v["key"]: v for v in keyboard["vowels"]}
+
+    # The consonant keyboard shows per group its first key, and the group's other active keys
+    # behind one pop-up key when there are any (named after the keys it holds).
+    groups = {}
+    for key in keyboard["consonants"]:
+        groups.setdefault(key["group"], []).append(key)
+    consonant_keys = {}
+    for group, keys in groups.items():
+        shown = [keys[0]] + [k for k in keys[1:] if k["key"] in active]
+        if len(shown) >= 2:
+            start = next((i for i, k in enumerate(keys) if k["key"] in active), None)
+            if start is None:
+                continue
+            held = keys[start:start + len(shown)]
+            popup = "ExpansionKey_{0}_{1}".format(group, "_".join(k["key"] for k in held))
+            for k in held:
+                consonant_keys[k["key"]] = (popup, f"SubKey_{group}_{k['key']}")
+        else:
+            for k in keys:
+                if k["key"] in active:
+                    consonant_keys[k["key"]] = (None, f"Key_{group}_{k['key']}")
+
+    out = []
+    for word in words["word_list"]:
+        claps = word["sounding"].split(",")
+        out.append(f"# {word['word']}")
+        if word["claps"] > 1 or stage > 1:
+            sys.exit("the session plays stage-1 words of one clap only")
+        for group in claps:
+            out.append(f"click-when SoundButton_{len(group)} 60")
+        for code in "".join(claps):
+            if code == "3":
+                sys.exit(f"the session does not spell split vowels ({word['word']})")
+            out.append(f"click-when SoundCode_{code} 60")
+        keys = iter(word["word_building"])
+        for c, group in enumerate(claps, start=1):
+            for b in range(1, len(group) + 1):
+                key = next(keys)
+                box = f"ClapBarContainer/ClapBar_{c}/SoundBoxes_{len(group)}(Clone)/SoundBox_{b}"
+                if key in vowels:
+                    v = vowels[key]
+                    # The vowel tab opens the layout of its vowels, which closes again as a key goes.
+                    out.append(f"click-until {WB_TABS[v['type']]} Key_{v['group']}_{key} 60")
+                    out.append(f"drop Key_{v['group']}_{key} {box} 60")
+                elif key in consonant_keys:
+                    popup, name = consonant_keys[key]
+                    if popup:
+                        out.append(f"click-until {popup} {name} 60")
+                    out.append(f"drop {name} {box} 60")
+                else:
+                    sys.exit(f"no key on the keyboard for {key} of {word['word']}")
+    return out
+
+
+def sound_manipulation(stage, level):
+    """Each word of the level's chain made from the one before: every reel swiped until it
+    shows the word's letter, then the submit button."""
+    folder = "Assets/Submodules/QDL_SM/Addressable_Resources/JSONFiles"
+    doc = lambda name: read(f"{folder}/{name}_stage{stage}.json")
+    chain = next(l for l in doc("questions")["levels"] if l["level"] == level)
+    letters = {k["key"]: k["character"] for k in doc("sounds")["keys"]}
+    words = {w["word"]: w for w in doc("words")["words"]}
+    out = []
+    for question in chain["questions"][1:]:
+        word = words.get(question["word"])
+        if word is None or question["empty_columns"]:
+            sys.exit(f"the session makes whole words only ({question['word']})")
+        out.append(f"# {word['word']}")
+        for reel, code in enumerate(word["word_building"], start=1):
+            if code not in letters:
+                sys.exit(f"no sound {code} for {word['word']}")
+            out.append(f"swipe-until Slot{reel} {letters[code]} 60")
+        out.append("click-when SubmitButton 60")
+    return out
+
+
+def point(p):
+    return "{0:g},{1:g}".format(*p)
+
+
+def handwriting(level):
+    """Each of the level's letters (its first six) traced three times: for each copy, the
+    finger put on the marker where it rests and drawn along the stroke to its end, the second
+    stroke from the second marker, a dot tapped."""
+    letters = json.loads((CONTENT / "Letters").read_text(encoding="utf-8"))
+    shapes = {l["letter"]: l for l in read("Assets/Submodules/QDL_HW/LetterStrokes.json")["letters"]}
+    out = []
+    for letter in next(l for l in letters["levels"] if l["level"] == level)["letters"][:6]:
+        shape = shapes[letter]
+        out.append(f"# {letter}")
+        for copy in (1, 2, 3):
+            name = f"Letter{letter}{copy}"
+            strokes = [s["points"] for s in shape["strokes"]] + ([[shape["dot"]]] if shape.get("dot") else [])
+            for marker, stroke in enumerate(strokes, start=1):
+                out.append(f"wait-shown {name}/Marker{marker} 30")
+                out.append(f"trace {name} " + " ".join(point(p) for p in stroke))
+    return out
+
+
+def sounds_and_symbols(ends_in):
+    """The bubbles popped, one after another and over again, as a child pops every bubble she
+    sees, until the level ends."""
+    return [f"hold-each Bubble_ 0.6 {ends_in} 900"]
 
 
 # ---------------------------------------------------------------- the sessions
@@ -119,7 +236,69 @@ def stage2_learner():
     return out
 
 
+def teacher():
+    stage, level, sound = 2, 1, "ch"
+    out = ["# The seeded teacher \"tess@school.test\" (her own stage is 1): the stage picker's stage 2, level 1",
+           f"# (its intro skipped), the sound \"{sound}\", Sounds and Symbols played to the no-reward screen and",
+           "# back to the game menu, then through the map's grades button to the stage picker, signed out",
+           "# from the stage-1 map."]
+    out += sign_in(TESS, "StageSelectScene")
+    out += ["click-when Stage2Button 10", "wait-scene Stage2LevelSelectScene 30", "wait 0.5"]
+    out += open_level(stage, level, intro=True, sound=sound)
+    out += launch("SoundsAndSymbolsButton", "SnSMainScene")
+    out += sounds_and_symbols("GameEndScreen")
+    out += ["wait 0.5", "click-when ReturnButton 10", f"wait-scene GameSelectStage{stage} 10", "wait 0.5"]
+    out += ["click-when BackButton 10", "wait-scene SoundSelectScene 10", "wait 0.5", "click-when BackButton 10",
+            f"wait-scene Stage{stage}LevelSelectScene 10", "wait 0.5", "click-when TeacherBackButton 10",
+            "wait-scene StageSelectScene 10", "wait 0.5", "click-when Stage1Button 10", "wait-scene Stage1LevelSelectScene 30",
+            "wait 0.5"]
+    out += sign_out(1)
+    out.append("quit")
+    return out
+
+
+def stage1_learner():
+    stage, level = 1, 1
+    out = ["# The seeded stage-1 learner \"ann\", on her first sign-in: the stage's introduction film, her",
+           "# map, level 1 (its intro skipped), and from the level's game menu every game to its reward",
+           "# scene: Word Builder's words clapped, counted, coded and spelled, Sounds and Symbols' bubbles,",
+           "# Sound Manipulation's word chain, Mega Match's words, Handwriting's letters. The first three",
+           "# rewards each give a sticker; then every sticker of the level is earned and the reward scene",
+           "# offers its home button. The last game leads to the level's outro film. Her sticker book, the",
+           "# level's score on the map, signed out."]
+    out += sign_in(ANN, "Stage1LevelSelectScene", first_time=True)
+    out += ["expect-hidden LevelBubble1/Stars/Star1", "expect-hidden LevelBubble1/DimondImage"]
+    out += open_level(stage, level, intro=True)
+    games = [
+        ("WordBuilderButton", "Stage1_scene", word_builder(stage, level), "wb"),
+        ("SoundsAndSymbolsButton", "SnSMainScene", sounds_and_symbols("RewardScene"), "ss"),
+        ("SoundManipulationButton", "SMMainScene", sound_manipulation(stage, level), "swap"),
+        ("MegaMatchWordsButton", "MMMainScene", mega_match(stage, level, 1), "MegaWords"),
+        ("HandWritingButton", "MainScene", handwriting(level), "hw"),
+    ]
+    for n, (button, scene, play, stars) in enumerate(games, start=1):
+        out += [f"# ---- {button[:-6]}"] + launch(button, scene) + play
+        out += ["wait-scene RewardScene 60", "wait 0.5"]
+        if n <= 3:
+            out += [f"click-when Reward{n} 10"]
+        else:
+            out += ["expect-shown HomeButton", "click-when HomeButton 10"]
+        if n == len(games):
+            out += ["wait-scene OutroCutScene 10"]
+        out += [f"wait-scene GameSelectStage{stage} 60", "wait 0.5", f"expect-shown {stars}Star1"]
+    out += ["click-when BackButton 10", f"wait-scene Stage{stage}LevelSelectScene 10", "wait 0.5",
+            # Four of the five games gave the best score: the level's mean rounds to 4, the diamond.
+            "expect-shown LevelBubble1/DimondImage",
+            "click-when StickerBookButton 10", "wait-scene StickerBookScene 10", "wait 0.5", "click-when HomeButton 10",
+            f"wait-scene Stage{stage}LevelSelectScene 10", "wait 0.5"]
+    out += sign_out(stage)
+    out.append("quit")
+    return out
+
+
 SESSIONS = {
+    "learner-session.script": stage1_learner,
+    "teacher-session.script": teacher,
     "stage2-session.script": stage2_learner,
 }
 
