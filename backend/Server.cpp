@@ -224,7 +224,21 @@ struct Server::Impl {
         auto serve = [this, handler](const httplib::Request& req, httplib::Response& res) { Serve(req, res, handler); };
         std::string_view m(method);
         if (m == "GET") http.Get(pattern, serve);
-        else if (m == "POST") http.Post(pattern, serve);
+        else if (m == "POST") http.Post(pattern, [this, handler](const httplib::Request& req, httplib::Response& res,
+                                                                   const httplib::ContentReader& content) {
+            // The body is read here, within the payload limit, because the library itself refuses
+            // url-encoded bodies above 8 KB with a 413, and a game's whole score record is larger.
+            httplib::Request whole = req;
+            if (req.is_multipart_form_data()) {
+                httplib::MultipartFormDataItems parts;
+                content([&](const httplib::MultipartFormData& part) { parts.push_back(part); return true; },
+                        [&](const char* data, size_t length) { parts.back().content.append(data, length); return true; });
+                for (auto& part : parts) whole.files.emplace(part.name, std::move(part));
+            } else {
+                content([&](const char* data, size_t length) { whole.body.append(data, length); return true; });
+            }
+            Serve(whole, res, handler);
+        });
         else if (m == "PUT") http.Put(pattern, serve);
         else if (m == "DELETE") http.Delete(pattern, serve);
         else http.Patch(pattern, serve);

@@ -86,6 +86,18 @@ TEST(AttemptOrder, TheRecordThatCameFurthestStaysWhateverTheArrivalOrder) {
     }
 }
 
+TEST_F(Attempts, AWholeLevelsRecordIsTakenHoweverLongItsForm) {
+    // Twelve words with their times come to well over 8 KB once form-encoded.
+    std::vector<std::string> times;
+    for (int minute = 10; minute < 22; ++minute) times.push_back("09/10/2026 14:" + std::to_string(minute) + ":00");
+    Upload level{"game_wb", 4, WordBuilderRecord(1, 3, "", A, times)};
+    level.details.insert(level.details.size() - 1, ",\"notes\":\"" + std::string(9000, 'x') + "\"");
+    ann.Send(level);
+    ASSERT_EQ(ann.Attempts().size(), 1u);
+    EXPECT_EQ(ann.Attempts()[0].details, level.details);
+    EXPECT_EQ(ann.TableScore(3, 1), 4);
+}
+
 TEST_F(Attempts, AttemptTimesAreComparedAsTimesNotAsText) {
     // Across a year's end the text "01/01/2027 ..." sorts before "12/31/2026 ...".
     const std::string attempt = "12/31/2026 23:59:00";
