@@ -29,11 +29,15 @@ def read(path):
 # ---------------------------------------------------------------- the hub
 
 
-def sign_in(account, lands_on, first_time=False):
+def sign_in(account, lands_on, first_time=False, offline=False):
     """The sign-in form filled and sent, up to the scene it leads to (a stage-1 learner's first
-    sign-in plays the stage's introduction film first)."""
+    sign-in plays the stage's introduction film first; without the back-end a warning says the
+    device's own records are used, and is dismissed)."""
     user, password = account
     out = ["wait-scene LoginScene 10", f"type UsernameField {user}", f"type PasswordField {password}", "click LoginButton"]
+    if offline:
+        out += ["wait-shown ErrorDialog 30", "expect-text ErrorDialog/Message Unable to connect to the server. Local data "
+                "will be used until a connection can be established.", "click-when DismissButton 10"]
     if first_time:
         out.append("wait-scene LevelIntroScene 30")
     out += [f"wait-scene {lands_on} 60", "wait 0.5"]
@@ -296,7 +300,39 @@ def stage1_learner():
     return out
 
 
+def stopped_backend(part):
+    """The stage-1 learner "ann" in three sittings, the back-end stopped between the first and
+    the second and started again before the third."""
+    stage, level = 1, 1
+    if part == 1:
+        out = ["# \"ann\" online: her first sign-in, level 1 (its intro skipped), Mega Match's words to the",
+               "# reward scene and its first sticker; then the program is closed (and the back-end stops)."]
+        out += sign_in(ANN, "Stage1LevelSelectScene", first_time=True)
+        out += open_level(stage, level, intro=True)
+        out += launch("MegaMatchWordsButton", "MMMainScene") + mega_match(stage, level, 1) + reward(1, stage)
+    elif part == 2:
+        out = ["# \"ann\" with the back-end stopped: signed in on this device without it, level 1 (no intro",
+               "# without a connection), Sound Manipulation's chain and Handwriting's letters to their reward",
+               "# scenes and two more stickers, the level's score on her map; then the program is closed."]
+        out += sign_in(ANN, "Stage1LevelSelectScene", offline=True)
+        out += open_level(stage, level, intro=False)
+        out += launch("SoundManipulationButton", "SMMainScene") + sound_manipulation(stage, level) + reward(2, stage)
+        out += launch("HandWritingButton", "MainScene") + handwriting(level) + reward(3, stage)
+        out += ["expect-shown swapStar1", "expect-shown hwStar1", "click-when BackButton 10",
+                f"wait-scene Stage{stage}LevelSelectScene 10", "wait 0.5"]
+    else:
+        out = ["# \"ann\" online again: her sign-in sends what waited, her map, signed out."]
+        out += sign_in(ANN, "Stage1LevelSelectScene")
+        out += ["wait 5"]
+        out += sign_out(stage)
+    out.append("quit")
+    return out
+
+
 SESSIONS = {
+    "stopped-backend-1.script": lambda: stopped_backend(1),
+    "stopped-backend-2.script": lambda: stopped_backend(2),
+    "stopped-backend-3.script": lambda: stopped_backend(3),
     "learner-session.script": stage1_learner,
     "teacher-session.script": teacher,
     "stage2-session.script": stage2_learner,

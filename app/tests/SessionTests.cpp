@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -113,6 +114,94 @@ private:
     QuendleTest::TempFolder temp_;
     TestBackend backend_;
 };
+
+// "ann" (own stage 1) on her first sign-in plays level 1 of every game from its game menu to the
+// reward scene. Each game's score reaches the back-end under its own game, the level's score
+// follows the games' scores, and the three stickers she picked are hers there and in her book.
+TEST_F(Session, AStageOneLearnerPlaysEveryGameOfALevel) {
+    Play("learner-session.script");
+    ExpectEveryAnswerOk();
+
+    // Word Builder, Sounds and Symbols, Sound Manipulation, Mega Match's words: one attempt
+    // each, its stars the game's best; Handwriting keeps its stars on the device only.
+    std::set<std::string> games;
+    for (const auto& u : Posted("gameScore")) games.insert(u.Form("game"));
+    EXPECT_EQ(games, (std::set<std::string>{"game_wb", "game_ss", "game_sm", "game_mm"}));
+    EXPECT_EQ(AttemptSlots("ann", 1, 1), (std::set<int>{1, 2, 3, 4}));
+    int best[7] = {};
+    for (const auto& b : Backend().Data().BestScores(Id("ann"), 1))
+        if (b.level == 1) best[b.slot] = b.score;
+    for (int slot : {1, 2, 3, 4}) EXPECT_GT(best[slot], 0) << "slot " << slot;
+
+    // Each reward scene sends the level's score; the last one is the five games' mean (a
+    // finished Handwriting level is worth 4), rounded half to even, and the back-end keeps it.
+    auto scores = Posted("score");
+    ASSERT_EQ(scores.size(), 5u);
+    const int mean = static_cast<int>(std::nearbyint((best[1] + best[2] + best[3] + best[4] + 4) / 5.0));
+    EXPECT_EQ(scores.back().Form("level_score"), std::to_string(mean));
+    EXPECT_EQ(Backend().Data().LevelScores(Id("ann"), 1, 1)[0], mean);
+
+    EXPECT_EQ(StickerNames("ann"), (std::vector<std::string>{"stage1_level1_1", "stage1_level1_2", "stage1_level1_3"}));
+    EXPECT_EQ(Book("ann", 1)["levels"][0]["rewards"], (Engine::Json::Value{true, true, true}));
+    for (const char* prefix : {"WordBuildingScore_1.1.", "SoundsAndSymbolsScore_1.1.", "SoundManipulationScore_1.1.", "MegaMatchScore_1.1"})
+        EXPECT_EQ(ScoreFiles("ann", prefix).size(), 1u) << prefix;
+    EXPECT_TRUE(QueuedFor("ann").empty());
+}
+
+// "ann" plays online, then on with the back-end stopped, then signs in online again: what she
+// earned without it waited in the queue and reached the back-end once, and nothing she had
+// sent before is sent again.
+TEST_F(Session, WhatALearnerEarnsWithoutTheBackEndReachesItOnceAtHerNextSignIn) {
+    Play("stopped-backend-1.script", "online");
+    ASSERT_EQ(StickerNames("ann"), std::vector<std::string>{"stage1_level1_1"});
+
+    Backend().Stop();
+    Play("stopped-backend-2.script", "offline");
+    const auto queued = QueuedFor("ann");
+    EXPECT_EQ(queued.count(RequestTypes::SET_STICKERS), 2u);
+    EXPECT_EQ(queued.count(RequestTypes::SET_LEVEL_SCORES), 2u);
+    // Sound Manipulation's attempt once: its last upload.
+    EXPECT_EQ(queued.count(RequestTypes::SET_GAME_SCORES), 1u);
+    EXPECT_EQ(Book("ann", 1)["levels"][0]["rewards"], (Engine::Json::Value{true, true, true}));
+
+    Backend().Start();
+    Backend().ClearReceived();
+    Play("stopped-backend-3.script", "back online");
+    ExpectEveryAnswerOk();
+    EXPECT_TRUE(QueuedFor("ann").empty());
+
+    // Exactly the queued uploads, each once.
+    EXPECT_EQ(Posted("sticker").size(), 2u);
+    EXPECT_EQ(Posted("score").size(), 2u);
+    std::multiset<std::string> games;
+    for (const auto& u : Posted("gameScore")) games.insert(u.Form("game"));
+    EXPECT_EQ(games, (std::multiset<std::string>{"game_sm"}));
+    // The replays go out together, so they may arrive in any order.
+    auto names = StickerNames("ann");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"stage1_level1_1", "stage1_level1_2", "stage1_level1_3"}));
+    EXPECT_EQ(AttemptSlots("ann", 1, 1), (std::set<int>{3, 4}));
+    EXPECT_GT(Backend().Data().LevelScores(Id("ann"), 1, 1)[0], 0);
+}
+
+// A teacher plays a level of a stage other than her own: the no-reward screen, and nothing of
+// it is sent; the level scores of the stage she picked are fetched for its map.
+TEST_F(Session, ATeacherOnAnotherStageSeesTheNoRewardScreenAndUploadsNothing) {
+    Play("teacher-session.script");
+    ExpectEveryAnswerOk();
+
+    for (const auto& r : Backend().Received())
+        EXPECT_TRUE(r.method == "GET" || r.path == "/api/learner/login") << r.method << " " << r.path;
+    std::set<std::string> fetched;
+    for (const auto& r : Backend().ReceivedOn("score")) fetched.insert(r.Query("stage") + ":" + r.Query("level"));
+    EXPECT_TRUE(fetched.count("2:14")) << "the stage-2 map's scores were not fetched";
+    EXPECT_TRUE(Backend().Data().GameUploads(Id("tess@school.test")).empty());
+    EXPECT_TRUE(StickerNames("tess@school.test").empty());
+
+    // The attempt is kept on the device, under the sound she picked.
+    EXPECT_EQ(ScoreFiles("tess@school.test", "SoundsAndSymbolsScore_2.1.ch.").size(), 1u);
+    EXPECT_TRUE(QueuedFor("tess@school.test").empty());
+}
 
 // "ben" (own stage 2): level 1 through the sound picker, Mega Match's pictures of "sh" to the
 // reward scene and a sticker. Every record he made names the sound he picked.
