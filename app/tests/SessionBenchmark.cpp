@@ -1,15 +1,30 @@
 // The program's time budgets, measured on the real program: from the start of the process to
 // the sign-in scene (headless), and a whole scripted session of a stage-1 learner (every game
-// of level 1, headless on virtual time) against an in-process back-end. Both are wall time.
+// of level 1, headless on virtual time) against an in-process back-end, both in wall time; and
+// the frames of that session played in this process, timed one by one and told per scene.
 #include <benchmark/benchmark.h>
 
-#include <poll.h>
-
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <vector>
 #include <string>
 
+#include "_PROJECT/Network.h"
+#include "_PROJECT/SceneTable.h"
+#include "_PROJECT/scenes/HubScenes.h"
+#include "app/LinkedGames.h"
+#include "app/Script.h"
 #include "app/tests/ProgramRun.h"
 #include "backend/TestBackend.h"
+#include "engine/backend/HeadlessPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/Http.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/Preferences.h"
+#include "engine/store/SecretStore.h"
 
 namespace {
 
@@ -89,5 +104,97 @@ void WholeLearnerSession(benchmark::State& state) {
     }
 }
 BENCHMARK(WholeLearnerSession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The work of each frame (from its first phase to its last), by the scene active in it.
+class FrameTimes {
+public:
+    explicit FrameTimes(Engine::Runtime& runtime) {
+        runtime.AddSystem(Engine::FramePhase::SceneLoads, [this] { begin_ = std::chrono::steady_clock::now(); });
+        runtime.AddSystem(Engine::FramePhase::Destruction, [this] {
+            auto* scene = Engine::SceneManager::GetActiveScene();
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin_).count();
+            scenes_[scene ? scene->name() : std::string()].push_back(us);
+        });
+    }
+    struct Figures {
+        double mean = 0, p99 = 0, worst = 0;
+        double over = 0;  // frames above half a millisecond
+        double frames = 0;
+    };
+    // None when no frame ran in the scene.
+    std::optional<Figures> Of(const std::string& scene) const {
+        auto found = scenes_.find(scene);
+        if (found == scenes_.end() || found->second.empty()) return std::nullopt;
+        auto frames = found->second;
+        std::sort(frames.begin(), frames.end());
+        Figures f;
+        for (double us : frames) f.mean += us;
+        f.mean /= static_cast<double>(frames.size());
+        f.p99 = frames[frames.size() * 99 / 100];
+        f.worst = frames.back();
+        f.frames = static_cast<double>(frames.size());
+        f.over = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double us) { return us > 500; }));
+        return f;
+    }
+
+private:
+    std::chrono::steady_clock::time_point begin_;
+    std::map<std::string, std::vector<double>> scenes_;
+};
+
+// The learner session in this process, set up as the program sets itself up; each game's play
+// scene reports its mean, 99th-percentile and worst frame in microseconds.
+void GameSceneFrames(benchmark::State& state) {
+    Engine::Log::SetStderrEnabled(false);
+    for (auto _ : state) {
+        QuendleTest::TempFolder temp("quendle-bench-frames");
+        Quendle::Backend::TestBackend backend((temp.Path() / "backend.sqlite").string());
+        Engine::Store::DataFolder::SetCurrent(temp.Path() / "data");
+        Engine::Store::SecretStore::SetInstanceFolder(temp.Path() / "secrets");
+        {
+            Engine::HeadlessPlayer player(Engine::PlayerConfig{.contentRoot = QuendleTest::ContentRoot()});
+            Engine::Store::Preferences::Instance() = Engine::Store::Preferences::Open(Engine::Store::DataFolder::Current());
+            Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>(Engine::Http::CurlSettings{}));
+            Quendle::Container::Network::Settings().overrideBaseUrl = backend.BaseUrl();
+            Quendle::Container::RegisterHubScenes();
+            Quendle::App::RegisterLinkedGames();
+            FrameTimes times(player.runtime());
+            player.LoadScene(Quendle::Container::Scenes::Splash);
+            std::string error;
+            auto script = Quendle::App::ParseScript(QuendleTest::Slurp(QuendleTest::SourceRoot() / "app/tests/learner-session.script"), error);
+            // The lines the script prints go nowhere, the benchmark's own table to standard output.
+            std::fflush(stdout);
+            const int saved = ::dup(STDOUT_FILENO);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            const bool played = script && Quendle::App::RunScript(player, *script, error);
+            std::fflush(stdout);
+            ::dup2(saved, STDOUT_FILENO);
+            ::close(null);
+            ::close(saved);
+            if (!played) {
+                state.SkipWithError(("the session failed: " + error).c_str());
+                break;
+            }
+            // The worst frame of a scene is the one that builds it (Word Builder builds its
+            // scene again for every word); the 99th percentile is its heaviest play.
+            for (const char* scene : {"Stage1_scene", "SnSMainScene", "SMMainScene", "MMMainScene", "MainScene"}) {
+                auto f = times.Of(scene);
+                if (!f) continue;
+                state.counters[std::string(scene) + " mean us"] = f->mean;
+                state.counters[std::string(scene) + " p99 us"] = f->p99;
+                state.counters[std::string(scene) + " worst us"] = f->worst;
+                state.counters[std::string(scene) + " frames"] = f->frames;
+                state.counters[std::string(scene) + " frames over 0.5 ms"] = f->over;
+            }
+        }
+        Engine::Http::ResetDefault();
+        Quendle::Container::Network::ResetSettings();
+        Engine::Store::Preferences::ResetInstance();
+        Engine::Store::SecretStore::ResetInstance();
+        Engine::Store::DataFolder::ResetCurrent();
+    }
+}
+BENCHMARK(GameSceneFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
