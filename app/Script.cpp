@@ -257,7 +257,7 @@ bool RunScript(Engine::HeadlessPlayer& player, const std::vector<ScriptCommand>&
             }
         } else if (c.verb == "click-until") {
             std::printf("click %s until %s shows\n", c.target.c_str(), c.scene.c_str());
-            // Pressed again, as a child does when nothing opened, while the object is not shown.
+            // Pressed again, as a child presses once more, while what it opens has not shown.
             const double end = player.runtime().unscaledTime() + limit;
             while (!input.IsShown(c.scene)) {
                 if (player.runtime().unscaledTime() >= end) return fail(c, c.target + " did not show " + c.scene);

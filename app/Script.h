@@ -18,10 +18,9 @@
 // for SECONDS, until SCENE opens (LIMIT seconds of virtual time at most, default 600), as a
 // child who pops every bubble in turn. "click-when NAME [LIMIT]" waits until the object is
 // shown (and, a button, takes presses) and clicks it; "drop FROM TO [LIMIT]" drags one object
-// onto another, again while the place is still there (the drop not taken); "swipe-until NAME
+// onto another, again while the place is still there (the drop not taken); "click-until NAME
+// SHOWN [LIMIT]" presses an object, again while SHOWN is not shown; "swipe-until NAME
 // TEXT [LIMIT]" swipes up on the object until the label at its centre shows the text;
-// "click-until NAME SHOWN [LIMIT]" presses the object, again every half second, until the
-// other object is shown;
 // "trace NAME x,y x,y ..." puts a finger down on the object at the first point (in the object's
 // own units) and draws it through the others, a few pixels a frame, then lifts it (one point is
 // a tap). "wait-text NAME TEXT" runs frames (30 seconds at most) until the object shows the
