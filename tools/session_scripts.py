@@ -156,9 +156,11 @@ def word_builder(stage, level):
                 box = f"ClapBarContainer/ClapBar_{c}/SoundBoxes_{len(group)}(Clone)/SoundBox_{b}"
                 if key in vowels:
                     v = vowels[key]
-                    # The vowel tab opens the layout of its vowels, which closes again as a key goes.
-                    out.append(f"click-until {WB_TABS[v['type']]} Key_{v['group']}_{key} 60")
-                    out.append(f"drop Key_{v['group']}_{key} {box} 60")
+                    # The vowel tab opens the layout of its vowels, which closes again as a key goes;
+                    # a press while Zov speaks is not taken, so it is pressed again until it opens.
+                    vowel_key = f"Key_{v['group']}_{key}"
+                    out.append(f"click-until {WB_TABS[v['type']]} {vowel_key} 60")
+                    out.append(f"drop {vowel_key} {box} 60")
                 elif key in consonant_keys:
                     popup, name = consonant_keys[key]
                     if popup:
