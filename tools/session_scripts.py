@@ -59,7 +59,8 @@ def open_level(stage, level, intro, sound=None):
     if intro:
         out += ["wait-scene IntroCutScene 10", "wait 0.5", "click SkipButton"]
     if stage == 2:
-        out += ["wait-scene SoundSelectScene 10", "wait 0.5", f"click-when {sound_button(stage, level, sound)} 10"]
+        out += ["wait-scene SoundSelectScene 10", "wait 0.5", "expect-text Canvas/Title Choose a sound",
+                f"click-when {sound_button(stage, level, sound)} 10"]
     out += [f"wait-scene GameSelectStage{stage} 10", "wait 0.5"]
     return out
 
@@ -70,9 +71,10 @@ def launch(button, scene):
 
 
 def reward(sticker, stage):
-    """A sticker picked in the reward scene, back at the game menu."""
-    return ["wait-scene RewardScene 60", "wait 0.5", f"click-when Reward{sticker} 10", f"wait-scene GameSelectStage{stage} 10",
-            "wait 0.5"]
+    """A sticker picked in the reward scene (no way home while one is left to pick), back at the
+    game menu."""
+    return ["wait-scene RewardScene 60", "wait 0.5", "expect-hidden HomeButton", f"click-when Reward{sticker} 10",
+            f"wait-scene GameSelectStage{stage} 10", "wait 0.5"]
 
 
 def sign_out(stage):
@@ -253,7 +255,8 @@ def teacher():
     out += open_level(stage, level, intro=True, sound=sound)
     out += launch("SoundsAndSymbolsButton", "SnSMainScene")
     out += sounds_and_symbols("GameEndScreen")
-    out += ["wait 0.5", "click-when ReturnButton 10", f"wait-scene GameSelectStage{stage} 10", "wait 0.5"]
+    out += ["wait 0.5", "expect-text ReturnButton Back to the games", "click-when ReturnButton 10",
+            f"wait-scene GameSelectStage{stage} 10", "wait 0.5"]
     out += ["click-when BackButton 10", "wait-scene SoundSelectScene 10", "wait 0.5", "click-when BackButton 10",
             f"wait-scene Stage{stage}LevelSelectScene 10", "wait 0.5", "click-when TeacherBackButton 10",
             "wait-scene StageSelectScene 10", "wait 0.5", "click-when Stage1Button 10", "wait-scene Stage1LevelSelectScene 30",
@@ -284,11 +287,10 @@ def stage1_learner():
     ]
     for n, (button, scene, play, stars) in enumerate(games, start=1):
         out += [f"# ---- {button[:-6]}"] + launch(button, scene) + play
-        out += ["wait-scene RewardScene 60", "wait 0.5"]
         if n <= 3:
-            out += [f"click-when Reward{n} 10"]
+            out += reward(n, stage)[:-2]
         else:
-            out += ["expect-shown HomeButton", "click-when HomeButton 10"]
+            out += ["wait-scene RewardScene 60", "wait 0.5", "expect-shown HomeButton", "click-when HomeButton 10"]
         if n == len(games):
             out += ["wait-scene OutroCutScene 10"]
         out += [f"wait-scene GameSelectStage{stage} 60", "wait 0.5", f"expect-shown {stars}Star1"]
