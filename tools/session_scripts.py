@@ -310,10 +310,12 @@ def stopped_backend(part):
     stage, level = 1, 1
     if part == 1:
         out = ["# \"ann\" online: her first sign-in, level 1 (its intro skipped), Mega Match's words to the",
-               "# reward scene and its first sticker; then the program is closed (and the back-end stops)."]
+               "# reward scene and its first sticker, back at her map; then the program is closed (and the",
+               "# back-end stops)."]
         out += sign_in(ANN, "Stage1LevelSelectScene", first_time=True)
         out += open_level(stage, level, intro=True)
         out += launch("MegaMatchWordsButton", "MMMainScene") + mega_match(stage, level, 1) + reward(1, stage)
+        out += ["click-when BackButton 10", f"wait-scene Stage{stage}LevelSelectScene 10", "wait 2"]
     elif part == 2:
         out = ["# \"ann\" with the back-end stopped: signed in on this device without it, level 1 (no intro",
                "# without a connection), Sound Manipulation's chain and Handwriting's letters to their reward",
