@@ -47,7 +47,7 @@ protected:
     TestBackend& Backend() { return backend_; }
     std::int64_t Id(const char* login) { return backend_.Data().FindAccount(login)->id; }
 
-    // The uploads the back-end received on an endpoint, by method.
+    // The uploads (POSTs) the back-end received on an endpoint.
     std::vector<ReceivedRequest> Posted(const std::string& endpoint) {
         std::vector<ReceivedRequest> posted;
         for (auto& r : backend_.ReceivedOn(endpoint))
