@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -67,6 +69,47 @@ void Hold(Engine::HeadlessPlayer& player, Engine::Ui::InputDriver& input, const 
     input.Up(at);
     player.RunFrame();
 }
+// Points "x,y x,y ..." (numbers in the traced object's own units); none when one cannot be read.
+std::optional<std::vector<Engine::Vector2>> ParsePoints(const std::string& text) {
+    std::vector<Engine::Vector2> points;
+    std::istringstream in(text);
+    std::string point;
+    while (in >> point) {
+        auto comma = point.find(',');
+        if (comma == std::string::npos) return std::nullopt;
+        auto x = Engine::ParseReal(point.substr(0, comma));
+        auto y = Engine::ParseReal(point.substr(comma + 1));
+        if (!x || !y) return std::nullopt;
+        points.push_back({static_cast<float>(*x), static_cast<float>(*y)});
+    }
+    if (points.empty()) return std::nullopt;
+    return points;
+}
+
+// A finger put down on the object at the first point and drawn through the others, no faster
+// than a child's hand (a few pixels a frame), then lifted; one point is a tap.
+void Trace(Engine::HeadlessPlayer& player, Engine::Ui::InputDriver& input, const Engine::GameObject& object,
+           const std::vector<Engine::Vector2>& points) {
+    constexpr float kPixelsPerFrame = 12;
+    // Where the path lies is read once, before the finger goes down: the object may move or go
+    // while it is traced (a finished letter is put away).
+    std::vector<Engine::Vector2> path;
+    for (auto local : points) path.push_back(static_cast<Engine::Vector2>(object.transform().TransformPoint(Engine::Vector3(local))));
+    Engine::Vector2 at = path.front();
+    input.Down(at);
+    player.RunFrame();
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const Engine::Vector2 to = path[i];
+        const int pieces = std::max(1, static_cast<int>(std::ceil(Engine::Vector2::Distance(at, to) / kPixelsPerFrame)));
+        for (int p = 1; p <= pieces; ++p) {
+            input.Move(Engine::Vector2::Lerp(at, to, static_cast<float>(p) / static_cast<float>(pieces)));
+            player.RunFrame();
+        }
+        at = to;
+    }
+    input.Up(at);
+    player.RunFrame();
+}
 }  // namespace
 
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error) {
@@ -82,13 +125,27 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
         ScriptCommand c;
         c.line = number;
         in >> c.verb;
-        if (c.verb == "type" || c.verb == "expect-text") {
+        if (c.verb == "type" || c.verb == "expect-text" || c.verb == "wait-text") {
             in >> c.target;
             c.argument = Rest(in);
             if (c.target.empty()) {
                 error = Engine::Format("line {0}: {1} needs an object name", number, c.verb);
                 return std::nullopt;
             }
+        } else if (c.verb == "expect-shown" || c.verb == "expect-hidden") {
+            in >> c.target;
+            if (c.target.empty() || !Rest(in).empty()) {
+                error = Engine::Format("line {0}: {1} needs one object name", number, c.verb);
+                return std::nullopt;
+            }
+        } else if (c.verb == "trace") {
+            in >> c.target;
+            auto points = ParsePoints(Rest(in));
+            if (c.target.empty() || !points) {
+                error = Engine::Format("line {0}: trace needs an object and points x,y in its units", number);
+                return std::nullopt;
+            }
+            c.points = std::move(*points);
         } else if (c.verb == "click" || c.verb == "click-when" || c.verb == "wait-scene" || c.verb == "wait-shown") {
             in >> c.target;
             c.argument = Rest(in);
@@ -171,6 +228,19 @@ bool RunScript(Engine::HeadlessPlayer& player, const std::vector<ScriptCommand>&
             std::string shown = input.Text(c.target);
             if (shown != c.argument) return fail(c, c.target + " shows \"" + shown + "\", not \"" + c.argument + "\"");
             std::printf("%s shows \"%s\"\n", c.target.c_str(), shown.c_str());
+        } else if (c.verb == "wait-text") {
+            if (!player.RunUntil([&] { return input.Text(c.target) == c.argument; }, 30))
+                return fail(c, c.target + " shows \"" + input.Text(c.target) + "\", not \"" + c.argument + "\"");
+            std::printf("%s shows \"%s\"\n", c.target.c_str(), c.argument.c_str());
+        } else if (c.verb == "expect-shown" || c.verb == "expect-hidden") {
+            const bool wanted = c.verb == "expect-shown";
+            if (input.IsShown(c.target) != wanted) return fail(c, c.target + (wanted ? " is not shown" : " is shown"));
+            std::printf("%s is %s\n", c.target.c_str(), wanted ? "shown" : "hidden");
+        } else if (c.verb == "trace") {
+            std::printf("trace %s\n", c.target.c_str());
+            auto* object = Engine::GameObject::Find(c.target);
+            if (!object || !object->activeInHierarchy()) return fail(c, "nothing to trace on at " + c.target);
+            Trace(player, input, *object, c.points);
         } else if (c.verb == "click-when") {
             std::printf("click %s\n", c.target.c_str());
             if (!player.RunUntil([&] { return Ready(input, c.target); }, limit)) return fail(c, c.target + " did not become pressable");

@@ -20,12 +20,18 @@
 // shown (and, a button, takes presses) and clicks it; "drop FROM TO [LIMIT]" drags one object
 // onto another, again while the place is still there (the drop not taken); "click-until NAME
 // SHOWN [LIMIT]" presses an object, again while SHOWN is not shown; "swipe-until NAME
-// TEXT [LIMIT]" swipes up on the object until the label at its centre shows the text. Blank
-// lines and "#" comments are ignored.
+// TEXT [LIMIT]" swipes up on the object until the label at its centre shows the text;
+// "trace NAME x,y x,y ..." puts a finger down on the object at the first point (in the object's
+// own units) and draws it through the others, a few pixels a frame, then lifts it (one point is
+// a tap). "wait-text NAME TEXT" runs frames (30 seconds at most) until the object shows the
+// text; "expect-shown NAME" and "expect-hidden NAME" fail unless the object is shown, or not.
+// Blank lines and "#" comments are ignored.
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 namespace Engine {
 class HeadlessPlayer;
@@ -39,6 +45,7 @@ struct ScriptCommand {
     std::string argument;
     double seconds = 0;  // hold and hold-each: how long each press lasts
     std::string scene;   // hold-each: the scene that ends it; drop: where to; swipe-until: the text
+    std::vector<Engine::Vector2> points;  // trace: the path, in the object's own units
     int line = 0;
 };
 

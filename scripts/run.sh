@@ -22,13 +22,22 @@ fi
 
 cmake --build build/release -j "$(nproc)" --target quendle $( [ -d backend ] && echo quendle-backend )
 data="${QUENDLE_DATA:-$PWD/build/run-data}"
+cleanup=()
+# A scripted session plays on a fresh device against a fresh back-end (its own data folder,
+# secret store and back-end database, removed afterwards), so that it runs the same every time.
+if [ -z "${QUENDLE_DATA:-}" ] && [[ " $* " == *" --script "* ]]; then
+  data=$(mktemp -d "$PWD/build/run-script-XXXXXX")
+  export XDG_STATE_HOME="$data/state"
+  cleanup+=("$data")
+fi
 mkdir -p "$data"
+trap 'rm -rf "${cleanup[@]}"' EXIT
 backend_args=()
 if [ -x build/release/backend/quendle-backend ]; then
   out="$data/backend.out"
   build/release/backend/quendle-backend --port 0 --db "$data/backend.sqlite" --seed >"$out" 2>"$data/backend.log" &
   backend_pid=$!
-  trap 'kill $backend_pid 2>/dev/null || true' EXIT
+  trap 'kill $backend_pid 2>/dev/null || true; rm -rf "${cleanup[@]}"' EXIT
   for _ in $(seq 1 100); do
     grep -q "listening on" "$out" 2>/dev/null && break
     sleep 0.05

@@ -53,3 +53,27 @@ TEST(Script, ClicksThatWaitOrRepeatDropsThatRetryAndSwipesToAText) {
         EXPECT_NE(error.find("line 1"), std::string::npos) << error;
     }
 }
+
+TEST(Script, TracesReadTheirPathAndChecksNameWhatTheyLookAt) {
+    std::string error;
+    auto script = ParseScript("trace LetterT1 0,300 0,-12.5 -110,120\ntrace LetterI1/Marker2 0,250\n"
+                              "wait-text QuestionText I can see a ship.\nexpect-shown LevelBubble1/DimondImage\n"
+                              "expect-hidden LevelBubble1/Stars/Star1\n",
+                              error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->size(), 5u);
+    EXPECT_EQ((*script)[0].target, "LetterT1");
+    ASSERT_EQ((*script)[0].points.size(), 3u);
+    EXPECT_FLOAT_EQ((*script)[0].points[1].y, -12.5f);
+    EXPECT_FLOAT_EQ((*script)[0].points[2].x, -110);
+    EXPECT_EQ((*script)[1].points.size(), 1u) << "one point is a tap";
+    EXPECT_EQ((*script)[2].argument, "I can see a ship.");
+    EXPECT_EQ((*script)[4].target, "LevelBubble1/Stars/Star1");
+
+    for (const char* bad : {"trace LetterT1", "trace LetterT1 0,300 0", "trace LetterT1 0,x", "trace", "wait-text",
+                            "expect-shown", "expect-hidden Star1 Star2"}) {
+        error.clear();
+        EXPECT_FALSE(ParseScript(bad, error)) << bad;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    }
+}

@@ -1,0 +1,235 @@
+// Whole sessions of the program, as a learner and a teacher use it: quendle runs headless as
+// a child process against a real back-end, playing a script of typing and clicks that also
+// checks what the screen shows; afterwards the test reads what the back-end stored and
+// received and what the program left in its data folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "_PROJECT/Models.h"
+#include "_PROJECT/RecordForms.h"
+#include "_PROJECT/tests/TestFiles.h"
+#include "app/tests/ProgramRun.h"
+#include "backend/Store.h"
+#include "backend/TestBackend.h"
+#include "engine/json/Json.h"
+#include "engine/store/RecordFile.h"
+
+namespace {
+
+using QuendleTest::fs::path;
+using Quendle::Backend::ReceivedRequest;
+using Quendle::Backend::TestBackend;
+using Quendle::Container::RequestTypes;
+
+class Session : public ::testing::Test {
+protected:
+    Session() : temp_("quendle-session"), backend_((temp_.Path() / "backend.sqlite").string()) {}
+
+    // Plays one of the committed scripts; the run must end well.
+    QuendleTest::ProgramResult Play(const std::string& script, const std::string& label = "run") {
+        QuendleTest::ProgramRun run{.script = QuendleTest::SourceRoot() / "app" / "tests" / script,
+                                    .data = Data(),
+                                    .state = temp_.Path() / "state",
+                                    .backend = backend_.BaseUrl(),
+                                    .output = temp_.Path() / (label + ".out")};
+        auto result = QuendleTest::RunProgram(run);
+        EXPECT_EQ(result.status, 0) << script << " failed:\n" << result.out << "\n" << Tail(result.err);
+        return result;
+    }
+
+    path Data() const { return temp_.Path() / "data"; }
+    TestBackend& Backend() { return backend_; }
+    std::int64_t Id(const char* login) { return backend_.Data().FindAccount(login)->id; }
+
+    // The uploads (POSTs) the back-end received on an endpoint.
+    std::vector<ReceivedRequest> Posted(const std::string& endpoint) {
+        std::vector<ReceivedRequest> posted;
+        for (auto& r : backend_.ReceivedOn(endpoint))
+            if (r.method == "POST") posted.push_back(r);
+        return posted;
+    }
+    // Every answer of the back-end was a 200.
+    void ExpectEveryAnswerOk() {
+        for (const auto& r : backend_.Received()) EXPECT_EQ(r.status, 200) << r.method << " " << r.path;
+    }
+
+    std::vector<std::string> StickerNames(const char* login) {
+        std::vector<std::string> names;
+        for (const auto& s : backend_.Data().Stickers(Id(login))) names.push_back(s.name);
+        return names;
+    }
+    // The game slots (1 Word Builder .. 6 Handwriting) of the attempts stored for a user on a
+    // stage, level and sound.
+    std::set<int> AttemptSlots(const char* login, int stage, int level, const std::string& sound = "") {
+        std::set<int> slots;
+        for (const auto& a : backend_.Data().GameAttempts(Id(login)))
+            if (a.stage == stage && a.level == level && a.sound == sound) slots.insert(a.slot);
+        return slots;
+    }
+
+    // The entries of the offline queue of the data folder, by kind; empty without a queue file.
+    std::multiset<RequestTypes> QueuedFor(const std::string& user) {
+        std::multiset<RequestTypes> kinds;
+        const auto bytes = QuendleTest::Slurp(Data() / "Queue.dat");
+        if (bytes.empty()) return kinds;
+        auto body = Engine::Store::DecodeRecordFile(bytes);
+        EXPECT_TRUE(body) << "the queue file does not read back";
+        if (!body) return kinds;
+        auto queue = Quendle::Container::RecordForms::DecodeQueueData(*body);
+        EXPECT_TRUE(queue);
+        if (!queue) return kinds;
+        EXPECT_TRUE(queue->unreadable.empty());
+        for (const auto& entry : queue->record.Queue)
+            if (entry.Username() == user) kinds.insert(entry.type);
+        return kinds;
+    }
+
+    // A user's sticker book of a stage, as the program wrote it.
+    Engine::Json::Value Book(const std::string& user, int stage) {
+        auto text = QuendleTest::Slurp(Data() / user / ("RewardsStage" + std::to_string(stage) + ".json"));
+        auto book = Engine::Json::Parse(text);
+        EXPECT_TRUE(book) << "no readable sticker book of stage " << stage << " for " << user;
+        return book ? *book : Engine::Json::Value{};
+    }
+    // The per-attempt score files a user's folder holds whose names begin with the prefix.
+    std::vector<std::string> ScoreFiles(const std::string& user, const std::string& prefix) {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& e : QuendleTest::fs::recursive_directory_iterator(Data() / user, error))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    static std::string Tail(const std::string& text, std::size_t keep = 4000) {
+        return text.size() <= keep ? text : text.substr(text.size() - keep);
+    }
+
+private:
+    QuendleTest::TempFolder temp_;
+    TestBackend backend_;
+};
+
+// "ann" (own stage 1) on her first sign-in plays level 1 of every game from its game menu to the
+// reward scene. Each game's score reaches the back-end under its own game, the level's score
+// follows the games' scores, and the three stickers she picked are hers there and in her book.
+TEST_F(Session, AStageOneLearnerPlaysEveryGameOfALevel) {
+    Play("learner-session.script");
+    ExpectEveryAnswerOk();
+
+    // Word Builder, Sounds and Symbols, Sound Manipulation, Mega Match's words: one attempt
+    // each, its stars the game's best; Handwriting keeps its stars on the device only.
+    std::set<std::string> games;
+    for (const auto& u : Posted("gameScore")) games.insert(u.Form("game"));
+    EXPECT_EQ(games, (std::set<std::string>{"game_wb", "game_ss", "game_sm", "game_mm"}));
+    EXPECT_EQ(AttemptSlots("ann", 1, 1), (std::set<int>{1, 2, 3, 4}));
+    int best[7] = {};
+    for (const auto& b : Backend().Data().BestScores(Id("ann"), 1))
+        if (b.level == 1) best[b.slot] = b.score;
+    for (int slot : {1, 2, 3, 4}) EXPECT_GT(best[slot], 0) << "slot " << slot;
+
+    // Each reward scene sends the level's score; the last one is the five games' mean (a
+    // finished Handwriting level is worth 4), rounded half to even, and the back-end keeps it.
+    auto scores = Posted("score");
+    ASSERT_EQ(scores.size(), 5u);
+    const int mean = static_cast<int>(std::nearbyint((best[1] + best[2] + best[3] + best[4] + 4) / 5.0));
+    EXPECT_EQ(scores.back().Form("level_score"), std::to_string(mean));
+    EXPECT_EQ(Backend().Data().LevelScores(Id("ann"), 1, 1)[0], mean);
+
+    EXPECT_EQ(StickerNames("ann"), (std::vector<std::string>{"stage1_level1_1", "stage1_level1_2", "stage1_level1_3"}));
+    EXPECT_EQ(Book("ann", 1)["levels"][0]["rewards"], (Engine::Json::Value{true, true, true}));
+    for (const char* prefix : {"WordBuildingScore_1.1.", "SoundsAndSymbolsScore_1.1.", "SoundManipulationScore_1.1.", "MegaMatchScore_1.1"})
+        EXPECT_EQ(ScoreFiles("ann", prefix).size(), 1u) << prefix;
+    EXPECT_TRUE(QueuedFor("ann").empty());
+}
+
+// "ann" plays online, then on with the back-end stopped, then signs in online again: what she
+// earned without it waited in the queue and reached the back-end once, and nothing she had
+// sent before is sent again.
+TEST_F(Session, WhatALearnerEarnsWithoutTheBackEndReachesItOnceAtHerNextSignIn) {
+    Play("stopped-backend-1.script", "online");
+    ASSERT_EQ(StickerNames("ann"), std::vector<std::string>{"stage1_level1_1"});
+
+    Backend().Stop();
+    Play("stopped-backend-2.script", "offline");
+    const auto queued = QueuedFor("ann");
+    EXPECT_EQ(queued.count(RequestTypes::SET_STICKERS), 2u);
+    EXPECT_EQ(queued.count(RequestTypes::SET_LEVEL_SCORES), 2u);
+    // Sound Manipulation's attempt once: its last upload.
+    EXPECT_EQ(queued.count(RequestTypes::SET_GAME_SCORES), 1u);
+    EXPECT_EQ(Book("ann", 1)["levels"][0]["rewards"], (Engine::Json::Value{true, true, true}));
+
+    Backend().Start();
+    Backend().ClearReceived();
+    Play("stopped-backend-3.script", "back online");
+    ExpectEveryAnswerOk();
+    EXPECT_TRUE(QueuedFor("ann").empty());
+
+    // Exactly the queued uploads, each once.
+    EXPECT_EQ(Posted("sticker").size(), 2u);
+    EXPECT_EQ(Posted("score").size(), 2u);
+    std::multiset<std::string> games;
+    for (const auto& u : Posted("gameScore")) games.insert(u.Form("game"));
+    EXPECT_EQ(games, (std::multiset<std::string>{"game_sm"}));
+    // The replays go out together, so they may arrive in any order.
+    auto names = StickerNames("ann");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"stage1_level1_1", "stage1_level1_2", "stage1_level1_3"}));
+    EXPECT_EQ(AttemptSlots("ann", 1, 1), (std::set<int>{3, 4}));
+    EXPECT_GT(Backend().Data().LevelScores(Id("ann"), 1, 1)[0], 0);
+}
+
+// A teacher plays a level of a stage other than her own: the no-reward screen, and nothing of
+// it is sent; the level scores of the stage she picked are fetched for its map.
+TEST_F(Session, ATeacherOnAnotherStageSeesTheNoRewardScreenAndUploadsNothing) {
+    Play("teacher-session.script");
+    ExpectEveryAnswerOk();
+
+    for (const auto& r : Backend().Received())
+        EXPECT_TRUE(r.method == "GET" || r.path == "/api/learner/login") << r.method << " " << r.path;
+    std::set<std::string> fetched;
+    for (const auto& r : Backend().ReceivedOn("score")) fetched.insert(r.Query("stage") + ":" + r.Query("level"));
+    EXPECT_TRUE(fetched.count("2:14")) << "the stage-2 map's scores were not fetched";
+    EXPECT_TRUE(Backend().Data().GameUploads(Id("tess@school.test")).empty());
+    EXPECT_TRUE(StickerNames("tess@school.test").empty());
+
+    // The attempt is kept on the device, under the sound she picked.
+    EXPECT_EQ(ScoreFiles("tess@school.test", "SoundsAndSymbolsScore_2.1.ch.").size(), 1u);
+    EXPECT_TRUE(QueuedFor("tess@school.test").empty());
+}
+
+// "ben" (own stage 2): level 1 through the sound picker, Mega Match's pictures of "sh" to the
+// reward scene and a sticker. Every record he made names the sound he picked.
+TEST_F(Session, AStageTwoLearnerPlaysALevelOfTheSoundHePicked) {
+    Play("stage2-session.script");
+    ExpectEveryAnswerOk();
+
+    EXPECT_EQ(StickerNames("ben"), std::vector<std::string>{"stage2_level1_sh_1"});
+    EXPECT_EQ(AttemptSlots("ben", 2, 1, "sh"), std::set<int>{4});
+    auto uploads = Posted("gameScore");
+    ASSERT_FALSE(uploads.empty());
+    for (const auto& u : uploads) {
+        EXPECT_EQ(u.Form("game"), "game_mm");
+        auto details = Engine::Json::Parse(u.Form("details"));
+        ASSERT_TRUE(details);
+        EXPECT_EQ((*details)["stage"], 2);
+        EXPECT_EQ((*details)["sound_name"], "sh");
+    }
+    auto scores = Posted("score");
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].Form("stage"), "2");
+    EXPECT_EQ(scores[0].Form("level"), "1");
+
+    // Level 1's first sound row of his stage-2 book holds the sticker he picked.
+    auto book = Book("ben", 2);
+    EXPECT_EQ(book["levels"][0]["sounds"][0]["rewards"], (Engine::Json::Value{true, false, false}));
+    EXPECT_EQ(ScoreFiles("ben", "MegaMatchScore_2.1").size(), 1u);
+    EXPECT_TRUE(QueuedFor("ben").empty());
+}
+
+}  // namespace
