@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::set<std::string> verbs = {"type", "click", "wait-scene", "wait-shown", "wait", "expect-text", "quit"};
+    static const std::set<std::string> verbs = {"type",       "click",     "click-when",  "click-until", "drop",
+                                                "swipe-until", "trace",     "hold",        "hold-each",   "wait-scene",
+                                                "wait-shown",  "wait-text", "wait",        "expect-text", "expect-shown",
+                                                "expect-hidden", "quit"};
     std::string text(reinterpret_cast<const char*>(data), size);
     std::string error;
     auto commands = Quendle::App::ParseScript(text, error);

@@ -65,6 +65,9 @@ write("script", "sign-in", b"# a learner\nwait-scene LoginScene 10\ntype Usernam
                            b"click LoginButton\nwait-scene Stage1LevelSelectScene 60\nexpect-text ErrorDialog/Title Oops...\n"
                            b"wait 1.5\nwait-shown ErrorDialog\nquit\n")
 write("script", "bad", b"type\nclick X abc\n")
+write("script", "play", b"click-when SoundButton_3 60\nclick-until ShortTab Key_1_a 60\ndrop Key_1_a Box/SoundBox_1 60\n"
+                        b"swipe-until Ticker_1 hat 30\ntrace Letter 0,0 1,2 3,4\nhold Bubble_1 0.5\n"
+                        b"hold-each Bubble 0.6 RewardScene 300\nwait-text Title Well\nexpect-shown Home\nexpect-hidden Home\n")
 
 # user_names: two names split by a NUL (the second also a file name).
 for name, data in [("plain", b"ann\x00RewardsStage1.json"), ("teacher", b"tess@school.test\x00UserData.dat"),
