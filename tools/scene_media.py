@@ -127,6 +127,19 @@ def landscape(sky, ground, seed, width=640, height=360):
     return image.resize((width, height), Image.LANCZOS)
 
 
+# The sky and ground of each stage's backgrounds, so a learner sees which stage she is in.
+STAGE_LOOKS = {1: ((110, 180, 240), (100, 190, 90)), 2: ((250, 170, 120), (120, 200, 150)),
+               3: ((240, 200, 110), (200, 160, 80)), 4: ((120, 200, 230), (80, 160, 200))}
+
+
+def stage_background(stage, key):
+    """A JPEG landscape in the stage's colours, its shapes placed by the asset key."""
+    def make():
+        sky, ground = STAGE_LOOKS.get(stage, STAGE_LOOKS[1])
+        return jpeg(landscape(sky, ground, key))
+    return make
+
+
 def face(width, height, fill=(255, 255, 255), edge=(150, 150, 160), ring=None, radius=None):
     """A button or box face: a rounded shape with a soft darker band along its bottom (its
     edge as seen from above) and an outline; `ring` draws a bold ring inside the outline, the
@@ -165,32 +178,34 @@ def mp3(wav_bytes):
 # ---------------------------------------------------------------- files
 
 
-def of_its_format(key, data):
-    """Whether the bytes are of the format the key's ending names (other endings pass)."""
-    name = key.rsplit("/", 1)[-1]
-    ending = name.rpartition(".")[2].lower() if "." in name else ""
-    if ending == "png":
-        return data[:8] == b"\x89PNG\r\n\x1a\n"
-    if ending in ("jpg", "jpeg"):
-        return data[:3] == b"\xff\xd8\xff"
-    if ending == "wav":
-        return data[:4] == b"RIFF" and data[8:12] == b"WAVE"
-    if ending == "mp3":
-        return data[:3] == b"ID3" or (len(data) > 1 and data[0] == 0xFF and data[1] & 0xE0 == 0xE0)
+def usable(key, data):
+    """Whether a media file is one the content check takes: of the format its key's ending
+    names (a key without one holding a WAV is a clip), a picture large enough, a clip with
+    sound in it. Other files pass. Its length beside it is checked by the check alone."""
+    import check_content
+    ending = check_content.ending_of(key)
+    if ending in ("mp3", "mp4"):
+        seconds = check_content.mp3_seconds(data) if ending == "mp3" else check_content.mp4_seconds(data)
+        return seconds is not None
+    if ending in check_content.MEDIA_ENDINGS:
+        return check_content.file_problem(key, data) is None
+    if not ending and data[:4] == b"RIFF":
+        return check_content.wav_problem(data, None) is None
     return True
 
 
 def write_missing(root, wanted, check, prefix=""):
     """Goes through `wanted`, pairs of an asset key and a function making the file's bytes, and
-    writes each file missing under root (none with check); a file that is not of the format
-    its key names counts as missing and is made again. Returns the missing keys, in order.
-    Stops the program at a key that would leave the content folder or lacks the prefix."""
+    writes each file missing under root (none with check); a file the content check would
+    refuse (not of the format its key names, too small, silent) counts as missing and is made
+    again. Returns the missing keys, in order. Stops the program at a key that would leave the
+    content folder or lacks the prefix."""
     missing = []
     for key, make in wanted:
         if ".." in key or key.startswith("/") or not key.startswith(prefix):
             sys.exit(f"refusing an asset key outside the content folder: {key}")
         target = root / key
-        if target.is_file() and of_its_format(key, target.read_bytes()[:16]):
+        if target.is_file() and usable(key, target.read_bytes()):
             continue
         missing.append(key)
         if not check:

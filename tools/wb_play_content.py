@@ -113,9 +113,6 @@ CODING_BUTTONS = ["wordbuildling_coding_button", "wordbuildling_coding_button_lo
 # The vowel tabs by where they sit: the stage-1 tab alone, the short (left), long (centre) and
 # extra (right) tabs of the later stages.
 TAB_PLACES = ["stage1", "left", "center", "right"]
-# The sky and ground of each stage's backgrounds.
-STAGE_LOOKS = {1: ((110, 180, 240), (100, 190, 90)), 2: ((250, 170, 120), (120, 200, 150)),
-               3: ((240, 200, 110), (200, 160, 80)), 4: ((120, 200, 230), (80, 160, 200))}
 
 
 def picture(width, height, **look):
@@ -152,10 +149,10 @@ def wanted():
         tab = keyboard + f"wordbuilding-tab-vowels-extra-isolated-{place}-"
         files.append((tab + "inactive.png", picture(210, 70, fill=(225, 228, 235), radius=20)))
         files.append((tab + "active.png", picture(210, 70, ring=INK, radius=20)))
-    for stage, (sky, ground) in STAGE_LOOKS.items():
+    for stage in scene_media.STAGE_LOOKS:
         for level in document_levels(stage):
             key = f"Assets/Submodules/QDL_WB/Resources_moved/QDLSprites/WordBuildingPictures/Stage{stage}/wordbuilding_bg_{level}.jpg"
-            files.append((key, lambda sky=sky, ground=ground, seed=key: scene_media.jpeg(scene_media.landscape(sky, ground, seed))))
+            files.append((key, scene_media.stage_background(stage, key)))
     return files
 
 
