@@ -18,7 +18,7 @@ bool HasDisplay() {
 }
 }  // namespace
 
-void RunDesktop(Engine::HeadlessPlayer& player, const Options& options) {
+void RunDesktop(Engine::HeadlessPlayer& player, const Options& options, const std::string& title) {
     // A scripted run is a terminal run by nature: its output is the record of what happened.
     if (options.headless || !options.script.empty()) return;
     if (!HasDisplay()) {
@@ -26,7 +26,9 @@ void RunDesktop(Engine::HeadlessPlayer& player, const Options& options) {
         return;
     }
 #if QUENDLE_HAVE_DESKTOP
-    Engine::DesktopPlayer desktop(player);
+    Engine::DesktopConfig config;
+    config.title = title;
+    Engine::DesktopPlayer desktop(player, config);
     if (!desktop.IsOpen()) {
         Engine::Log::Warning("The window could not be opened (" + desktop.error() + "): running without a window");
         return;
@@ -35,6 +37,7 @@ void RunDesktop(Engine::HeadlessPlayer& player, const Options& options) {
     player.runtime().Quit();
 #else
     (void)player;
+    (void)title;
     Engine::Log::Info("This build has no desktop player: running without a window");
 #endif
 }

@@ -1,5 +1,7 @@
 // The windowed run of the quendle program.
 #pragma once
+#include <string>
+
 #include "app/Options.h"
 
 namespace Engine {
@@ -14,6 +16,6 @@ namespace Quendle::App {
 // --frames / --seconds pass; then the player is left quitting, so the caller's own frame loop
 // runs no more. Without a window one information line says why, the player is left as it was,
 // and the caller runs the frames itself.
-void RunDesktop(Engine::HeadlessPlayer& player, const Options& options);
+void RunDesktop(Engine::HeadlessPlayer& player, const Options& options, const std::string& title = "Quendle");
 
 }  // namespace Quendle::App

@@ -4,21 +4,24 @@
 
 namespace Quendle::App {
 
-std::string Usage() {
-    return "usage: quendle [--headless] [--frames N] [--seconds S] [--content DIR] [--data DIR]\n"
-           "               [--backend URL] [--script FILE] [--scene NAME] [--settings FILE]\n"
-           "  --headless     run without a window, on virtual time\n"
-           "  --frames N     stop after N frames\n"
-           "  --seconds S    stop after S seconds\n"
-           "  --content DIR  folder of the content (default: content)\n"
-           "  --data DIR     folder of the local save store\n"
-           "  --backend URL  base address of the back-end\n"
-           "  --script FILE  clicks, drags and typing fed to a headless run\n"
-           "  --scene NAME   first scene (default: the splash scene)\n"
-           "  --settings FILE  settings file (default: quendle.json in the data folder)\n";
+std::string Usage(const ProgramUsage& program) {
+    std::string indent(program.name.size() + 8, ' ');
+    std::string text = "usage: " + program.name + " [--headless] [--frames N] [--seconds S] [--content DIR] [--data DIR]\n" +
+                       indent + (program.backend ? "[--backend URL] " : "") + "[--script FILE] [--scene NAME]" +
+                       (program.backend ? " [--settings FILE]" : "") + "\n";
+    text += "  --headless     run without a window, on virtual time\n"
+            "  --frames N     stop after N frames\n"
+            "  --seconds S    stop after S seconds\n"
+            "  --content DIR  folder of the content (default: content)\n"
+            "  --data DIR     folder of the local save store\n";
+    if (program.backend) text += "  --backend URL  base address of the back-end\n";
+    text += "  --script FILE  clicks, drags and typing fed to a headless run\n";
+    text += "  --scene NAME   first scene (default: " + program.firstScene + ")\n";
+    if (program.backend) text += "  --settings FILE  settings file (default: quendle.json in the data folder)\n";
+    return text;
 }
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error, const ProgramUsage& program) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -53,11 +56,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.content)) return std::nullopt;
         } else if (a == "--data") {
             if (!value(o.data)) return std::nullopt;
-        } else if (a == "--backend") {
+        } else if (program.backend && a == "--backend") {
             if (!value(o.backend)) return std::nullopt;
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
-        } else if (a == "--settings") {
+        } else if (program.backend && a == "--settings") {
             if (!value(o.settings)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(o.firstScene)) return std::nullopt;

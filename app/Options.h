@@ -1,4 +1,5 @@
-// Command-line options of the quendle program.
+// Command-line options of the programs: quendle and the games' stand-alone programs, which
+// take the same options but those of the back-end.
 #pragma once
 #include <optional>
 #include <string>
@@ -19,8 +20,16 @@ struct Options {
     bool help = false;
 };
 
+// Which program the options are for.
+struct ProgramUsage {
+    std::string name = "quendle";
+    bool backend = true;  // --backend and --settings are taken
+    std::string firstScene = "the splash scene";
+};
+
 // Parses argv; on a bad option returns none and sets error.
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
-std::string Usage();
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error,
+                                    const ProgramUsage& program = {});
+std::string Usage(const ProgramUsage& program = {});
 
 }  // namespace Quendle::App

@@ -12,8 +12,16 @@
 // "type" replaces a field's text; "click" clicks an object by name or path; "wait-scene"
 // runs frames until that scene is active (seconds of virtual time at most, default 30);
 // "wait-shown" likewise until an object is shown; "wait" runs frames for a time;
-// "expect-text" fails unless a label or field shows that text. Blank lines and "#" comments
-// are ignored.
+// "expect-text" fails unless a label or field shows that text; "hold NAME SECONDS" presses
+// an object and lets go after that time. "hold-each PREFIX SECONDS SCENE [LIMIT]" presses,
+// one after another and over again, every shown object whose name begins with PREFIX, each
+// for SECONDS, until SCENE opens (LIMIT seconds of virtual time at most, default 600), as a
+// child who pops every bubble in turn. "click-when NAME [LIMIT]" waits until the object is
+// shown (and, a button, takes presses) and clicks it; "drop FROM TO [LIMIT]" drags one object
+// onto another, again while the place is still there (the drop not taken); "click-until NAME
+// SHOWN [LIMIT]" presses an object, again while SHOWN is not shown; "swipe-until NAME
+// TEXT [LIMIT]" swipes up on the object until the label at its centre shows the text. Blank
+// lines and "#" comments are ignored.
 #pragma once
 #include <optional>
 #include <string>
@@ -29,6 +37,8 @@ struct ScriptCommand {
     std::string verb;
     std::string target;
     std::string argument;
+    double seconds = 0;  // hold and hold-each: how long each press lasts
+    std::string scene;   // hold-each: the scene that ends it; drop: where to; swipe-until: the text
     int line = 0;
 };
 

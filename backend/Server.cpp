@@ -224,10 +224,45 @@ struct Server::Impl {
         auto serve = [this, handler](const httplib::Request& req, httplib::Response& res) { Serve(req, res, handler); };
         std::string_view m(method);
         if (m == "GET") http.Get(pattern, serve);
-        else if (m == "POST") http.Post(pattern, serve);
+        else if (m == "POST") http.Post(pattern, ReadingTheBody(serve));
         else if (m == "PUT") http.Put(pattern, serve);
         else if (m == "DELETE") http.Delete(pattern, serve);
         else http.Patch(pattern, serve);
+    }
+
+    // A game's record is uploaded as a form field and grows with every word or answer. The
+    // library refuses a form body above 8 KB with 413 when it reads the body itself, and that
+    // limit is compiled into it; a handler that reads the body keeps only the server's payload
+    // limit.
+    static httplib::Server::HandlerWithContentReader ReadingTheBody(httplib::Server::Handler serve) {
+        return [serve = std::move(serve)](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& content) {
+            httplib::Request read = req;
+            bool whole = true;
+            if (req.is_multipart_form_data()) {
+                httplib::MultipartFormDataItems parts;
+                whole = content(
+                    [&](const httplib::MultipartFormData& part) {
+                        parts.push_back(part);
+                        return true;
+                    },
+                    [&](const char* data, std::size_t length) {
+                        parts.back().content.append(data, length);
+                        return true;
+                    });
+                for (auto& part : parts) read.files.emplace(part.name, std::move(part));
+            } else {
+                whole = content([&](const char* data, std::size_t length) {
+                    read.body.append(data, length);
+                    return true;
+                });
+            }
+            if (!whole) {
+                Message(res, 400, "The request's body could not be read.");
+                return;
+            }
+            serve(read, res);
+        };
     }
 
     ReceivedRequest Record(const httplib::Request& req) const {

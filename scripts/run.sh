@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
-# Builds the program and runs it against the local back-end with the sample content.
-# Extra arguments go to the program (for example --headless --seconds 10).
+# Builds a program and runs it with the sample content. By default that is quendle, against
+# the local back-end; a game's stand-alone program named first runs alone, without one:
+#   ./scripts/run.sh                                   # quendle
+#   ./scripts/run.sh quendle-soundsandsymbols          # Sounds and Symbols alone
+# Further arguments go to the program (for example --headless --seconds 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+program=quendle
+case "${1:-}" in
+  quendle|quendle-wordbuilder|quendle-soundsandsymbols|quendle-soundmanipulation) program="$1"; shift ;;
+esac
 ./scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$(nproc)" --target quendle $( [ -d backend ] && echo quendle-backend )
 
+if [ "$program" != quendle ]; then
+  cmake --build build/release -j "$(nproc)" --target "$program"
+  data="${QUENDLE_DATA:-$PWD/build/run-data-$program}"
+  mkdir -p "$data"
+  exec "build/release/app/$program" --content content --data "$data" "$@"
+fi
+
+cmake --build build/release -j "$(nproc)" --target quendle $( [ -d backend ] && echo quendle-backend )
 data="${QUENDLE_DATA:-$PWD/build/run-data}"
 mkdir -p "$data"
 backend_args=()

@@ -49,6 +49,38 @@ SCENE_PICTURES = {
     "Assets/Submodules/QDL_MM/Sprites/shape_text_rectangular.png": ((400, 300), (255, 250, 235, 255), "", "rounded"),
 }
 
+# The screens Word Builder and Sound Manipulation show when they run alone, without the hub
+# (Sounds and Symbols' stickers come from tools/sns_play_content.py, the pickers' backgrounds
+# from the games' scene tools): Word Builder's stage pictures, its stickers and progress
+# icons, and Sound Manipulation's three stickers of each level (on stage 2 of each sound of a
+# level).
+STAGE_COLOURS = ((1, (240, 120, 60, 255)), (2, (60, 170, 90, 255)), (3, (70, 130, 220, 255)), (4, (160, 90, 200, 255)))
+STICKERS = ["star", "sun", "kite", "cake", "rocket", "crown", "ball", "drum", "boat", "bee", "moon", "bell", "train",
+            "bike", "fish", "duck"]
+PROGRESS_ICONS = (12, 20)
+
+
+def standalone_pictures(documents, picture):
+    """Adds the stand-alone screens' emoji stickers through `picture`; returns the drawn pictures."""
+    drawn = {}
+    for stage, colour in STAGE_COLOURS:
+        drawn[WB + f"QDLSprites/StageSelector/stage{stage}.png"] = ((520, 440), colour, f"Stage {stage}", "rounded")
+    for most in PROGRESS_ICONS:
+        for done in range(most + 1):
+            green = (int(200 - 140 * done / most), int(200 - 30 * done / most), int(200 - 110 * done / most), 255)
+            drawn[WB + f"QDLSprites/Progress/icon_progess_{done}of{most}.png"] = ((128, 128), green, str(done), "rounded")
+    for n in range(1, 5):
+        picture(WB + f"QDLSprites/Rewards/sticker_{n}.png", STICKERS[n - 1])
+    turn = 0
+    for stage in (1, 2):
+        for entry in documents[SM + f"JSONFiles/questions_stage{stage}.json"]["levels"]:
+            sound = f"_{entry['sound_type']}" if stage == 2 else ""
+            for n in range(1, 4):
+                key = SM + f"Sprites/Rewards/Stage{stage}/stage{stage}_level{entry['level']}{sound}_{n}.png"
+                picture(key, STICKERS[turn % len(STICKERS)])
+                turn += 1
+    return drawn
+
 
 def write_json(key, doc):
     path = CONTENT / key
@@ -101,7 +133,8 @@ def plan(documents, made, speech):
                 if level["answer_type"] == "image":
                     for answer in question["answers"]:
                         picture(answer["value"], pathlib.PurePosixPath(answer["value"]).stem)
-    for key, (size, colour, title, shape) in {**HUB_PICTURES, **SCENE_PICTURES}.items():
+    standalone = standalone_pictures(documents, picture)
+    for key, (size, colour, title, shape) in {**HUB_PICTURES, **SCENE_PICTURES, **standalone}.items():
         wanted[key] = ("hub", size, colour, title, shape)
     return wanted
 

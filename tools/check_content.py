@@ -334,6 +334,17 @@ def scene_keys(root):
                 add("word builder", WB + f"QDLSprites/Keyboard/wordbuilding-tab-vowels-extra-isolated-{place}-{state}.png",
                     "picture")
 
+    # Word Builder alone: its stage screen, progress icons and stickers.
+    if wb_stages:
+        for stage in (1, 2, 3, 4):
+            add("word builder alone", WB + f"QDLSprites/StageSelector/stage{stage}.png", "picture")
+            add("word builder alone", WB + f"QDLSprites/WordBuildingPictures/Stage{stage}/wordbuilding_bg_1.jpg", "picture")
+        for most in (12, 20):
+            for done in range(most + 1):
+                add("word builder alone", WB + f"QDLSprites/Progress/icon_progess_{done}of{most}.png", "picture")
+        for n in (1, 2, 3, 4):
+            add("word builder alone", WB + f"QDLSprites/Rewards/sticker_{n}.png", "picture")
+
     # Sounds and Symbols' bubble field.
     sns = "Assets/Submodules/QDL_SnS/Addressable_Resources/"
     sns_stages = [stage for stage in (1, 2, 3, 4) if (root / SNS / f"questions_stage{stage}.json").is_file()]
@@ -342,6 +353,9 @@ def scene_keys(root):
                           ("Videos/sns_tutorial.mp4", "film")):
             add("sounds and symbols", sns + key, kind)
         add("sounds and symbols", "bubblepop.wav", "clip")
+        for stage in (1, 2, 3, 4):
+            for n in (1, 2, 3):
+                add("sounds and symbols alone", sns + f"Sprites/Rewards/Stage{stage}/reward_{stage}.2.{n}.png", "picture")
         add("sounds and symbols", "incorrect.wav", "clip")
     tails = {"end of clap": "at the end of a clap", "end of word": "at the end of words",
              "middle of word": "in the middle of words", "followed by t": "in the middle of words followed by t"}
@@ -376,7 +390,16 @@ def scene_keys(root):
         add("sound manipulation", sm + "Videos/SMTutorial.mp4", "film")
         add("sound manipulation", "instructions/change.wav", "clip")
         add("sound manipulation", "instructions/to.wav", "clip")
+    if sm_stages:
+        add("sound manipulation alone", sm + "Videos/SMReward.mp4", "film")
+        for stage in (1, 2, 3, 4):
+            add("sound manipulation alone", sm + f"Sprites/Stage{stage}/Backgrounds/soundman_bg_1.jpg", "picture")
     for stage in sm_stages:
+        for entry in (load(SM + f"questions_stage{stage}.json") or {}).get("levels", []):
+            sound = f"_{entry.get('sound_type', '')}" if stage == 2 else ""
+            for n in (1, 2, 3):
+                add("sound manipulation alone", sm + f"Sprites/Rewards/Stage{stage}/stage{stage}_level{entry['level']}{sound}_{n}.png",
+                    "picture")
         for level in levels(SM + f"questions_stage{stage}.json"):
             add("sound manipulation", sm + f"Sprites/Stage{stage}/SMStage{stage}Backgrounds/soundman_bg_{level}.png", "picture")
 

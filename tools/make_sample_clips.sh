@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Makes the sample clips: the start-up splash and the games' tutorial films (ffmpeg's test
-# sources with a drawn title and a soft tone, H.264 and AAC at 30 frames a second), each with its
-# "<clip>.length" file in seconds as the asset store reads it, and the short test sounds of the
-# desktop player's tests (WAV and OGG). Run from the checkout's root; needs ffmpeg and the SIL
-# Andika font (scripts/install-deps.sh installs both).
+# Makes the sample clips: the start-up splash, the games' tutorial films and Sound Manipulation's
+# reward video when it runs alone (ffmpeg's test sources with a drawn title and a soft tone, H.264
+# and AAC at 30 frames a second), each with its "<clip>.length" file in seconds as the asset store
+# reads it, and the short test sounds of the desktop player's tests (WAV and OGG). Run from the
+# checkout's root; needs ffmpeg and the SIL Andika font (scripts/install-deps.sh installs both).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 font=/usr/share/fonts/truetype/andika/Andika-Bold.ttf
@@ -36,6 +36,8 @@ clip content/Assets/Submodules/QDL_SnS/Addressable_Resources/Videos/sns_tutorial
   "testsrc2=s=640x360" "Pop the bubbles!" 659
 clip content/Assets/Submodules/QDL_SM/Addressable_Resources/Videos/SMTutorial.mp4 4 \
   "testsrc2=s=640x360" "Change one sound!" 392
+clip content/Assets/Submodules/QDL_SM/Addressable_Resources/Videos/SMReward.mp4 3 \
+  "gradients=s=640x360:c0=0x9be7a0:c1=0xffe066:c2=0x7cc6fe:nb_colors=3:speed=0.05" "Well done!" 660
 
 # The desktop player's test sounds: a 0.3 second chime.
 sounds=engine/backend/tests/data

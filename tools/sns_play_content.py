@@ -2,8 +2,9 @@
 """Pictures and clips that Sounds and Symbols' play scene loads, for the sample content: level
 backgrounds (drawn landscapes, JPEG, as their keys say; a see-through foreground each), one
 round bubble picture per colour name and its tube picture, the tube and the gumball
-decoration, the pop and wrong-pop sounds and the spoken prompt tails (MP3, as their keys say,
-with their lengths beside them; the tutorial film is made by tools/make_sample_clips.sh).
+decoration, the pop and wrong-pop sounds, the spoken prompt tails (MP3, as their keys say, with
+their lengths beside them; the tutorial film is made by tools/make_sample_clips.sh), and the
+stickers of the reward screen the game shows when it runs alone.
 Files that exist are kept, unless they are not of the format their key names. Needs
 python3-pil, espeak-ng, sox and ffmpeg.
 
@@ -90,6 +91,34 @@ def field_frame(width=480, height=270):
     return scene_media.png(width, height, pixel)
 
 
+def sticker(rgb, size=160):
+    """A reward sticker: a star on a white badge."""
+    import math
+    c = size / 2
+    points = [(c + (c * 0.82 if i % 2 == 0 else c * 0.36) * math.sin(math.pi * i / 5),
+               c - (c * 0.82 if i % 2 == 0 else c * 0.36) * math.cos(math.pi * i / 5)) for i in range(10)]
+
+    def inside(x, y):
+        hit = False
+        for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
+            if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+                hit = not hit
+        return hit
+
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        if inside(px, py):
+            return tuple(rgb) + (255,)
+        d = ((px - c) ** 2 + (py - c) ** 2) ** 0.5
+        if d <= c - 1:
+            return (255, 250, 235, 255) if d < c - 7 else (250, 200, 80, 255)
+        return (0, 0, 0, 0)
+    return lambda: scene_media.png(size, size, pixel)
+
+
+STICKERS = [(250, 170, 40), (90, 190, 120), (230, 90, 130)]
+
+
 def wanted():
     files = []
     for stage, levels in LEVELS.items():
@@ -100,6 +129,9 @@ def wanted():
     for name, rgb in colour_names():
         files.append((f"{SNS}Sprites/Bubbles/soundsym_{name}.png", bubble(rgb)))
         files.append((f"{SNS}Animations/tube_soundsym_{name}/tube_soundsym_{name}.png", bubble(rgb, 64)))
+    for stage in LEVELS:
+        for n, rgb in enumerate(STICKERS, start=1):
+            files.append((f"{SNS}Sprites/Rewards/Stage{stage}/reward_{stage}.2.{n}.png", sticker(rgb)))
     files.append((SNS + "Sprites/tube.png", tube()))
     files.append((SNS + "Sprites/gumball.png", gumball()))
     files.append(("bubblepop.wav", lambda: scene_media.tone(300, 1200, 0.3)))

@@ -5,7 +5,8 @@ such as "The next word is", is followed by the word's own clip in the game), the
 jingles (short tunes: rising for a right answer, one per phase, falling for a wrong one), the
 faces of the answer buttons, sound boxes, vowel tabs and greyed keys (plain white shapes that
 the scene tints; a pressed button has a bold ring), and a background per level of the stage
-documents (a drawn landscape, JPEG). The tutorial films are made by tools/make_sample_clips.sh.
+documents (a drawn landscape, JPEG; level 1's of every stage, which the game alone shows on its
+stage screen). The tutorial films are made by tools/make_sample_clips.sh.
 Files that exist are kept, unless they are not of the format their key names. The pictures
 need python3-pil.
 
@@ -150,7 +151,8 @@ def wanted():
         files.append((tab + "inactive.png", picture(210, 70, fill=(225, 228, 235), radius=20)))
         files.append((tab + "active.png", picture(210, 70, ring=INK, radius=20)))
     for stage in scene_media.STAGE_LOOKS:
-        for level in document_levels(stage):
+        # Level 1's is also the stage's picture on the stage screen of the game alone.
+        for level in sorted({1, *document_levels(stage)}):
             key = f"Assets/Submodules/QDL_WB/Resources_moved/QDLSprites/WordBuildingPictures/Stage{stage}/wordbuilding_bg_{level}.jpg"
             files.append((key, scene_media.stage_background(stage, key)))
     return files

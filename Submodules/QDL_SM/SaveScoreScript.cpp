@@ -179,21 +179,26 @@ void SaveScoreScript::SaveIntoJson(bool calcFinalAndSend) {
 
     auto& u = TheUser();
     int gameScore = 0;
+    // Alone, without the hub, the game keeps only its attempt file: there is no hub store to
+    // fold the stars into and no back-end to send them to.
+    const bool inHub = GlobalData::inSuperProject();
     if (calcFinalAndSend) {
         gameScore = calcGameScore();
         Container::GlobalData::Instance().SMLevelScore = gameScore;
         Container::GameScoreTable previous = u.Stage == 2 ? Container::GameScoreTable(u.Stage2GameScoreData)
                                                           : Container::GameScoreTable(u.GameScoreData);
-        Container::FileManager::Instance().UpdateGameScoreData(
-            u.Username, Container::GameScoreDto(Container::Models::GameTypes::SOUND_MANIPULATION, gameScore, u.Stage,
-                                                u.CurrentLevel, previous, attempt_datetime));
+        if (inHub)
+            Container::FileManager::Instance().UpdateGameScoreData(
+                u.Username, Container::GameScoreDto(Container::Models::GameTypes::SOUND_MANIPULATION, gameScore, u.Stage,
+                                                    u.CurrentLevel, previous, attempt_datetime));
     }
 
     // The payload takes the record's JSON now, so later turns never change what this upload sends.
-    SendScore(ApiRequest(u.Username,
-                         Container::GameScoreDto(Container::Models::GameTypes::SOUND_MANIPULATION, gameScore, u.Stage,
-                                                 levelScore, attempt_datetime),
-                         Container::RequestTypes::SET_GAME_SCORES, nullptr));
+    if (inHub)
+        SendScore(ApiRequest(u.Username,
+                             Container::GameScoreDto(Container::Models::GameTypes::SOUND_MANIPULATION, gameScore, u.Stage,
+                                                     levelScore, attempt_datetime),
+                             Container::RequestTypes::SET_GAME_SCORES, nullptr));
     savedToDB = true;
 
     auto path = AttemptFilePath();

@@ -28,11 +28,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureLoad.h"
 #include "engine/ui/Text.h"
 
 namespace Quendle::SoundsAndSymbols {
 
 using namespace Engine;
+using Engine::Ui::LoadPictureInto;
 
 namespace {
 Store::Preferences& Prefs() { return Store::Preferences::Instance(); }
@@ -46,22 +48,6 @@ constexpr float kCameraHalfHeight = 5;
 void Tint(const Ref<GameObject>& object, Color color) {
     if (auto* o = object.Get())
         if (auto* image = o->GetComponent<Ui::Image>()) image->color = color;
-}
-
-// Puts the picture on the object's image when it arrives; one that cannot be had leaves the
-// image as it is, with a warning. `then` runs after the load either way.
-void LoadPictureInto(Ref<GameObject> target, const std::string& key, std::function<void()> then = {}) {
-    auto load = Assets::Store::Instance().LoadSprite(key);
-    // The load keeps its callbacks: they hold it weakly, or it would keep itself alive.
-    std::weak_ptr<Assets::Load<Assets::Sprite>> weak = load;
-    load->OnCompleted([target, weak, then] {
-        auto picture = weak.lock();
-        if (!picture) return;
-        if (!picture->Succeeded()) Log::Warning(picture->Error());
-        else if (auto* o = target.Get())
-            if (auto* image = o->GetComponent<Ui::Image>()) image->SetSprite(picture->Result());
-        if (then) then();
-    });
 }
 
 bool Holds(const std::optional<std::vector<std::string>>& list, const std::string& code) {

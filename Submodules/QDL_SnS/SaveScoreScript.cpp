@@ -85,21 +85,24 @@ void SaveScoreScript::SaveIntoJson() {
     std::string content = Engine::Json::ToJson(levelScore);
 
     // The level waits for savedToDB: a store or upload step that fails is logged, and the
-    // level still ends.
-    try {
-        Container::GameScoreTable previous = player.Stage == 2 ? Container::GameScoreTable(player.Stage2GameScoreData)
-                                                               : Container::GameScoreTable(player.GameScoreData);
-        Container::FileManager::Instance().UpdateGameScoreData(
-            player.Username, Container::GameScoreDto(Container::Models::GameTypes::SOUNDS_AND_SYMBOLS, stars, player.Stage,
-                                                     player.CurrentLevel, previous, levelScore.attempt_datetime));
-        // Not waited for: the client runs the upload as its own routine (and queues a failure).
-        StartRoutine(Container::Network::Instance().MakeRequest(
-            ApiRequest(player.Username,
-                       Container::GameScoreDto(Container::Models::GameTypes::SOUNDS_AND_SYMBOLS, stars, player.Stage,
-                                               levelScore, levelScore.attempt_datetime),
-                       Container::RequestTypes::SET_GAME_SCORES, nullptr)));
-    } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("Handing the score to the hub failed: ") + e.what());
+    // level still ends. Alone, without the hub, the game keeps only its score file: there is
+    // no hub store to fold the stars into and no back-end to send them to.
+    if (GlobalData::inSuperProject()) {
+        try {
+            Container::GameScoreTable previous = player.Stage == 2 ? Container::GameScoreTable(player.Stage2GameScoreData)
+                                                                   : Container::GameScoreTable(player.GameScoreData);
+            Container::FileManager::Instance().UpdateGameScoreData(
+                player.Username, Container::GameScoreDto(Container::Models::GameTypes::SOUNDS_AND_SYMBOLS, stars, player.Stage,
+                                                         player.CurrentLevel, previous, levelScore.attempt_datetime));
+            // Not waited for: the client runs the upload as its own routine (and queues a failure).
+            StartRoutine(Container::Network::Instance().MakeRequest(
+                ApiRequest(player.Username,
+                           Container::GameScoreDto(Container::Models::GameTypes::SOUNDS_AND_SYMBOLS, stars, player.Stage,
+                                                   levelScore, levelScore.attempt_datetime),
+                           Container::RequestTypes::SET_GAME_SCORES, nullptr)));
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("Handing the score to the hub failed: ") + e.what());
+        }
     }
     savedToDB = true;
 

@@ -196,6 +196,19 @@ TEST_F(DataPaths, GameScoreUploadsFillTheirGamesSlot) {
               std::vector<int>(6, 0));
 }
 
+TEST_F(DataPaths, AWholeLevelsRecordIsTakenHoweverLongItHasGrown) {
+    // A record grows by a word or an answer at every upload of the attempt; a stage-1 Word
+    // Builder level's last one is several times the form sizes small servers allow.
+    const std::string t = "03/04/2026 09:00:00";
+    const std::string details = WordBuilderRecord(1, 2, "", t, std::vector<std::string>(400, t));
+    ASSERT_GT(details.size(), 16u * 1024u);
+    auto answer = client.Post("/api/learner/gameScore", {{"game", "game_wb"}, {"game_score", "4"}, {"details", details}}, ann);
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    auto uploads = backend.Data().GameUploads(Id("ann"));
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].details, details);
+}
+
 TEST_F(DataPaths, UnreadableGameScoreUploadsAre422AndStoreNothing) {
     const std::string t = "03/04/2026 09:00:00";
     const std::pair<const char*, Fields> cases[] = {

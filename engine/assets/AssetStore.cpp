@@ -96,7 +96,22 @@ void Store::Reset() {
     completedCount_ = 0;
 }
 
-std::filesystem::path Store::PathOf(const std::string& key) const { return root_ / key; }
+void Store::AddKeyFallback(std::string prefix, std::string replacement) {
+    fallbacks_.emplace_back(std::move(prefix), std::move(replacement));
+}
+
+std::filesystem::path Store::PathOf(const std::string& key) const {
+    std::filesystem::path direct = root_ / key;
+    if (fallbacks_.empty()) return direct;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(direct, ec)) return direct;
+    for (const auto& [prefix, replacement] : fallbacks_) {
+        if (key.compare(0, prefix.size(), prefix) != 0) continue;
+        std::filesystem::path other = root_ / (replacement + key.substr(prefix.size()));
+        if (std::filesystem::is_regular_file(other, ec)) return other;
+    }
+    return direct;
+}
 
 bool Store::Exists(const std::string& key) const {
     if (key.empty() || key.find("..") != std::string::npos) return false;

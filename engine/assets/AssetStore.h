@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine::Assets {
@@ -78,8 +79,20 @@ public:
     // Drops pending loads and caches; keeps the content root. For tests and player start-up.
     void Reset();
 
-    void SetContentRoot(std::filesystem::path root) { root_ = std::move(root); }
+    // A new root starts without key fallbacks.
+    void SetContentRoot(std::filesystem::path root) {
+        root_ = std::move(root);
+        fallbacks_.clear();
+    }
     const std::filesystem::path& ContentRoot() const { return root_; }
+    // A key that names no file under the root, and begins with `prefix`, is looked for again
+    // with that beginning replaced by `replacement` (fallbacks are tried in the order added).
+    // A program that runs one module alone uses it to find the module's content, kept under
+    // the module's folder, by the keys the module uses alone ("Assets/X" ->
+    // "Assets/Submodules/Module/X").
+    void AddKeyFallback(std::string prefix, std::string replacement);
+    // The file of a key: under the root as it stands, else the first fallback that names a file;
+    // the key as it stands when none does.
     std::filesystem::path PathOf(const std::string& key) const;
     bool Exists(const std::string& key) const;
 
@@ -109,6 +122,7 @@ private:
     std::int64_t CurrentFrame() const;
 
     std::filesystem::path root_ = "content";
+    std::vector<std::pair<std::string, std::string>> fallbacks_;
     std::deque<Pending> pending_;
     std::int64_t completedCount_ = 0;
 };

@@ -44,10 +44,10 @@ std::optional<DataFolder>& CurrentSlot() {
 
 DataFolder::DataFolder(fs::path root) : root_(WithoutTrailingSeparator(fs::absolute(root))) {}
 
-fs::path DataFolder::DefaultRoot() {
+fs::path DataFolder::DefaultRoot(std::string_view program) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     fs::path base = xdg && *xdg && fs::path(xdg).is_absolute() ? fs::path(xdg) : Home() / ".local" / "share";
-    return base / "quendle";
+    return base / program;
 }
 
 const DataFolder& DataFolder::Current() {

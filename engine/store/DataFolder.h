@@ -14,8 +14,9 @@ class DataFolder {
 public:
     explicit DataFolder(std::filesystem::path root);
 
-    // $XDG_DATA_HOME/quendle, or ~/.local/share/quendle when that is unset or not absolute.
-    static std::filesystem::path DefaultRoot();
+    // $XDG_DATA_HOME/{program}, or ~/.local/share/{program} when that is unset or not absolute;
+    // each program keeps its own folder there.
+    static std::filesystem::path DefaultRoot(std::string_view program = "quendle");
     // The program's data folder; SetCurrent is called once from the command line, and
     // ResetCurrent returns to the default (tests).
     static const DataFolder& Current();

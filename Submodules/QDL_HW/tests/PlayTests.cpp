@@ -1,10 +1,12 @@
 // Handwriting's play scene traced with the pointer on virtual time: strokes in order, skipped
 // or left checkpoints, two-stroke letters and the dot, the copies and letters of a level, its
-// prompts, the way home and the hand-over to the hub's reward scene.
+// prompts, the way home, the hand-over to the hub's reward scene, and every sample letter traced
+// from the hub's game menu.
 #include <gmock/gmock.h>
 
 #include "Submodules/QDL_HW/tests/PlayFixture.h"
 #include "_PROJECT/GlobalData.h"
+#include "_PROJECT/tests/FromTheGameMenu.h"
 #include "engine/ui/Polyline.h"
 
 using namespace HandWritingTests;
@@ -236,17 +238,46 @@ TEST_F(PlayTest, ALevelWithoutLettersGoesBackToTheMenuAndOneWithFewLettersPlaysT
     EXPECT_EQ(Prefs().GetInt("amy.StarsS1L2HW"), 4);
 }
 
-TEST_F(PlayTest, EveryStageOneSampleLetterIsTracedThroughItsLevelToTheRewardScene) {
+// Every stage-1 sample letter, as a stage-1 learner traces them: signed in against the
+// back-end, each level of the letters document opened from her map and its game menu, through
+// the loading screen, traced to the reward scene; its stars kept, its level score on the
+// back-end, a sticker picked, the menu's diamond, and back to the map for the next level, which
+// the finished one has unlocked.
+class FromTheMenu : public QuendleTest::FromTheGameMenu<PlayTest> {};
+
+TEST_F(FromTheMenu, EveryStageOneSampleLetterIsTracedFromTheGameMenuToTheRewardScene) {
+    const auto& ann = Quendle::Backend::TestAccounts::Ann;
     auto letters = Engine::Json::FromJson<::Letters>(*Engine::Store::Files::Read(fs::path(QuendleTest::ContentRoot()) / "Letters"));
     ASSERT_TRUE(letters);
-    for (int level = 1; level <= static_cast<int>(letters->levels.size()); ++level) {
-        OpenLevel(1, level);
+    const int levels = static_cast<int>(letters->levels.size());
+    ASSERT_GT(levels, 0);
+    ASSERT_NO_FATAL_FAILURE(SignInToTheMap(ann));
+    for (int level = 1; level <= levels; ++level) {
+        SCOPED_TRACE(Engine::Format("level {0}", level));
+        ASSERT_NO_FATAL_FAILURE(OpenGameMenu(ann, level));
+        ASSERT_NO_FATAL_FAILURE(LaunchGame("HandWritingButton", "MainScene"));
+        ASSERT_TRUE(WaitForCopy()) << "the first letter was not shown";
         const auto& listed = letters->levels[static_cast<std::size_t>(level - 1)].letters;
         std::vector<std::string> wanted(listed.begin(), listed.begin() + std::min<std::ptrdiff_t>(6, std::ssize(listed)));
-        EXPECT_EQ(TraceToTheEnd(), wanted) << "level " << level;
-        ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 2)) << "level " << level;
-        EXPECT_EQ(Prefs().GetInt(Engine::Format("amy.StarsS1L{0}HW", level)), 4);
+        EXPECT_EQ(TraceToTheEnd(), wanted);
+        ASSERT_TRUE(RunUntilScene("RewardScene", 2));
+        EXPECT_EQ(Prefs().GetInt(Engine::Format("ann.StarsS1L{0}HW", level)), 4);
+        EXPECT_EQ(Prefs().GetInt(Engine::Format("ann.PlayedS1L{0}HW", level)), 1);
+        EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "HW");
+
+        // The game sends nothing itself; the reward scene sends the level's score, 4 for a
+        // stage-1 Handwriting level, and the sticker.
+        const auto levelScores = Answered("score", static_cast<std::size_t>(level));
+        ASSERT_EQ(levelScores.size(), static_cast<std::size_t>(level));
+        EXPECT_EQ(levelScores.back().Form("level"), std::to_string(level));
+        EXPECT_EQ(levelScores.back().Form("level_score"), "4");
+        ASSERT_NO_FATAL_FAILURE(PickAStickerAndReturn(1));
+        EXPECT_EQ(Answered("sticker", static_cast<std::size_t>(level)).size(), static_cast<std::size_t>(level));
+        EXPECT_EQ(MarksShown("hw"), 4);
+        ASSERT_NO_FATAL_FAILURE(BackToTheMap(1));
     }
+    EXPECT_TRUE(Answered("gameScore").empty());
+    EXPECT_EQ(backend_.Data().LevelScores(IdOf(ann), 1, levels), std::vector<int>(static_cast<std::size_t>(levels), 4));
 }
 
 }  // namespace

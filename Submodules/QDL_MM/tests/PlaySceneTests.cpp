@@ -1,11 +1,12 @@
 // The Mega Match scene played by pointer on virtual time: right and wrong answers in both
 // activities, the progress bar, a resumed level, the last question's save and the way to the
-// reward scene, a whole level from the menu's hand-over to the reward scene, and content that
+// reward scene, a whole level from the hub's game menu to the reward scene, and content that
 // is missing or cannot be played.
 #include <gtest/gtest.h>
 
 #include "Submodules/QDL_MM/tests/MmSceneFixture.h"
 #include "_PROJECT/GlobalData.h"
+#include "_PROJECT/tests/FromTheGameMenu.h"
 
 namespace MmTest {
 namespace {
@@ -212,11 +213,19 @@ TEST_F(MmPlay, TheLastQuestionSavesMarksTheLevelAndLeavesForTheRewardScene) {
     }
 }
 
-// As the game menu leaves the learner on stage 1, level 1, with the words activity chosen (the
-// hub's launch opens the scene by its path): the whole level with one wrong answer, to the
-// reward scene, and what the score file and the uploads hold.
-TEST_F(MmPlay, AWholeLevelFromTheGameMenuToTheRewardScene) {
-    ASSERT_TRUE(Open(1, 1, 1));
+// As a stage-1 learner plays it: signed in against the back-end, the words activity of level 1
+// chosen on its game menu, through the loading screen; the whole level with one wrong answer, to
+// the reward scene; what the score file and the back-end's uploads hold; a sticker picked, and
+// the menu back with the activity's stars.
+class MmFromTheMenu : public QuendleTest::FromTheGameMenu<MmPlay> {};
+
+TEST_F(MmFromTheMenu, AWholeLevelFromTheGameMenuToTheRewardScene) {
+    const auto& ann = Quendle::Backend::TestAccounts::Ann;
+    ASSERT_NO_FATAL_FAILURE(SignInAndOpenGameMenu(ann, 1));
+    ASSERT_NO_FATAL_FAILURE(LaunchGame("MegaMatchWordsButton", "MMMainScene"));
+    EXPECT_EQ(openings_("LoadingAssetScene"), 1);
+    EXPECT_EQ(Prefs().GetInt("MegaMatchActivity"), 1);
+    ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen() && Answering(); }, 10));
     const auto set = Set();
     const std::string instruction = Controller().currentLevel.instruction;
     ASSERT_TRUE(Tap(WrongSlot()));
@@ -228,10 +237,10 @@ TEST_F(MmPlay, AWholeLevelFromTheGameMenuToTheRewardScene) {
         Player().RunFor(1);  // a second to think
         ASSERT_TRUE(AnswerRight());
     }
-    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 10));
+    ASSERT_TRUE(RunUntilScene("RewardScene", 10));
     EXPECT_EQ(openings_("RewardScene"), 1);
 
-    const std::string file = Slurp(Data() / "amy" / "MegaMatchScore_1.1.json");
+    const std::string file = Slurp(Data() / ann.login / "MegaMatchScore_1.1.json");
     auto record = Engine::Json::FromJson<LevelScore>(file);
     ASSERT_TRUE(record) << file;
     EXPECT_EQ(record->stage, 1);
@@ -252,18 +261,26 @@ TEST_F(MmPlay, AWholeLevelFromTheGameMenuToTheRewardScene) {
     EXPECT_DOUBLE_EQ(record->game_percent, GamePercent(record->questions));
     const int stars = StarsFor(record->game_percent, JSONReader::ScoreThresholds());
 
-    const auto uploads = Uploads();
+    // What the back-end received: one upload per right answer, the last with the stars and the
+    // record as the file holds it; the level's score from the reward scene.
+    const auto uploads = Answered("gameScore", set.size());
     ASSERT_EQ(uploads.size(), set.size());
-    for (std::size_t i = 0; i + 1 < uploads.size(); ++i) EXPECT_EQ(Field(uploads[i], "game_score"), "0");
-    EXPECT_EQ(Field(uploads.back(), "game"), "game_mm");
-    EXPECT_EQ(Field(uploads.back(), "game_score"), std::to_string(stars));
-    EXPECT_EQ(Field(uploads.back(), "details"), file);
+    for (std::size_t i = 0; i + 1 < uploads.size(); ++i) EXPECT_EQ(uploads[i].Form("game_score"), "0");
+    EXPECT_EQ(uploads.back().Form("game"), "game_mm");
+    EXPECT_EQ(uploads.back().Form("game_score"), std::to_string(stars));
+    EXPECT_EQ(uploads.back().Form("details"), file);
+    EXPECT_EQ(BestOnTheBackEnd(ann, 1, 4), stars);
+    EXPECT_EQ(Answered("score", 1).size(), 1u);
 
     EXPECT_EQ(Hub::GlobalData::Instance().MMLevelScore, stars);
     EXPECT_EQ(Hub::GlobalData::Instance().LastPlayedGame, "MM");
-    EXPECT_EQ(TheUser().GameScoreData->levels[0].scores[3], stars);  // the words slot
-    EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1MM_1", 0), 1);
-    EXPECT_EQ(StoredQuestion(1, 1, 1), 1);
+    EXPECT_EQ(Prefs().GetInt("ann.PlayedS1L1MM_1", 0), 1);
+    EXPECT_EQ(Prefs().GetInt(QuestionKey(ann.login, 1, 1, "", 1), -1), 1);
+
+    ASSERT_NO_FATAL_FAILURE(PickAStickerAndReturn(1));
+    EXPECT_EQ(MarksShown("MegaWords"), stars);
+    EXPECT_EQ(MarksShown("wb") + MarksShown("ss") + MarksShown("swap"), 0);
+    EXPECT_EQ(Answered("sticker", 1).size(), 1u);
 }
 
 // Levels from a content folder of the test's own.

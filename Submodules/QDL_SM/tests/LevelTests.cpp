@@ -1,14 +1,18 @@
-// Whole levels by pointer: the sample stage-1 level 1 from its first instruction (with the
-// tutorial film of a first visit) to the reward scene, with the attempt file and the uploads;
+// Whole levels by pointer: the sample stage-1 level 1 from the hub's game menu (with the
+// tutorial film of a first visit) to the reward scene, with the attempt file, the uploads the
+// back-end received and the menu's stars;
 // and levels whose content is faulty (a chain word the words document lacks, a reel code the
 // sounds document lacks, missing clips and pictures), which warn once and play on.
+#include <algorithm>
 #include <functional>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "Submodules/QDL_SM/ScoreRules.h"
 #include "Submodules/QDL_SM/tests/SmSceneFixture.h"
 #include "_PROJECT/SceneTable.h"
+#include "_PROJECT/tests/FromTheGameMenu.h"
 #include "engine/core/Text.h"
 
 namespace SmTest {
@@ -28,28 +32,47 @@ protected:
     }
 };
 
-TEST_F(SmLevel, TheSampleFirstLevelIsPlayedThroughToTheRewardScene) {
+// As a stage-1 learner plays it: signed in against the back-end, from the level's game menu
+// through the loading screen, the tutorial film of a first visit, every turn right at once, to
+// the reward scene; a sticker picked there, and the menu back with the game's stars.
+class SmFromTheMenu : public QuendleTest::FromTheGameMenu<SmLevel> {};
+
+TEST_F(SmFromTheMenu, TheSampleFirstLevelIsPlayedFromTheGameMenuToTheRewardScene) {
+    const auto& ann = Quendle::Backend::TestAccounts::Ann;
     Prefs().SetInt("SMTutorialPlayed", 0);  // a first visit of the game on this device
-    Player().LoadScene(kMainScenePath);
+    ASSERT_NO_FATAL_FAILURE(SignInAndOpenGameMenu(ann, 1));
+    ASSERT_NO_FATAL_FAILURE(LaunchGame("SoundManipulationButton", "SMMainScene"));
+    EXPECT_EQ(openings_("LoadingAssetScene"), 1);
+    log_.Clear();  // from here on, what the game logs
     // The tutorial film comes first and runs to its end.
     ASSERT_TRUE(Player().RunUntil([this] { return Input().IsShown("TutorialPanel"); }, 10));
     ASSERT_TRUE(WaitForTurn());
     EXPECT_EQ(Prefs().GetInt("SMTutorialPlayed"), 1);
+    EXPECT_EQ(GlobalData::Stage(), 1) << "written by the hub's launch";
+    EXPECT_EQ(GlobalData::Level(), 1);
 
     const auto chain = JSONReader::Questions();
     const std::size_t turns = chain.size() - 1;
     ASSERT_TRUE(PlayToTheEnd());
     EXPECT_EQ(openings_("RewardScene"), 1);
-    EXPECT_TRUE(log_.Contains("Load Reward Scene"));
+    auto gameLog = log_.Entries();
+    auto end = std::find_if(gameLog.begin(), gameLog.end(), [](const auto& e) { return e.text == "Load Reward Scene"; });
+    ASSERT_NE(end, gameLog.end());
+    gameLog.erase(end, gameLog.end());
 
     // The attempt file: every turn right at once, four stars.
-    const auto files = AttemptFiles();
+    const auto files = UserFiles(ann, "SoundManipulationScore_");
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0].filename().string(), "SoundManipulationScore_1.1.12-26-2026_09-00-00.json");
     const std::string written = Slurp(files[0]);
     auto record = Engine::Json::FromJson<LevelScore>(written);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->attempt_datetime, "12/26/2026 09:00:00");
+    // Named by the attempt's time, on the virtual clock a little after nine.
+    EXPECT_THAT(record->attempt_datetime, ::testing::MatchesRegex("12/26/2026 09:[0-9][0-9]:[0-9][0-9]"));
+    std::string stamp = record->attempt_datetime;
+    std::replace(stamp.begin(), stamp.end(), '/', '-');
+    std::replace(stamp.begin(), stamp.end(), ' ', '_');
+    std::replace(stamp.begin(), stamp.end(), ':', '-');
+    EXPECT_EQ(files[0].filename().string(), "SoundManipulationScore_1.1." + stamp + ".json");
     EXPECT_EQ(record->num_slots, static_cast<int>(JSONReader::SoundCodes().size()));
     ASSERT_EQ(record->questions.size(), turns);
     for (std::size_t i = 0; i < turns; ++i) {
@@ -64,25 +87,34 @@ TEST_F(SmLevel, TheSampleFirstLevelIsPlayedThroughToTheRewardScene) {
     }
     EXPECT_FLOAT_EQ(record->game_percent, 1.0f);
 
-    // One upload per turn, the last with the stars and the record as the file holds it.
-    const auto uploads = Uploads();
+    // What the back-end received: one game-score upload per turn, the last with the stars and
+    // the record as the file holds it; the level's score from the reward scene.
+    const auto uploads = Answered("gameScore", turns);
     ASSERT_EQ(uploads.size(), turns);
     for (std::size_t i = 0; i < turns; ++i) {
-        EXPECT_EQ(Field(uploads[i], "game"), "game_sm");
-        EXPECT_EQ(Field(uploads[i], "game_score"), i + 1 == turns ? "4" : "0");
+        EXPECT_EQ(uploads[i].Form("game"), "game_sm");
+        EXPECT_EQ(uploads[i].Form("game_score"), i + 1 == turns ? "4" : "0");
     }
-    EXPECT_EQ(Field(uploads.back(), "details"), written);
+    EXPECT_EQ(uploads.back().Form("details"), written);
+    EXPECT_EQ(BestOnTheBackEnd(ann, 1, 3), 4);
+    const auto levelScores = Answered("score", 1);
+    ASSERT_EQ(levelScores.size(), 1u);
+    EXPECT_EQ(levelScores[0].Form("level"), "1");
 
     // The hub has the stars and what was played; the next visit starts the chain again.
     EXPECT_EQ(Hub::GlobalData::Instance().SMLevelScore, 4);
     EXPECT_EQ(Hub::GlobalData::Instance().LastPlayedGame, "SM");
-    EXPECT_EQ(TheUser().GameScoreData->levels[0].scores[2], 4);
-    EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1SM"), 1);
+    EXPECT_EQ(Prefs().GetInt("ann.PlayedS1L1SM"), 1);
     EXPECT_EQ(Prefs().GetInt("CurrentQuestion_1.1", -1), 0);
 
-    // The sample content is whole: nothing was missing or had to be skipped.
-    for (const auto& entry : log_.Entries())
-        EXPECT_EQ(entry.level, Engine::LogLevel::Info) << entry.text;
+    // A sticker, and the menu shows the game's three stars and the diamond.
+    ASSERT_NO_FATAL_FAILURE(PickAStickerAndReturn(1));
+    EXPECT_EQ(MarksShown("swap"), 4);
+    EXPECT_EQ(MarksShown("wb") + MarksShown("ss") + MarksShown("MegaWords"), 0);
+    EXPECT_EQ(Answered("sticker", 1).size(), 1u);
+
+    // The sample content is whole: nothing was missing or had to be skipped while the game ran.
+    for (const auto& entry : gameLog) EXPECT_EQ(entry.level, Engine::LogLevel::Info) << entry.text;
 }
 
 TEST_F(SmLevel, AStageTwoLevelKeepsItsPlaceAndItsPlayedMarkPerChosenSound) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Submodules/QDL_SnS/tests/PlayFixture.h"
+#include "_PROJECT/tests/FromTheGameMenu.h"
 #include "engine/media/ScreenSleep.h"
 #include "engine/physics/Physics2D.h"
 
@@ -403,17 +404,23 @@ TEST_F(PlayTest, MissingPicturesAndSoundsStillGiveAPlayableBubbleAndAMissingLeve
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The questions of stage 1 have no level 12")) << log.Dump();
 }
 
-// The whole sample level 1 of stage 1, as a learner plays it: the tutorial (skipped), every
-// question answered, a wrong pop and a sound heard on the way; then the reward scene, the score
-// file and the upload.
-TEST_F(PlayTest, TheSampleStageOneLevelOnePlayedThroughToTheRewardScene) {
+// The whole sample level 1 of stage 1, as a stage-1 learner plays it: signed in against the
+// back-end, from the level's game menu through the loading screen, the tutorial (skipped),
+// every question answered, a wrong pop and a sound heard on the way; then the reward scene, the
+// score file and the uploads the back-end received, a sticker picked and the menu's stars.
+class FromTheMenu : public QuendleTest::FromTheGameMenu<PlayTest> {};
+
+TEST_F(FromTheMenu, TheSampleStageOneLevelOnePlayedFromTheGameMenuToTheRewardScene) {
+    const auto& ann = Quendle::Backend::TestAccounts::Ann;
     Prefs().DeleteKey("SnSTutorialPlayed");
-    SignIn(1, 1, 1);
-    Player().LoadScene(MainScenePath());
+    ASSERT_NO_FATAL_FAILURE(SignInAndOpenGameMenu(ann, 1));
+    ASSERT_NO_FATAL_FAILURE(LaunchGame("SoundsAndSymbolsButton", "SnSMainScene"));
+    EXPECT_EQ(openings_("LoadingAssetScene"), 1);
+    EXPECT_EQ(GlobalData::Stage(), 1) << "written by the hub's launch";
+    EXPECT_EQ(GlobalData::Level(), 1);
     ASSERT_TRUE(Player().RunUntil([] { return Controller() && Controller()->tutorialPanel->activeSelf(); }, 5));
     Player().RunFor(1);
     EXPECT_TRUE(input_.Click("SkipButton"));
-    auto& main = Ctl();
     ASSERT_TRUE(Player().RunUntil([] { return Quiet(); }, 10));
     auto* wrong = WaitForBubble(false);
     ASSERT_NE(wrong, nullptr);
@@ -426,15 +433,12 @@ TEST_F(PlayTest, TheSampleStageOneLevelOnePlayedThroughToTheRewardScene) {
     const int questions = static_cast<int>(JSONReader::Questions().size());
     ASSERT_GT(questions, 1);
     EXPECT_EQ(PlayToTheEnd(), questions);
-    (void)main;
-    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 10));
-    EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1SnS"), 1);
+    ASSERT_TRUE(RunUntilScene("RewardScene", 10));
+    EXPECT_EQ(Prefs().GetInt("ann.PlayedS1L1SnS"), 1);
     EXPECT_EQ(Prefs().GetInt("SnSTutorialPlayed"), 1);
 
     // The score file in the learner's folder and the upload carry the same record.
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(Data() / "amy"))
-        if (e.path().filename().string().rfind("SoundsAndSymbolsScore_1.1.", 0) == 0) files.push_back(e.path());
+    const auto files = UserFiles(ann, "SoundsAndSymbolsScore_1.1.");
     ASSERT_EQ(files.size(), 1u);
     auto text = Engine::Store::Files::Read(files[0]);
     ASSERT_TRUE(text);
@@ -451,12 +455,18 @@ TEST_F(PlayTest, TheSampleStageOneLevelOnePlayedThroughToTheRewardScene) {
     EXPECT_FLOAT_EQ(record->game_percent, static_cast<float>(2 * questions - 1) / static_cast<float>(2 * questions));
     for (const auto& q : record->questions) EXPECT_THAT(q.time_to_answer, ::testing::MatchesRegex("00:00:[0-9][0-9]\\.[0-9][0-9]"));
 
-    auto uploads = Uploads();
+    const auto uploads = Answered("gameScore", 1);
     ASSERT_EQ(uploads.size(), 1u);
-    EXPECT_EQ(uploads[0]["game"], "game_ss");
-    EXPECT_EQ(uploads[0]["game_score"], std::to_string(stars));
-    EXPECT_EQ(uploads[0]["details"], *text);
-    EXPECT_EQ(TheUser().GameScoreData->levels[0].scores[1], stars);
+    EXPECT_EQ(uploads[0].Form("game"), "game_ss");
+    EXPECT_EQ(uploads[0].Form("game_score"), std::to_string(stars));
+    EXPECT_EQ(uploads[0].Form("details"), *text);
+    EXPECT_EQ(BestOnTheBackEnd(ann, 1, 2), stars);
+    EXPECT_EQ(Answered("score", 1).size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(PickAStickerAndReturn(1));
+    EXPECT_EQ(MarksShown("ss"), stars);
+    EXPECT_EQ(MarksShown("wb") + MarksShown("swap") + MarksShown("MegaWords"), 0);
+    EXPECT_EQ(Answered("sticker", 1).size(), 1u);
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // Spelling with the pointer: keys dragged from the consonant keyboard, the pop-ups and the vowel
 // layouts onto the sound boxes; right and wrong keys, Zov's reaction naming the mistake, drops
 // that are refused, a digraph in one box, a split vowel over two, a capital, the mistakes in the
-// saved record, and a whole level of the sample content played to the reward scene.
+// saved record, and a whole level of the sample content played from the hub's game menu to the
+// reward scene.
 #include <gmock/gmock.h>
 
 #include "Submodules/QDL_WB/KeyExtras.h"
 #include "Submodules/QDL_WB/KeyScript.h"
 #include "Submodules/QDL_WB/tests/PlayFixture.h"
 #include "Submodules/QDL_WB/WordAssets.h"
+#include "_PROJECT/tests/FromTheGameMenu.h"
 #include "engine/core/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Raycast.h"
@@ -187,9 +189,18 @@ TEST_F(SpellingTest, AGroupOfSpellingsOpensItsPopUpAndAWrongSpellingOfItIsNamed)
     EXPECT_EQ(BoxText("ClapBarContainer/ClapBar_1/SoundBoxes_3(Clone)/SoundBox_ck"), "ck");
 }
 
-TEST_F(SpellingTest, AWholeStageOneLevelPlaysFromItsFirstWordToTheRewardScene) {
-    SignIn(1, 1, 1);
-    OpenWordScene();
+// A whole stage-1 level of the sample content as a stage-1 learner plays it: signed in against
+// the back-end, from the level's game menu through the loading screen, every word and every
+// phase (the tutorial included) by pointer, to the reward scene; the score file, the uploads the
+// back-end received, a sticker picked and the menu's stars.
+class FromTheMenu : public QuendleTest::FromTheGameMenu<PlayTest> {};
+
+TEST_F(FromTheMenu, AWholeStageOneLevelPlaysFromTheGameMenuToTheRewardScene) {
+    const auto& ann = Quendle::Backend::TestAccounts::Ann;
+    ASSERT_NO_FATAL_FAILURE(SignInAndOpenGameMenu(ann, 1));
+    ASSERT_NO_FATAL_FAILURE(LaunchGame("WordBuilderButton", "Stage1_scene"));
+    EXPECT_EQ(openings_("LoadingAssetScene"), 1);
+    ASSERT_TRUE(Player().RunUntil([] { return Driver() && Driver()->ready; }, 10)) << log_.Dump();
     const int words = JSONReader::NumSubLevels();
     ASSERT_GT(words, 0);
     for (int w = 0; w < words; ++w) {
@@ -201,23 +212,36 @@ TEST_F(SpellingTest, AWholeStageOneLevelPlaysFromItsFirstWordToTheRewardScene) {
             ASSERT_TRUE(RunUntilSceneLoads("Stage1_scene", 20)) << log_.Dump();
         }
     }
-    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 20)) << log_.Dump();
+    ASSERT_TRUE(RunUntilScene("RewardScene", 20)) << log_.Dump();
 
-    ASSERT_THAT(ScoreFiles(), SizeIs(1));
-    auto record = ReadScore(ScoreFiles()[0]);
-    EXPECT_THAT(record.words, SizeIs(words));
-    EXPECT_DOUBLE_EQ(record.game_percent, 1.0);
-    auto uploads = Uploads();
+    const auto files = UserFiles(ann, "WordBuildingScore_");
+    ASSERT_THAT(files, SizeIs(1));
+    const std::string written = QuendleTest::Slurp(files[0]);
+    auto record = Engine::Json::FromJson<LevelScore>(written);
+    ASSERT_TRUE(record);
+    EXPECT_THAT(record->words, SizeIs(words));
+    EXPECT_DOUBLE_EQ(record->game_percent, 1.0);
+
+    // What the back-end received: one upload per word, the last with the stars and the whole
+    // record; the level's score from the reward scene.
+    const auto uploads = Answered("gameScore", static_cast<std::size_t>(words));
     ASSERT_THAT(uploads, SizeIs(words));
-    EXPECT_EQ(uploads.back()["game_score"], "4");
-    auto sent = Engine::Json::FromJson<LevelScore>(uploads.back()["details"]);
-    ASSERT_TRUE(sent);
-    EXPECT_THAT(sent->words, SizeIs(words));
-    // What the level map shows: the stars of the level's Word Builder game in the user's table.
-    EXPECT_EQ(TheUser().GameScoreData->levels.at(0).scores.at(0), 4);
+    EXPECT_EQ(uploads.back().Form("game"), "game_wb");
+    EXPECT_EQ(uploads.back().Form("game_score"), "4");
+    EXPECT_EQ(uploads.back().Form("details"), written);
+    EXPECT_EQ(BestOnTheBackEnd(ann, 1, 1), 4);
+    EXPECT_EQ(Answered("score", 1).size(), 1u);
+
     EXPECT_EQ(Quendle::Container::GlobalData::Instance().WBLevelScore, 4);
-    EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1WB"), 1);
+    EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "WB");
+    EXPECT_EQ(Prefs().GetInt("ann.PlayedS1L1WB"), 1);
     EXPECT_EQ(Prefs().GetInt("tutorial0"), 1);
+
+    // A sticker, and the menu shows the game's three stars and the diamond.
+    ASSERT_NO_FATAL_FAILURE(PickAStickerAndReturn(1));
+    EXPECT_EQ(MarksShown("wb"), 4);
+    EXPECT_EQ(MarksShown("ss") + MarksShown("swap") + MarksShown("MegaWords"), 0);
+    EXPECT_EQ(Answered("sticker", 1).size(), 1u);
 }
 
 }  // namespace

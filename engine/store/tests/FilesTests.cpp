@@ -199,6 +199,7 @@ TEST(DataFolder, DefaultRootFollowsXdg) {
     {
         StoreTest::ScopedEnv xdg("XDG_DATA_HOME", "/srv/xdg");
         EXPECT_EQ(DataFolder::DefaultRoot(), fs::path("/srv/xdg/quendle"));
+        EXPECT_EQ(DataFolder::DefaultRoot("quendle-soundmanipulation"), fs::path("/srv/xdg/quendle-soundmanipulation"));
     }
     StoreTest::ScopedEnv home("HOME", "/home/ann");
     for (const char* value : {static_cast<const char*>(nullptr), "", "relative/dir"}) {

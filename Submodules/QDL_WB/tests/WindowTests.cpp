@@ -1,0 +1,118 @@
+// Spelling in the desktop window, on a private Xvfb: a key dragged with the mouse through the
+// window's own event queue (press, moves, release at window pixels, the window's scaling
+// included) follows the pointer and fills the active box, as a drag by the pointer does headless;
+// a key let go away from every box goes back and counts nothing. Screenshots are saved beside
+// the test program (screenshots/) for a person to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <numeric>
+
+#include "Submodules/QDL_WB/tests/PlayFixture.h"
+#include "engine/backend/DesktopPlayer.h"
+#include "engine/backend/tests/VirtualDisplay.h"
+#include "engine/ui/Raycast.h"
+
+using namespace WordBuilderTests;
+
+namespace {
+
+class WindowTest : public PlayTest {
+protected:
+    void SetUp() override {
+        if (!DesktopTests::VirtualDisplay::Ensure()) GTEST_SKIP() << "no X server could be started";
+    }
+    void Open() {
+        Engine::DesktopConfig config;
+        config.vsync = false;
+        config.paceFrames = false;
+        config.media.sound = false;
+        desktop_ = std::make_unique<Engine::DesktopPlayer>(Player(), config);
+        ASSERT_TRUE(desktop_->IsOpen()) << desktop_->error();
+        desktop_->Run(3);
+    }
+    void TearDown() override { desktop_.reset(); }
+
+    void Screenshot(const std::string& name) {
+        std::filesystem::create_directories(QUENDLE_SCREENSHOT_DIR);
+        desktop_->SaveCapture(std::string(QUENDLE_SCREENSHOT_DIR) + "/" + name + ".png");
+    }
+    static Engine::Vector2 CentreOf(const std::string& path) {
+        auto* o = Engine::GameObject::Find(path);
+        return o ? Engine::Ui::ScreenCenter(*o) : Engine::Vector2{};
+    }
+    // The screen distance from the point to the nearest object of that name (a key and its drag
+    // copy share the key's name); -1 when there is none.
+    static float NearestNamed(const std::string& name, Engine::Vector2 at) {
+        float nearest = -1;
+        Engine::Runtime::Current().ForEachLoadedObject([&](Engine::GameObject& o) {
+            if (o.name() == name && o.activeInHierarchy()) {
+                float d = Engine::Vector2::Distance(Engine::Ui::ScreenCenter(o), at);
+                if (nearest < 0 || d < nearest) nearest = d;
+            }
+            return true;
+        }, false);
+        return nearest;
+    }
+
+    // The left button pressed on `from`, the mouse moved to `to` in eight moves, one window
+    // frame each; `whileHeld` runs with the button still down; then released at `to`.
+    void MouseDrag(Engine::Vector2 from, Engine::Vector2 to, const std::function<void()>& whileHeld = {}) {
+        using Mouse = Engine::DesktopPlayer::Mouse;
+        desktop_->PushMouse(Mouse::Press, desktop_->WindowPoint(from));
+        desktop_->RunFrame();
+        for (int i = 1; i <= 8; ++i) {
+            desktop_->PushMouse(Mouse::Move, desktop_->WindowPoint(Engine::Vector2::Lerp(from, to, static_cast<float>(i) / 8)));
+            desktop_->RunFrame();
+        }
+        if (whileHeld) whileHeld();
+        desktop_->PushMouse(Mouse::Release, desktop_->WindowPoint(to));
+        desktop_->Run(3);
+    }
+
+    static int SpellingMistakes() {
+        const auto& counted = Scoring()->numSpellMistakes;
+        return std::accumulate(counted.begin(), counted.end(), 0);
+    }
+
+    std::unique_ptr<Engine::DesktopPlayer> desktop_;
+};
+
+TEST_F(WindowTest, AKeyDraggedWithTheMouseFollowsItAndFillsTheActiveBox) {
+    SignIn(1, 1, 1);
+    for (const char* seen : {"tutorial0", "tutorial1", "tutorial2", "tutorial3"}) Prefs().SetInt(seen, 1);
+    OpenWordScene();
+    CountAndCode();
+    ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20)) << log_.Dump();
+    const auto* word = Quendle::WordBuilder::JSONReader::CurrentWord();
+    ASSERT_NE(word, nullptr);
+    const std::string key = ReachKey(word->word_building[0]);
+    const std::string box = ActiveBoxPath();
+    ASSERT_FALSE(box.empty());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Screenshot("wb-window-spelling");
+
+    // Let go on the empty right of the screen, away from every box: the key goes back.
+    const Engine::Vector2 keyAt = CentreOf(key);
+    const Engine::Vector2 middle = CentreOf("Canvas");
+    const Engine::Vector2 away{middle.x * 1.75f, middle.y};
+    MouseDrag(keyAt, away, [&] {
+        EXPECT_LT(NearestNamed(key, away), 3.0f) << "the dragged key stays under the pointer";
+        Screenshot("wb-window-dragging");
+    });
+    ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20));
+    EXPECT_EQ(Bars()->soundsDone, 0);
+    EXPECT_EQ(SpellingMistakes(), 0);
+    EXPECT_LT(NearestNamed(key, keyAt), 3.0f) << "the key is back on the keyboard";
+
+    // Onto the active box: it takes the key and the next box is the active one.
+    MouseDrag(CentreOf(key), CentreOf(box));
+    ASSERT_TRUE(Player().RunUntil([] { return Bars()->soundsDone == 1; }, 5)) << log_.Dump();
+    EXPECT_EQ(SpellingMistakes(), 0);
+    EXPECT_NE(ActiveBoxPath(), box);
+    desktop_->Run(3);
+    Screenshot("wb-window-filled");
+}
+
+}  // namespace
