@@ -9,7 +9,6 @@ key names. Needs python3-pil.
     tools/mm_play_content.py           # write the missing files
     tools/mm_play_content.py --check   # list missing files, exit 1 if any
 """
-import argparse
 import pathlib
 import re
 import sys
@@ -38,13 +37,5 @@ def wanted():
     return list(files.items())
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="only list what is missing")
-    args = parser.parse_args()
-    missing = scene_media.write_missing(ROOT, wanted(), args.check, prefix=MM)
-    sys.exit(scene_media.report(missing, args.check))
-
-
 if __name__ == "__main__":
-    main()
+    scene_media.run(__doc__, ROOT, wanted, MM)

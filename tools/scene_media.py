@@ -214,6 +214,16 @@ def write_missing(root, wanted, check, prefix=""):
     return missing
 
 
+def run(doc, root, wanted, prefix=""):
+    """A scene tool's command line: writes what is missing (--check: only lists it, exit 1 if
+    anything is). `wanted` is the tool's function listing its files."""
+    import argparse
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true", help="only list what is missing")
+    args = parser.parse_args()
+    sys.exit(report(write_missing(root, wanted(), args.check, prefix), args.check))
+
+
 def report(missing, check):
     """Prints each missing key as missing (check) or written; the exit code: 1 when a check
     found any."""

@@ -8,7 +8,6 @@ Files that exist are kept, unless the content check would refuse them.
     tools/sm_play_content.py           # write the missing files
     tools/sm_play_content.py --check   # list missing files, exit 1 if any
 """
-import argparse
 import json
 import pathlib
 import sys
@@ -47,13 +46,5 @@ def wanted():
     return files
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="only list what is missing")
-    args = parser.parse_args()
-    missing = scene_media.write_missing(ROOT, wanted(), args.check)
-    sys.exit(scene_media.report(missing, args.check))
-
-
 if __name__ == "__main__":
-    main()
+    scene_media.run(__doc__, ROOT, wanted)

@@ -13,7 +13,6 @@ need python3-pil.
     tools/wb_play_content.py           # write the missing files
     tools/wb_play_content.py --check   # list missing files, exit 1 if any
 """
-import argparse
 import json
 import pathlib
 import sys
@@ -158,13 +157,5 @@ def wanted():
     return files
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="only list what is missing")
-    args = parser.parse_args()
-    missing = scene_media.write_missing(ROOT, wanted(), args.check, prefix=WB)
-    sys.exit(scene_media.report(missing, args.check))
-
-
 if __name__ == "__main__":
-    main()
+    scene_media.run(__doc__, ROOT, wanted, WB)
