@@ -13,9 +13,9 @@ $py tools/hw_letters.py
 for tool in hub_content wb_play_content sns_play_content sm_play_content mm_play_content; do
   $py "tools/$tool.py"
 done
-# The films take a while to encode: made only when one is missing or refused by the check.
-if ! python3 tools/check_content.py >/dev/null ||
-   [ ! -f content/Assets/_PROJECT/Videos/SplashVideo.mp4 ]; then
-  if python3 tools/check_content.py | grep -q '\.mp4'; then ./tools/make_sample_clips.sh; fi
+# The films take a while to encode: made only when the check finds one missing or refused.
+problems=$(python3 tools/check_content.py || true)
+if grep -q '\.mp4' <<<"$problems"; then
+  ./tools/make_sample_clips.sh
 fi
 python3 tools/check_content.py
