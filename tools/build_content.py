@@ -50,9 +50,10 @@ SCENE_PICTURES = {
 }
 
 # The screens Word Builder and Sound Manipulation show when they run alone, without the hub
-# (Sounds and Symbols' stickers come from tools/sns_play_content.py): Word Builder's stage
-# pictures, its stickers and progress icons, both sound pickers' backdrops, and Sound
-# Manipulation's three stickers of each level (on stage 2 of each sound of a level).
+# (Sounds and Symbols' stickers come from tools/sns_play_content.py, the pickers' backgrounds
+# from the games' scene tools): Word Builder's stage pictures, its stickers and progress
+# icons, and Sound Manipulation's three stickers of each level (on stage 2 of each sound of a
+# level).
 STAGE_COLOURS = ((1, (240, 120, 60, 255)), (2, (60, 170, 90, 255)), (3, (70, 130, 220, 255)), (4, (160, 90, 200, 255)))
 STICKERS = ["star", "sun", "kite", "cake", "rocket", "crown", "ball", "drum", "boat", "bee", "moon", "bell", "train",
             "bike", "fish", "duck"]
@@ -64,9 +65,6 @@ def standalone_pictures(documents, picture):
     drawn = {}
     for stage, colour in STAGE_COLOURS:
         drawn[WB + f"QDLSprites/StageSelector/stage{stage}.png"] = ((520, 440), colour, f"Stage {stage}", "rounded")
-        drawn[WB + f"QDLSprites/WordBuildingPictures/Stage{stage}/wordbuilding_bg_1.jpg"] = (
-            (640, 360), (150, 200, 240, 255), "", "scene")
-        drawn[SM + f"Sprites/Stage{stage}/Backgrounds/soundman_bg_1.jpg"] = ((640, 360), (150, 200, 240, 255), "", "scene")
     for most in PROGRESS_ICONS:
         for done in range(most + 1):
             green = (int(200 - 140 * done / most), int(200 - 30 * done / most), int(200 - 110 * done / most), 255)

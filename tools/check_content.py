@@ -2,10 +2,14 @@
 """Checks the sample content under content/ (standard library only, so CI needs nothing more):
 
 - every picture, clip, syllable clip and voice line that a game document names exists;
-- every WAV (each *.wav file and each clip of the media manifest) is PCM with sound in it, not
-  all silence, and as long as content/media-manifest.json says;
-- every PNG is at least 64 x 64 pixels;
-- the media the manifest lists exist and stay under 40 MB in all.
+- every picture, clip, film and document that the hub's and the games' scenes load by a key of
+  their own (buttons, backgrounds, frames, guide lines, jingles, tutorial films, stickers, map
+  pictures; listed by scene_keys below) exists and is of the kind the scene loads;
+- every media file is of the format its name's ending says: a ".png" a PNG and a ".jpg" a JPEG
+  of at least 64 x 64 pixels, a ".wav" (and a clip key without an ending) a PCM WAV with sound
+  in it, not all silence, and as long as content/media-manifest.json says, a ".mp3" MPEG audio
+  and a ".mp4" an MP4 film, each with a "<file>.length" beside it that agrees with its length;
+- all the media under content/ stay under 40 MB.
 
 Prints each problem and exits 1 when there is any; prints a summary otherwise.
 
@@ -19,12 +23,15 @@ import sys
 MIN_PICTURE = 64
 MAX_MEDIA_BYTES = 40 * 1000 * 1000
 LENGTH_TOLERANCE = 0.002      # seconds
+CODED_LENGTH_TOLERANCE = 0.15  # seconds: an MP3's frames or an MP4's header against its ".length"
+MEDIA_ENDINGS = {"png", "jpg", "jpeg", "wav", "mp3", "mp4"}
 SILENCE = 0.02                # a clip whose loudest sample stays below this share of full scale is silent
 
 WB = "Assets/Submodules/QDL_WB/Resources_moved/"
 SNS = "Assets/Submodules/QDL_SnS/Addressable_Resources/JSONFiles/"
 SM = "Assets/Submodules/QDL_SM/Addressable_Resources/JSONFiles/"
 MM = "Assets/Submodules/QDL_MM/JSONFiles/"
+HUB = "Assets/_PROJECT/"
 
 
 def named_keys(root):
@@ -110,7 +117,336 @@ def png_size(data):
     return struct.unpack(">II", data[16:24])
 
 
-def check(root):
+def jpeg_size(data):
+    """(width, height) from a JPEG's frame header, or None when the bytes are no JPEG."""
+    if data[:3] != b"\xff\xd8\xff":
+        return None
+    at = 2
+    while at + 4 <= len(data):
+        if data[at] != 0xFF:
+            return None
+        marker = data[at + 1]
+        if marker == 0xFF:  # fill byte
+            at += 1
+            continue
+        if marker in (0xD8, 0x01) or 0xD0 <= marker <= 0xD7:
+            at += 2
+            continue
+        size = struct.unpack(">H", data[at + 2:at + 4])[0]
+        if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+            if at + 9 > len(data):
+                return None
+            height, width = struct.unpack(">HH", data[at + 5:at + 9])
+            return width, height
+        at += 2 + size
+    return None
+
+
+MP3_RATES = {3: (44100, 48000, 32000), 2: (22050, 24000, 16000), 0: (11025, 12000, 8000)}
+MP3_KBITS = {3: (0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320),
+             2: (0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160)}
+
+
+def mp3_seconds(data):
+    """How long an MPEG layer III clip plays, counted frame by frame (after an ID3 tag), or None
+    when the bytes hold no such frames."""
+    at = 0
+    if data[:3] == b"ID3" and len(data) >= 10:
+        at = 10 + ((data[6] & 0x7F) << 21 | (data[7] & 0x7F) << 14 | (data[8] & 0x7F) << 7 | (data[9] & 0x7F))
+    samples, rate, frames = 0, 0, 0
+    while at + 4 <= len(data):
+        b1, b2, b3 = data[at + 1], data[at + 2], data[at + 3]
+        version, layer = (b1 >> 3) & 3, (b1 >> 1) & 3
+        if data[at] != 0xFF or b1 & 0xE0 != 0xE0 or version == 1 or layer != 1:
+            break
+        kbits = MP3_KBITS[3 if version == 3 else 2][b2 >> 4] if b2 >> 4 < 15 else 0
+        if not kbits or (b2 >> 2) & 3 == 3:
+            break
+        rate = MP3_RATES[version][(b2 >> 2) & 3]
+        per_frame = 1152 if version == 3 else 576
+        at += per_frame // 8 * kbits * 1000 // rate + ((b2 >> 1) & 1)
+        samples += per_frame
+        frames += 1
+    return samples / rate if frames >= 2 else None
+
+
+def mp4_boxes(data, start, end):
+    """(kind, body start, body end) of the boxes in data[start:end]."""
+    at = start
+    while at + 8 <= end:
+        size, kind = struct.unpack(">I", data[at:at + 4])[0], data[at + 4:at + 8]
+        head = 8
+        if size == 1 and at + 16 <= end:
+            size, head = struct.unpack(">Q", data[at + 8:at + 16])[0], 16
+        elif size == 0:
+            size = end - at
+        if size < head or at + size > end:
+            return
+        yield kind, at + head, at + size
+        at += size
+
+
+def mp4_seconds(data):
+    """A film's length from its movie header, or None unless the bytes are an MP4 with a file
+    type, a movie header and media data."""
+    boxes = {kind: (a, b) for kind, a, b in mp4_boxes(data, 0, len(data))}
+    if b"ftyp" not in boxes or b"moov" not in boxes or b"mdat" not in boxes:
+        return None
+    if boxes[b"mdat"][1] - boxes[b"mdat"][0] < 1000:
+        return None
+    for kind, a, b in mp4_boxes(data, *boxes[b"moov"]):
+        if kind == b"mvhd":
+            if data[a] == 1:
+                scale, duration = struct.unpack(">IQ", data[a + 20:a + 32])
+            else:
+                scale, duration = struct.unpack(">II", data[a + 12:a + 20])
+            return duration / scale if scale else None
+    return None
+
+
+def ending_of(key):
+    name = key.rsplit("/", 1)[-1]
+    return name.rpartition(".")[2].lower() if "." in name else ""
+
+
+def file_problem(key, data, listed_seconds=None, side_seconds=None):
+    """What is wrong with a media file for the format its key's ending names, or None (other
+    endings pass). `side_seconds` is what its ".length" file says (None without one)."""
+    ending = ending_of(key)
+    if ending == "png" or ending in ("jpg", "jpeg"):
+        size = png_size(data) if ending == "png" else jpeg_size(data)
+        if size is None:
+            other = "a PNG" if png_size(data) else "a JPEG" if jpeg_size(data) else "no picture"
+            return f"not a {'PNG' if ending == 'png' else 'JPEG'} picture ({other} under its name)"
+        if size[0] < MIN_PICTURE or size[1] < MIN_PICTURE:
+            return f"{size[0]}x{size[1]}, pictures must be at least {MIN_PICTURE}x{MIN_PICTURE}"
+        return None
+    if ending == "wav":
+        return wav_problem(data, listed_seconds)
+    if ending in ("mp3", "mp4"):
+        seconds = mp3_seconds(data) if ending == "mp3" else mp4_seconds(data)
+        if seconds is None:
+            return "not an MP3 clip" if ending == "mp3" else "not an MP4 film (no file type, movie header or media data)"
+        if side_seconds is None:
+            return "no .length file beside it"
+        if abs(seconds - side_seconds) > CODED_LENGTH_TOLERANCE:
+            return f"{seconds:.3f} s long, its .length file says {side_seconds:.3f} s"
+    return None
+
+
+def side_length(path):
+    """The seconds a "<file>.length" beside the file holds; None without one, NaN when it holds
+    no number."""
+    side = path.with_name(path.name + ".length")
+    if not side.is_file():
+        return None
+    try:
+        return float(side.read_text().strip())
+    except ValueError:
+        return float("nan")
+
+
+# ---------------------------------------------------------------- what the scenes load
+
+
+def scene_keys(root):
+    """(screen, asset key, kind) of every asset that the hub's and the games' scenes load by a
+    key of their own rather than one a document names, as their code forms the keys; kind is
+    "picture", "clip", "film" or "document". Levels, sounds and letters come from the documents
+    the scenes read, so the list follows the content: a game's play screens are listed for the
+    stages it has documents of, the hub's for the four stages its maps show."""
+    def load(key):
+        path = root / key
+        return json.loads(path.read_text(encoding="utf-8")) if path.is_file() else None
+
+    def levels(key):
+        doc = load(key)
+        return sorted({level["level"] for level in doc.get("levels", [])}) if doc else []
+
+    out = []
+    add = lambda screen, key, kind: out.append((screen, key, kind))  # noqa: E731
+
+    # The hub: splash, stage picker, level maps, menus, rewards and the sticker book.
+    add("splash", HUB + "Videos/SplashVideo.mp4", "film")
+    add("splash", HUB + "Sprites/Splash/SplashImage.png", "picture")
+    for key in ("Data/GameSelectLayout.json", "Data/SoundSelectMap.json"):
+        add("game menu", HUB + key, "document")
+    for stage in (1, 2, 3, 4):
+        add("stage picker", HUB + f"Sprites/StageSelect/stage{stage}_active.png", "picture")
+        add("level map", HUB + f"ScriptableObjects/LevelScoreForStage{stage}", "document")
+        add("level map", HUB + f"ScriptableObjects/LevelSetForStage{stage}", "document")
+        add("reward scene", HUB + f"Resources/RewardsStage{stage}Empty.json", "document")
+        level_set = load(HUB + f"ScriptableObjects/LevelSetForStage{stage}") or {}
+        for level, sprites in enumerate(level_set.get("associatedSprites", []), 1):
+            for name in sprites.get("incompleteSprite", []) + sprites.get("completeSprite", []):
+                add("level map", HUB + f"Sprites/stage {stage}/{name}.png", "picture")
+            add("level map", HUB + f"Sprites/Icons/map_number_{level}.png", "picture")
+        count = len(level_set.get("associatedSprites", []))
+        if stage == 2:
+            sound_map = load(HUB + "Data/SoundSelectMap.json") or {}
+            for entry in sound_map.get("levels", []):
+                for sound in entry.get("sounds", []):
+                    sticker = {"oioy": "oy", "irer": "ir"}.get(sound, sound)
+                    for n in (1, 2, 3):
+                        add("reward scene", HUB + f"Sprites/Rewards/Stage2/stage2_level{entry['level']}_{sticker}_{n}.png",
+                            "picture")
+        else:
+            for level in range(1, count + 1):
+                for n in (1, 2, 3):
+                    add("reward scene", HUB + f"Sprites/Rewards/Stage{stage}/stage{stage}_level{level}_{n}.png", "picture")
+    add("level map", HUB + "Sprites/Icons/map_icon_diamond.png", "picture")
+    for n in (1, 2, 3, 4):
+        add("no-reward screen", HUB + f"Sprites/NoRewardsScreen/icon-{n}.png", "picture")
+    atlases = ["Sprites/Icons/IconAtlas", "Sprites/Backgrounds/BackgroundAtlas", "Sprites/gameSelect/TitleAtlas",
+               "Sprites/SoundSelect/SoundSelectAtlas"]
+    atlases += [f"Sprites/StickerBook/{kind}/Stage{stage}Atlas" for kind in ("Colored", "Greyed") for stage in (1, 2, 3, 4)]
+    for atlas in atlases:
+        add("hub menus", HUB + atlas, "document")
+        for key in sorted(set((load(HUB + atlas) or {}).get("sprites", {}).values())):
+            add("hub menus", key, "picture")
+
+    # Word Builder's word scene.
+    sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+    import wb_play_content  # Zov's lines: the names her scripts use, listed with their words there
+    for stage in (1, 2, 3, 4):
+        add("word builder", WB + f"keyboard_stage{stage}.json", "document")
+        add("word builder", WB + f"Videos/wordbuilding_tutorial{stage}.mp4", "film")
+    wb_stages = [stage for stage in (1, 2, 3, 4) if (root / WB / f"stage{stage}.json").is_file()]
+    for stage in wb_stages:
+        for level in levels(WB + f"stage{stage}.json"):
+            add("word builder", WB + f"QDLSprites/WordBuildingPictures/Stage{stage}/wordbuilding_bg_{level}.jpg", "picture")
+    if wb_stages:
+        for line in wb_play_content.LINES:
+            folder, file = line if isinstance(line, tuple) else (line, line)
+            add("word builder", WB + f"Animations/{folder}/{file}.wav", "clip")
+        for jingle in ("correct_1", "correct_2", "correct_3", "correct_4", "incorrect"):
+            add("word builder", WB + f"QDLSprites/Sound Effects/{jingle}.wav", "clip")
+        buttons = [f"wordbuilding_clap_button_{n}" for n in range(1, 6)]
+        buttons += [f"wordbuildling_sound_blocks_{n}" for n in range(1, 6)]
+        buttons += ["wordbuildling_coding_button" + kind for kind in ("", "_long", "_smile", "_standalone")]
+        for button in buttons:
+            for state in ("active", "inactive"):
+                add("word builder", WB + f"QDLSprites/Sounds/{button}_{state}.png", "picture")
+        for box in ("textbox", "large_textbox", "extra_vowels_or_grey_textbox", "inactive"):
+            add("word builder", WB + f"QDLSprites/Keyboard/{box}.png", "picture")
+        for place in ("stage1", "left", "center", "right"):
+            for state in ("active", "inactive"):
+                add("word builder", WB + f"QDLSprites/Keyboard/wordbuilding-tab-vowels-extra-isolated-{place}-{state}.png",
+                    "picture")
+
+    # Word Builder alone: its stage screen, progress icons and stickers.
+    if wb_stages:
+        for stage in (1, 2, 3, 4):
+            add("word builder alone", WB + f"QDLSprites/StageSelector/stage{stage}.png", "picture")
+            add("word builder alone", WB + f"QDLSprites/WordBuildingPictures/Stage{stage}/wordbuilding_bg_1.jpg", "picture")
+        for most in (12, 20):
+            for done in range(most + 1):
+                add("word builder alone", WB + f"QDLSprites/Progress/icon_progess_{done}of{most}.png", "picture")
+        for n in (1, 2, 3, 4):
+            add("word builder alone", WB + f"QDLSprites/Rewards/sticker_{n}.png", "picture")
+
+    # Sounds and Symbols' bubble field.
+    sns = "Assets/Submodules/QDL_SnS/Addressable_Resources/"
+    sns_stages = [stage for stage in (1, 2, 3, 4) if (root / SNS / f"questions_stage{stage}.json").is_file()]
+    if sns_stages:
+        for key, kind in (("Sprites/tube.png", "picture"), ("Sprites/gumball.png", "picture"),
+                          ("Videos/sns_tutorial.mp4", "film")):
+            add("sounds and symbols", sns + key, kind)
+        add("sounds and symbols", "bubblepop.wav", "clip")
+        for stage in (1, 2, 3, 4):
+            for n in (1, 2, 3):
+                add("sounds and symbols alone", sns + f"Sprites/Rewards/Stage{stage}/reward_{stage}.2.{n}.png", "picture")
+        add("sounds and symbols", "incorrect.wav", "clip")
+    tails = {"end of clap": "at the end of a clap", "end of word": "at the end of words",
+             "middle of word": "in the middle of words", "followed by t": "in the middle of words followed by t"}
+    for stage in sns_stages:
+        for level in levels(SNS + f"questions_stage{stage}.json"):
+            add("sounds and symbols", sns + f"Sprites/Stage{stage}/soundsym_bg_{level}.jpg", "picture")
+            add("sounds and symbols", sns + f"Sprites/Stage{stage}/soundsym_bg_{level}_front.png", "picture")
+        for level in (load(SNS + f"questions_stage{stage}.json") or {}).get("levels", []):
+            for question in level.get("questions", []):
+                tail = question.get("question_audio", "")
+                if tail:
+                    add("sounds and symbols", f"question_sounds/{tails.get(tail, 'in')}.mp3", "clip")
+        for answer in (load(SNS + f"answers_stage{stage}.json") or {}).get("keys", []):
+            # The bubble's colour, as the field names it from the key's type, group and value.
+            if answer.get("group", 0) > 5:
+                colour = "consonants"
+            else:
+                names = ["blue", "grey", "purple", "brown", "pink"] if answer.get("type") == "extra" else \
+                        ["yellow", "green", "red", "orange", "blue"]
+                colour = answer.get("type", "") + "_vowels_"
+                if 1 <= answer.get("group", 0) <= 5:
+                    colour += names[answer["group"] - 1]
+                if answer.get("value") == "rare" and answer.get("type") != "short":
+                    colour += "_rare"
+            add("sounds and symbols", sns + f"Sprites/Bubbles/soundsym_{colour}.png", "picture")
+            add("sounds and symbols", sns + f"Animations/tube_soundsym_{colour}/tube_soundsym_{colour}.png", "picture")
+
+    # Sound Manipulation's ticker (its mistake reactions are Mega Match's too).
+    sm = "Assets/Submodules/QDL_SM/Addressable_Resources/"
+    sm_stages = [stage for stage in (1, 2, 3, 4) if (root / SM / f"questions_stage{stage}.json").is_file()]
+    if sm_stages:
+        add("sound manipulation", sm + "Videos/SMTutorial.mp4", "film")
+        add("sound manipulation", "instructions/change.wav", "clip")
+        add("sound manipulation", "instructions/to.wav", "clip")
+    if sm_stages:
+        add("sound manipulation alone", sm + "Videos/SMReward.mp4", "film")
+        for stage in (1, 2, 3, 4):
+            add("sound manipulation alone", sm + f"Sprites/Stage{stage}/Backgrounds/soundman_bg_1.jpg", "picture")
+    for stage in sm_stages:
+        for entry in (load(SM + f"questions_stage{stage}.json") or {}).get("levels", []):
+            sound = f"_{entry.get('sound_type', '')}" if stage == 2 else ""
+            for n in (1, 2, 3):
+                add("sound manipulation alone", sm + f"Sprites/Rewards/Stage{stage}/stage{stage}_level{entry['level']}{sound}_{n}.png",
+                    "picture")
+        for level in levels(SM + f"questions_stage{stage}.json"):
+            add("sound manipulation", sm + f"Sprites/Stage{stage}/SMStage{stage}Backgrounds/soundman_bg_{level}.png", "picture")
+
+    # Mega Match's answer area.
+    mm = "Assets/Submodules/QDL_MM/"
+    mm_documents = sorted(p.name for p in (root / MM).glob("stage*_act*.json")) if (root / MM).is_dir() else []
+    for name in mm_documents:
+        if name.endswith("_scoring.json"):
+            continue
+        stage, activity = (int(part) for part in name[len("stage"):-len(".json")].split("_act"))
+        add("mega match", mm + f"Sprites/Backgrounds/wordmatch_bg{stage}{f'_{activity}' if stage == 3 else ''}.jpg", "picture")
+        add("mega match", MM + name.replace(".json", "_scoring.json"), "document")
+        # The spoken instruction: fixed by stage and activity on stages 1 and 2.
+        select, read = "select_the_correct_answer", "read_the_sentence_and_then_find_the_correct_picture"
+        if stage in (1, 2):
+            add("mega match", select if (stage, activity) in ((1, 1), (2, 2)) else read, "clip")
+    if mm_documents:
+        for n in (1, 2, 3, 4):
+            add("mega match", mm + f"Sprites/wordmatch-image{n}.png", "picture")
+        add("mega match", mm + "Sprites/shape_text_rectangular.png", "picture")
+    if mm_documents or sm_stages:
+        for n in (1, 2, 3):
+            add("mistake reactions", f"mistake/zov_reaction_mistake_{n}", "clip")
+
+    # Handwriting's tracing.
+    letters = load("Letters")
+    if letters:
+        hw = "Assets/Submodules/QDL_HW/"
+        add("handwriting", hw + "LetterStrokes.json", "document")
+        add("handwriting", hw + "Audio/time_to_write.wav", "clip")
+        add("handwriting", hw + "Audio/lets_practice_again.wav", "clip")
+        sounds = {"A": "a_short", "E": "e_short", "I": "i_short", "O": "o_short", "U": "u_short", "K": "c1", "Q": "qu1"}
+        for level in letters.get("levels", []):
+            for letter in level.get("letters", []):
+                add("handwriting", sounds.get(letter, letter.lower() + "1"), "clip")
+
+    unique, seen = [], set()
+    for entry in out:
+        if entry[1] not in seen:
+            seen.add(entry[1])
+            unique.append(entry)
+    return unique
+
+
+def check(root, scenes=scene_keys):
+    """The problems of the content under root, and counts for the summary. `scenes` lists what
+    the scenes load (scene_keys; a test passes a list of its own)."""
     problems = []
     manifest_path = root / "media-manifest.json"
     manifest = json.loads(manifest_path.read_text(encoding="utf-8")) if manifest_path.exists() else {}
@@ -119,52 +455,75 @@ def check(root):
     clips = {key: entry.get("seconds") for key, entry in manifest.get("clips", {}).items()}
     pictures = manifest.get("pictures", {})
 
+    def outside(key):
+        return not key or ".." in key or key.startswith("/") or "\\" in key
+
     named = 0
     for doc_key, key in named_keys(root):
         named += 1
         if not key:
             problems.append(f"{doc_key}: an empty asset key")
-        elif ".." in key or key.startswith("/") or "\\" in key:
+        elif outside(key):
             problems.append(f"{doc_key}: {key}: a key outside the content folder")
         elif not (root / key).is_file():
             problems.append(f"{doc_key}: {key}: missing")
+
+    # What the scenes load by keys of their own: there, and of the kind they load. A clip key
+    # without an ending is a WAV, which the players read by its content.
+    scene = scenes(root) if callable(scenes) else scenes
+    wavs = set(clips)
+    for screen, key, kind in scene:
+        path = root / key
+        if outside(key):
+            problems.append(f"{screen}: {key}: a key outside the content folder")
+        elif not path.is_file():
+            problems.append(f"{screen}: {key}: missing")
+        elif kind == "document":
+            try:
+                json.loads(path.read_text(encoding="utf-8"))
+            except (ValueError, UnicodeDecodeError) as error:
+                problems.append(f"{screen}: {key}: not a JSON document ({error})")
+        else:
+            wanted = {"picture": ("png", "jpg", "jpeg"), "clip": ("wav", "mp3", ""), "film": ("mp4",)}[kind]
+            if ending_of(key) not in wanted:
+                problems.append(f"{screen}: {key}: a {kind} under a name that is no {kind}'s")
+            elif kind == "clip" and not ending_of(key):
+                wavs.add(key)
 
     def present(files):
         """The files that exist, in order; each listed one that does not is a problem."""
         for key in sorted(files):
             if (root / key).is_file():
                 yield key, root / key
-            else:
+            elif key in clips or key in pictures:
                 problems.append(f"{key}: listed in the manifest but missing")
 
-    wavs = {p.relative_to(root).as_posix() for p in root.rglob("*.wav")} | set(clips)
-    for key, path in present(wavs):
-        problem = wav_problem(path.read_bytes(), clips.get(key))
+    # Every media file under the folder, by its ending; and the manifest's clips and pictures.
+    files = {p.relative_to(root).as_posix() for p in root.rglob("*") if p.is_file() and ending_of(p.name) in MEDIA_ENDINGS}
+    media_bytes = 0
+    counts = {"pictures": 0, "clips": 0, "films": 0}
+    for key, path in present(files | wavs | set(pictures)):
+        data = path.read_bytes()
+        media_bytes += len(data)
+        ending = ending_of(key)
+        counts["pictures" if ending in ("png", "jpg", "jpeg") else "films" if ending == "mp4" else "clips"] += 1
+        seconds = side_length(path)
+        if seconds is not None and seconds != seconds:
+            problems.append(f"{key}: its .length file holds no number")
+            continue
+        problem = file_problem(key if ending else key + ".wav", data, clips.get(key), seconds)
         if problem:
             problems.append(f"{key}: {problem}")
-        side = path.with_name(path.name + ".length")
-        if side.is_file() and key in clips:
-            try:
-                if abs(float(side.read_text().strip()) - clips[key]) > LENGTH_TOLERANCE:
-                    problems.append(f"{key}: its .length file disagrees with the manifest")
-            except ValueError:
-                problems.append(f"{key}: its .length file holds no number")
-
-    pngs = {p.relative_to(root).as_posix() for p in root.rglob("*.png")} | set(pictures)
-    for key, path in present(pngs):
-        size = png_size(path.read_bytes()[:24])
-        if size is None:
-            problems.append(f"{key}: not a PNG file")
-        elif size[0] < MIN_PICTURE or size[1] < MIN_PICTURE:
-            problems.append(f"{key}: {size[0]}x{size[1]}, pictures must be at least {MIN_PICTURE}x{MIN_PICTURE}")
-        elif key in pictures and list(size) != pictures[key].get("size"):
+            continue
+        if key in clips and seconds is not None and abs(seconds - clips[key]) > LENGTH_TOLERANCE:
+            problems.append(f"{key}: its .length file disagrees with the manifest")
+        size = png_size(data[:24])
+        if key in pictures and size and list(size) != pictures[key].get("size"):
             problems.append(f"{key}: {size[0]}x{size[1]}, the manifest says {pictures[key].get('size')}")
 
-    media_bytes = sum((root / k).stat().st_size for k in list(clips) + list(pictures) if (root / k).is_file())
     if media_bytes > MAX_MEDIA_BYTES:
-        problems.append(f"the generated media take {media_bytes / 1e6:.1f} MB, "
-                        f"more than {MAX_MEDIA_BYTES / 1e6:.0f} MB")
-    return problems, {"named": named, "wavs": len(wavs), "pngs": len(pngs), "megabytes": media_bytes / 1e6}
+        problems.append(f"the media take {media_bytes / 1e6:.1f} MB, more than {MAX_MEDIA_BYTES / 1e6:.0f} MB")
+    return problems, {"named": named, "scene": len(scene), **counts, "megabytes": media_bytes / 1e6}
 
 
 def main():
@@ -176,8 +535,9 @@ def main():
     if problems:
         print(f"content check: {len(problems)} problems")
         return 1
-    print(f"content check: {counts['named']} named assets, {counts['wavs']} clips, {counts['pngs']} pictures, "
-          f"{counts['megabytes']:.1f} MB of generated media; no problems")
+    print(f"content check: {counts['named']} assets the documents name, {counts['scene']} the scenes load; "
+          f"{counts['clips']} clips, {counts['pictures']} pictures, {counts['films']} films, "
+          f"{counts['megabytes']:.1f} MB of media; no problems")
     return 0
 
 

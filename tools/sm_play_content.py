@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """Pictures and clips that Sound Manipulation's play scene loads and no document names, for the
-sample content: a background per level of the questions documents, the guide's instruction
-lines ("Change ... to ...") and the mistake reactions (shared with Mega Match). Files that
-exist are kept.
+sample content: a background per level of the questions documents, the sound picker's
+background of each stage when the game runs alone (a drawn landscape, JPEG), the guide's
+instruction lines ("Change ... to ...") and the mistake reactions (shared with Mega Match).
+Files that exist are kept, unless the content check would refuse them.
 
     tools/sm_play_content.py           # write the missing files
     tools/sm_play_content.py --check   # list missing files, exit 1 if any
 """
-import argparse
 import json
 import pathlib
 import sys
@@ -37,18 +37,14 @@ def wanted():
         for level in sorted({entry["level"] for entry in document["levels"]}):
             key = f"{SM}Sprites/Stage{stage}/SMStage{stage}Backgrounds/soundman_bg_{level}.png"
             files.append((key, lambda stage=stage: scene_media.backdrop(STAGE_COLOURS.get(stage, (200, 200, 200)))))
+    for stage in scene_media.STAGE_LOOKS:
+        # The sound picker's background when the game runs alone.
+        key = f"{SM}Sprites/Stage{stage}/Backgrounds/soundman_bg_1.jpg"
+        files.append((key, scene_media.stage_background(stage, key)))
     for key, text in LINES.items():
         files.append((key, lambda text=text: scene_media.said(text)))
     return files
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="only list what is missing")
-    args = parser.parse_args()
-    missing = scene_media.write_missing(ROOT, wanted(), args.check)
-    sys.exit(scene_media.report(missing, args.check))
-
-
 if __name__ == "__main__":
-    main()
+    scene_media.run(__doc__, ROOT, wanted)

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Pictures and clips that Sounds and Symbols' play scene loads, for the sample content: level
-backgrounds (a see-through foreground each), one round bubble picture per colour name and its
-tube picture, the tube and the gumball decoration, the pop and wrong-pop sounds and the spoken
-prompt tails (the tutorial film is made by tools/make_sample_clips.sh); and the stickers of the
-reward screen the game shows when it runs alone. Files that exist are kept.
+backgrounds (drawn landscapes, JPEG, as their keys say; a see-through foreground each), one
+round bubble picture per colour name and its tube picture, the tube and the gumball
+decoration, the pop and wrong-pop sounds, the spoken prompt tails (MP3, as their keys say, with
+their lengths beside them; the tutorial film is made by tools/make_sample_clips.sh), and the
+stickers of the reward screen the game shows when it runs alone.
+Files that exist are kept, unless they are not of the format their key names. Needs
+python3-pil, espeak-ng, sox and ffmpeg.
 
     tools/sns_play_content.py           # write the missing files
     tools/sns_play_content.py --check   # list missing files, exit 1 if any
 """
-import argparse
 import pathlib
 import sys
 
@@ -121,7 +123,7 @@ def wanted():
     for stage, levels in LEVELS.items():
         for level in range(1, levels + 1):
             base = f"{SNS}Sprites/Stage{stage}/soundsym_bg_{level}"
-            files.append((base + ".jpg", lambda: scene_media.backdrop((150, 200, 240))))
+            files.append((base + ".jpg", scene_media.stage_background(stage, base)))
             files.append((base + "_front.png", field_frame))
     for name, rgb in colour_names():
         files.append((f"{SNS}Sprites/Bubbles/soundsym_{name}.png", bubble(rgb)))
@@ -135,21 +137,12 @@ def wanted():
     files.append(("incorrect.wav", lambda: scene_media.tone(220, 140, 0.4, loudness=0.4)))
     for tail in ("at the end of a clap", "at the end of words", "in the middle of words",
                  "in the middle of words followed by t", "in"):
-        # The prompt's spoken tail (a WAV, whatever the key's ending says; the players read the
-        # kind from the data) and its length beside it.
+        # The prompt's spoken tail and its length beside it (the length an MP3 has no header for).
         key = f"question_sounds/{tail}.mp3"
-        files.append((key, lambda tail=tail: scene_media.said(tail)))
+        files.append((key, lambda tail=tail: scene_media.mp3(scene_media.said(tail))))
         files.append((key + ".length", lambda tail=tail: b"%.3f\n" % scene_media.wav_seconds(scene_media.said(tail))))
     return files
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="only list what is missing")
-    args = parser.parse_args()
-    missing = scene_media.write_missing(ROOT, wanted(), args.check)
-    sys.exit(scene_media.report(missing, args.check))
-
-
 if __name__ == "__main__":
-    main()
+    scene_media.run(__doc__, ROOT, wanted)

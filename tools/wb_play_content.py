@@ -1,14 +1,19 @@
 #!/usr/bin/python3
-"""Clips that Word Builder's word scene plays and no document names, for the sample content:
-Zov's lines (spoken by the content's voice; a line that leads into the word, such as "The next
-word is", is followed by the word's own clip in the game) and the feedback jingles (short
-tunes: rising for a right answer, one per phase, falling for a wrong one). The tutorial films
-are made by tools/make_sample_clips.sh. Files that exist are kept.
+"""Clips and pictures that Word Builder's word scene loads and no document names, for the
+sample content: Zov's lines (spoken by the content's voice; a line that leads into the word,
+such as "The next word is", is followed by the word's own clip in the game), the feedback
+jingles (short tunes: rising for a right answer, one per phase, falling for a wrong one), the
+faces of the answer buttons, sound boxes, vowel tabs and greyed keys (plain white shapes that
+the scene tints; a pressed button has a bold ring), and a background per level of the stage
+documents (a drawn landscape, JPEG; level 1's of every stage, which the game alone shows on its
+stage screen). The tutorial films are made by tools/make_sample_clips.sh.
+Files that exist are kept, unless they are not of the format their key names. The pictures
+need python3-pil.
 
     tools/wb_play_content.py           # write the missing files
     tools/wb_play_content.py --check   # list missing files, exit 1 if any
 """
-import argparse
+import json
 import pathlib
 import sys
 
@@ -99,6 +104,29 @@ JINGLES = {
 }
 
 
+INK = (60, 60, 80)
+# The answer buttons: (picture's name, how many, width, height); their numbers and signs are
+# the buttons' own labels, drawn over the face.
+BUTTONS = [("wordbuilding_clap_button_{0}", 5, 160, 160), ("wordbuildling_sound_blocks_{0}", 5, 140, 140)]
+CODING_BUTTONS = ["wordbuildling_coding_button", "wordbuildling_coding_button_long",
+                  "wordbuildling_coding_button_smile", "wordbuildling_coding_button_standalone"]
+# The vowel tabs by where they sit: the stage-1 tab alone, the short (left), long (centre) and
+# extra (right) tabs of the later stages.
+TAB_PLACES = ["stage1", "left", "center", "right"]
+
+
+def picture(width, height, **look):
+    return lambda: scene_media.png_image(scene_media.face(width, height, **look))
+
+
+def document_levels(stage):
+    """The levels of a stage's word document, or none when the stage has no document."""
+    path = ROOT / WB / f"stage{stage}.json"
+    if not path.is_file():
+        return []
+    return sorted({level["level"] for level in json.loads(path.read_text(encoding="utf-8"))["levels"]})
+
+
 def wanted():
     files = []
     for line, text in LINES.items():
@@ -106,16 +134,28 @@ def wanted():
         files.append((WB + f"Animations/{folder}/{file}.wav", lambda text=text: scene_media.said(text)))
     for jingle, notes in JINGLES.items():
         files.append((WB + f"QDLSprites/Sound Effects/{jingle}.wav", lambda notes=notes: scene_media.melody(notes)))
+    sounds = WB + "QDLSprites/Sounds/"
+    buttons = [(name.format(n), w, h) for name, count, w, h in BUTTONS for n in range(1, count + 1)]
+    buttons += [(name, 160, 140) for name in CODING_BUTTONS]
+    for name, w, h in buttons:
+        files.append((sounds + name + "_inactive.png", picture(w, h)))
+        files.append((sounds + name + "_active.png", picture(w, h, ring=INK)))
+    keyboard = WB + "QDLSprites/Keyboard/"
+    files.append((keyboard + "textbox.png", picture(100, 100)))
+    files.append((keyboard + "large_textbox.png", picture(150, 150)))
+    files.append((keyboard + "extra_vowels_or_grey_textbox.png", picture(100, 100, fill=(225, 225, 230))))
+    files.append((keyboard + "inactive.png", picture(96, 96, fill=(235, 235, 238), edge=(190, 190, 196))))
+    for place in TAB_PLACES:
+        tab = keyboard + f"wordbuilding-tab-vowels-extra-isolated-{place}-"
+        files.append((tab + "inactive.png", picture(210, 70, fill=(225, 228, 235), radius=20)))
+        files.append((tab + "active.png", picture(210, 70, ring=INK, radius=20)))
+    for stage in scene_media.STAGE_LOOKS:
+        # Level 1's is also the stage's picture on the stage screen of the game alone.
+        for level in sorted({1, *document_levels(stage)}):
+            key = f"Assets/Submodules/QDL_WB/Resources_moved/QDLSprites/WordBuildingPictures/Stage{stage}/wordbuilding_bg_{level}.jpg"
+            files.append((key, scene_media.stage_background(stage, key)))
     return files
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="only list what is missing")
-    args = parser.parse_args()
-    missing = scene_media.write_missing(ROOT, wanted(), args.check, prefix=WB)
-    sys.exit(scene_media.report(missing, args.check))
-
-
 if __name__ == "__main__":
-    main()
+    scene_media.run(__doc__, ROOT, wanted, WB)

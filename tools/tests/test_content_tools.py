@@ -1,5 +1,6 @@
-"""Tests of the content tools: the content check on a small content folder of its own, and how
-the word lists turn spelling keys into words, sound codes and spelling categories.
+"""Tests of the content tools: the content check on small content folders of its own (what the
+documents name, what the scenes load, and the formats of the files), and how the word lists
+turn spelling keys into words, sound codes and spelling categories.
 
     python3 -m unittest discover -s tools/tests
 """
@@ -33,6 +34,30 @@ def silent_8bit_wav(seconds, rate=2000):
     fmt = struct.pack("<HHIIHH", 1, 1, rate, rate, 1, 8)
     body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
     return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def jpeg(width, height):
+    """The head of a baseline JPEG: start, a JFIF segment, then the frame header with its size
+    (all the check reads)."""
+    app0 = b"\xff\xe0" + struct.pack(">H", 16) + b"JFIF\x00\x01\x02\x00\x00\x01\x00\x01\x00\x00"
+    sof = b"\xff\xc0" + struct.pack(">HBHHB", 11, 8, height, width, 1) + b"\x01\x11\x00"
+    return b"\xff\xd8" + app0 + sof + b"\xff\xd9"
+
+
+def mp3(seconds):
+    """An ID3 tag, then MPEG-2 layer III frames (48 kbit/s, 16 kHz, mono) of filler: the frame
+    headers are what the check walks."""
+    size = 576 // 8 * 48 * 1000 // 16000
+    header = bytes([0xFF, 0xF3, (6 << 4) | (2 << 2), 0xC4])
+    frames = round(seconds * 16000 / 576)
+    return b"ID3\x04\x00\x00\x00\x00\x00\x00" + (header + b"\x55" * (size - 4)) * frames
+
+
+def mp4(seconds, scale=1000, media=4000):
+    def box(kind, body):
+        return struct.pack(">I", 8 + len(body)) + kind + body
+    mvhd = box(b"mvhd", b"\x00\x00\x00\x00" + struct.pack(">IIII", 0, 0, scale, int(seconds * scale)) + b"\x00" * 80)
+    return box(b"ftyp", b"isom\x00\x00\x02\x00isom") + box(b"moov", mvhd) + box(b"mdat", b"\x00" * media)
 
 
 def png(width, height):
@@ -76,7 +101,7 @@ class ContentCheck(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             root = pathlib.Path(folder)
             self.make(root, change)
-            return check_content.check(root)[0]
+            return check_content.check(root, scenes=[])[0]
 
     def test_content_in_order_passes(self):
         self.assertEqual(self.problems(), [])
@@ -107,6 +132,11 @@ class ContentCheck(unittest.TestCase):
                 problems = self.problems(change)
                 self.assertTrue(any(expected in p for p in problems), problems)
 
+    def test_a_picture_under_another_format_s_name_is_reported_wherever_it_lies(self):
+        def put(files, manifest):
+            files["Assets/Any/bg.jpg"] = png(128, 72)
+        self.assertTrue(any("bg.jpg: not a JPEG picture (a PNG under its name)" in p for p in self.problems(put)))
+
     def test_media_over_the_limit_fail(self):
         limit = check_content.MAX_MEDIA_BYTES
         check_content.MAX_MEDIA_BYTES = 1000
@@ -114,6 +144,106 @@ class ContentCheck(unittest.TestCase):
             self.assertTrue(any("more than" in p for p in self.problems()))
         finally:
             check_content.MAX_MEDIA_BYTES = limit
+
+
+class SceneMedia(unittest.TestCase):
+    """What the scenes load by keys of their own, with a file of each kind in order; each case
+    spoils one."""
+    FILES = {
+        "bg/level_1.jpg": ("picture", jpeg(640, 360)),
+        "buttons/clap_1.png": ("picture", png(160, 160)),
+        "lines/hello.wav": ("clip", wav(0.5)),
+        "s1": ("clip", wav(0.4)),
+        "tails/in.mp3": ("clip", mp3(0.72)),
+        "tails/in.mp3.length": (None, b"0.72\n"),
+        "films/tutorial.mp4": ("film", mp4(4)),
+        "films/tutorial.mp4.length": (None, b"4\n"),
+        "layout.json": ("document", b'{"stages": []}'),
+    }
+
+    def problems(self, change=None):
+        files = {key: data for key, (_, data) in self.FILES.items()}
+        scenes = [("a scene", key, kind) for key, (kind, _) in self.FILES.items() if kind]
+        if change:
+            change(files, scenes)
+        with tempfile.TemporaryDirectory() as folder:
+            root = pathlib.Path(folder)
+            for key, data in files.items():
+                (root / key).parent.mkdir(parents=True, exist_ok=True)
+                (root / key).write_bytes(data)
+            (root / "media-manifest.json").write_text(json.dumps({"clips": {}, "pictures": {}}))
+            return check_content.check(root, scenes=scenes)[0]
+
+    def test_scene_media_in_order_pass(self):
+        self.assertEqual(self.problems(), [])
+
+    def test_each_fault_is_reported(self):
+        def put(key, data):
+            return lambda files, scenes: files.__setitem__(key, data)
+
+        def drop(key):
+            return lambda files, scenes: files.pop(key)
+
+        def load(key, kind):
+            return lambda files, scenes: scenes.append(("a scene", key, kind))
+
+        cases = [
+            ("a background the scene loads is missing", drop("bg/level_1.jpg"), "a scene: bg/level_1.jpg: missing"),
+            ("PNG bytes under a .jpg", put("bg/level_1.jpg", png(640, 360)), "not a JPEG picture (a PNG under its name)"),
+            ("a JPEG placeholder too small", put("bg/level_1.jpg", jpeg(32, 18)), "bg/level_1.jpg: 32x18"),
+            ("a 1x1 button", put("buttons/clap_1.png", png(1, 1)), "buttons/clap_1.png: 1x1"),
+            ("a silent line", put("lines/hello.wav", wav(0.5, amplitude=0)), "lines/hello.wav: silent"),
+            ("a silent clip without an ending", put("s1", wav(0.4, amplitude=0)), "s1: silent"),
+            ("a clip without an ending that is no WAV", put("s1", b"not a clip at all"), "s1: not a WAV file"),
+            ("WAV bytes under a .mp3", put("tails/in.mp3", wav(0.72)), "tails/in.mp3: not an MP3 clip"),
+            ("an MP3 without its length", drop("tails/in.mp3.length"), "tails/in.mp3: no .length file"),
+            ("an MP3 of another length", put("tails/in.mp3.length", b"2.5\n"), "its .length file says 2.500 s"),
+            ("a length that is no number", put("tails/in.mp3.length", b"soon"), "holds no number"),
+            ("a 24-byte film", put("films/tutorial.mp4", b"\x00\x00\x00\x18ftypisom" + b"\x00" * 12), "not an MP4 film"),
+            ("a film of another length", put("films/tutorial.mp4.length", b"9\n"), "its .length file says 9.000 s"),
+            ("a document that does not parse", put("layout.json", b"{"), "layout.json: not a JSON document"),
+            ("a picture loaded from a clip's name", load("lines/hello.wav", "picture"),
+             "lines/hello.wav: a picture under a name that is no picture's"),
+            ("a key outside the folder", load("../elsewhere.png", "picture"), "a key outside the content folder"),
+        ]
+        for name, change, expected in cases:
+            with self.subTest(name):
+                problems = self.problems(change)
+                self.assertTrue(any(expected in p for p in problems), problems)
+
+    def test_scene_keys_follow_the_documents_the_scenes_read(self):
+        sns = "Assets/Submodules/QDL_SnS/Addressable_Resources/"
+        documents = {
+            # A short vowel, a rare long one and a consonant: their bubbles' colour names.
+            sns + "JSONFiles/answers_stage2.json": {"keys": [
+                {"key": "a", "type": "short", "group": 1, "value": "common"},
+                {"key": "ea", "type": "long", "group": 2, "value": "rare"},
+                {"key": "sh", "type": "not Vowel", "group": 7, "value": ""}]},
+            sns + "JSONFiles/questions_stage2.json": {"levels": [{"level": 3, "questions": [
+                {"question_audio": "end of clap"}, {"question_audio": "cat_sat"}, {"question_audio": ""}]}]},
+            "Assets/_PROJECT/Data/SoundSelectMap.json": {"levels": [{"level": 12, "sounds": ["oioy", "ck"]}]},
+        }
+        with tempfile.TemporaryDirectory() as folder:
+            root = pathlib.Path(folder)
+            for key, doc in documents.items():
+                (root / key).parent.mkdir(parents=True, exist_ok=True)
+                (root / key).write_text(json.dumps(doc))
+            keys = {key for _, key, _ in check_content.scene_keys(root)}
+        expected = [
+            sns + "Sprites/Bubbles/soundsym_short_vowels_yellow.png",
+            sns + "Animations/tube_soundsym_long_vowels_green_rare/tube_soundsym_long_vowels_green_rare.png",
+            sns + "Sprites/Bubbles/soundsym_consonants.png",
+            sns + "Sprites/Stage2/soundsym_bg_3.jpg",
+            sns + "Sprites/Stage2/soundsym_bg_3_front.png",
+            "question_sounds/at the end of a clap.mp3",
+            "question_sounds/in.mp3",
+            "Assets/_PROJECT/Sprites/Rewards/Stage2/stage2_level12_oy_3.png",
+            "Assets/_PROJECT/Sprites/Rewards/Stage2/stage2_level12_ck_1.png",
+        ]
+        for key in expected:
+            with self.subTest(key):
+                self.assertIn(key, keys)
+        self.assertFalse(any("Stage1/soundsym_bg" in key for key in keys), "a stage without documents has no backgrounds")
 
 
 class WordLists(unittest.TestCase):

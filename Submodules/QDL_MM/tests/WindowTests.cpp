@@ -38,7 +38,8 @@ TEST_F(MmWindow, BothActivitiesAreDrawnWhereTheLearnerTaps) {
     config.hidden = true;
     Engine::DesktopPlayer window(Player(), config);
     if (!window.IsOpen()) GTEST_SKIP() << "no window: " << window.error();
-    constexpr Engine::Color kBackground{191 / 255.0f, 227 / 255.0f, 1, 1};
+    // The stage-1 background's ground along its bottom (the sample landscape's ground colour).
+    constexpr Engine::Color kBackground{100 / 255.0f, 190 / 255.0f, 90 / 255.0f, 1};
     constexpr Engine::Color kWordFrame{1, 250 / 255.0f, 235 / 255.0f, 1};
 
     // Words: the picture above, a frame per word below with the word in it.
