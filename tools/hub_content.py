@@ -99,6 +99,38 @@ def card(width, height, colour, words, shape="rect", ink=INK, cracked=False):
     return make
 
 
+def star_picture(size=128):
+    """A five-pointed star, white with a soft grey edge: the scenes tint it (gold for a star)."""
+    def make():
+        from PIL import Image, ImageDraw
+        canvas = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+        draw = ImageDraw.Draw(canvas)
+        c, outer, inner = size / 2, size * 0.48, size * 0.2
+        points = [(c + (outer if i % 2 == 0 else inner) * math.sin(math.pi * i / 5),
+                   c + 0.04 * size - (outer if i % 2 == 0 else inner) * math.cos(math.pi * i / 5)) for i in range(10)]
+        draw.polygon(points, fill=WHITE, outline=(200, 200, 200, 255), width=max(2, size // 24))
+        return media.png_bytes(canvas)
+    return make
+
+
+def padlock_picture(width=96, height=108):
+    """A closed padlock, white with a soft grey edge, for the levels not yet open (tinted grey)."""
+    def make():
+        from PIL import Image, ImageDraw
+        canvas = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+        draw = ImageDraw.Draw(canvas)
+        edge = max(3, width // 14)
+        draw.arc((width * 0.22, height * 0.04, width * 0.78, height * 0.6), 180, 360, fill=WHITE, width=edge * 2)
+        draw.line((width * 0.22 + edge, height * 0.32, width * 0.22 + edge, height * 0.46), fill=WHITE, width=edge * 2)
+        draw.line((width * 0.78 - edge, height * 0.32, width * 0.78 - edge, height * 0.46), fill=WHITE, width=edge * 2)
+        draw.rounded_rectangle((2, height * 0.42, width - 3, height - 3), radius=width // 8, fill=WHITE,
+                               outline=(200, 200, 200, 255), width=edge // 2 + 1)
+        draw.ellipse((width * 0.42, height * 0.6, width * 0.58, height * 0.74), fill=(90, 90, 95, 255))
+        draw.rectangle((width * 0.47, height * 0.7, width * 0.53, height * 0.85), fill=(90, 90, 95, 255))
+        return media.png_bytes(canvas)
+    return make
+
+
 def label(name):
     """A picture's name as words: "GreenHouse" -> "green house", "BrokeBarn" -> "broken barn",
     "Hippo1" -> "hippo"."""
@@ -204,6 +236,8 @@ def wanted():
         icons[f"map_avatar_stage{stage}"] = HUB + key
     add("Sprites/Icons/IconAtlas", text_file({"sprites": icons}))
     add("Sprites/Icons/map_icon_diamond.png", card(150, 150, (64, 217, 242, 255), "", shape="diamond"))
+    add("Sprites/Icons/map_star.png", star_picture())
+    add("Sprites/Icons/map_lock.png", padlock_picture())
     for level in range(1, 24):
         add(f"Sprites/Icons/map_number_{level}.png", card(100, 100, (0, 0, 0, 0), str(level), shape="none", ink=WHITE))
 

@@ -63,7 +63,9 @@ void AddBubble(GameObject& panel, LevelSelectMap& map, int stage, int level) {
     const Ui::RectPlacement whole{.position = {}, .size = {kBubbleSize, kBubbleSize}};
     Group(Ui::AddImage(bubble, "BubbleImage", {.rect = whole, .color = Colours::Bubble, .raycastTarget = false}).gameObject(), 1);
     Group(Ui::AddImage(bubble, "DimondImage", {.rect = whole, .color = Colours::Diamond, .raycastTarget = false}).gameObject(), 0);
-    auto& lock = Ui::AddImage(bubble, "LockImage", {.rect = {.position = {}, .size = {80, 90}}, .color = Colours::Lock, .raycastTarget = false});
+    auto& lock = Ui::AddImage(bubble, "LockImage",
+                              {.rect = {.position = {}, .size = {80, 90}}, .sprite = SceneSprite(kLockPicture), .color = Colours::Lock,
+                               .raycastTarget = false});
     Group(lock.gameObject(), 1);
     auto& number = Ui::AddText(bubble, "NumberImage", std::to_string(level),
                                {.rect = whole, .fontSize = 64, .color = Colours::White, .raycastTarget = false});
@@ -72,7 +74,7 @@ void AddBubble(GameObject& panel, LevelSelectMap& map, int stage, int level) {
     for (int n = 1; n <= 3; ++n)
         Group(Ui::AddImage(stars, Format("Star{0}", n),
                            {.rect = {.position = {-58.0f + 58.0f * static_cast<float>(n - 1), 0}, .size = {46, 46}},
-                            .color = Colours::Star, .raycastTarget = false})
+                            .sprite = SceneSprite(kStarPicture), .color = Colours::Star, .raycastTarget = false})
                   .gameObject(),
               0);
 }

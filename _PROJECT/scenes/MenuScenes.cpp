@@ -40,8 +40,9 @@ std::array<Ref<Ui::CanvasGroup>, 4> AddStars(GameObject& button, const std::stri
     for (int i = 0; i < 4; ++i) {
         const float x = -105.0f + 70.0f * static_cast<float>(i);
         auto& image = Ui::AddImage(button, prefix + names[i],
-                                   {.rect = {.position = {x, -85}, .size = {56, 56}}, .color = i == 3 ? Colours::Diamond : Colours::Star,
-                                    .raycastTarget = false});
+                                   {.rect = {.position = {x, -85}, .size = {56, 56}},
+                                    .sprite = i == 3 ? nullptr : SceneSprite(kStarPicture),
+                                    .color = i == 3 ? Colours::Diamond : Colours::Star, .raycastTarget = false});
         groups[static_cast<std::size_t>(i)] = &Ui::AddCanvasGroup(image.gameObject(), 0);
     }
     return groups;

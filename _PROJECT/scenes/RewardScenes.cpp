@@ -4,6 +4,7 @@
 #include "_PROJECT/RewardScene.h"
 #include "_PROJECT/StickerBook.h"
 #include "_PROJECT/UpdateLocalScores.h"
+#include "_PROJECT/scenes/SceneAssets.h"
 #include "_PROJECT/scenes/SceneParts.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Text.h"
@@ -68,7 +69,9 @@ void BuildRewardScene(Scene& scene) {
         button.image()->preserveAspect = true;
         script.rewardButtons.emplace_back(button);
         script.rewardImages.emplace_back(button.image());
-        auto& mark = Ui::AddImage(button, "Earned", {.rect = {.position = {120, 120}, .size = {80, 80}}, .color = Colours::Star, .raycastTarget = false});
+        auto& mark = Ui::AddImage(button, "Earned",
+                                  {.rect = {.position = {120, 120}, .size = {80, 80}}, .sprite = SceneSprite(kStarPicture),
+                                   .color = Colours::Star, .raycastTarget = false});
         script.rewardStars.emplace_back(&Ui::AddCanvasGroup(mark.gameObject(), 0));
         GameObject& o = button.gameObject();
         o.AddComponent<Animator>().SetRuntimeAnimatorController(controller);

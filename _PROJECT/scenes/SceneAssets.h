@@ -15,4 +15,8 @@ std::shared_ptr<const Engine::Assets::TextAsset> SceneText(const std::string& ke
 // A clip with its length from the side file "{file}.length" (seconds), as the asset store reads it.
 std::shared_ptr<const Engine::Assets::VideoClip> SceneVideoClip(const std::string& key);
 
+// The white star and padlock the maps, menus and reward scene tint (gold stars, grey locks).
+inline constexpr const char* kStarPicture = "Assets/_PROJECT/Sprites/Icons/map_star.png";
+inline constexpr const char* kLockPicture = "Assets/_PROJECT/Sprites/Icons/map_lock.png";
+
 }  // namespace Quendle::Container
