@@ -131,6 +131,31 @@ def padlock_picture(width=96, height=108):
     return make
 
 
+# What the stickers show: animals, fruit, toys and things that go, one after another.
+STICKER_EMOJI = ["🐶", "🐱", "🐰", "🦊", "🐻", "🐼", "🐨", "🐯", "🦁", "🐮", "🐷", "🐸", "🐵", "🐔", "🐧", "🐢",
+                 "🐙", "🦋", "🐝", "🐞", "🐳", "🐬", "🦄", "🐴", "🍎", "🍌", "🍓", "🍉", "🍒", "🍍", "🚗", "🚌",
+                 "🚂", "🚀", "🚲", "⛵", "🎈", "🎁", "⚽", "🌈", "🌻", "🌟", "🍦", "🧁", "🪁", "🦕", "🦒", "🦓"]
+
+
+def sticker_picture(size, colour, number):
+    """A round sticker: a coloured disc with a lighter middle and one picture on it."""
+    def make():
+        from PIL import Image, ImageDraw, ImageFont
+        canvas = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+        draw = ImageDraw.Draw(canvas)
+        edge = max(3, size // 25)
+        draw.ellipse((1, 1, size - 2, size - 2), fill=colour, outline=darker(colour), width=edge)
+        light = tuple(int(c + (255 - c) * 0.65) for c in colour[:3]) + (255,)
+        draw.ellipse((size * 0.12, size * 0.12, size * 0.88, size * 0.88), fill=light)
+        glyph = Image.new("RGBA", (media.EMOJI_SIZE * 3, media.EMOJI_SIZE * 2), (0, 0, 0, 0))
+        font = ImageFont.truetype(media.EMOJI_FONT, media.EMOJI_SIZE)
+        ImageDraw.Draw(glyph).text((media.EMOJI_SIZE // 2, media.EMOJI_SIZE // 3),
+                                   STICKER_EMOJI[number % len(STICKER_EMOJI)], font=font, embedded_color=True)
+        media.paste_fit(canvas, glyph.crop(glyph.getbbox()), (0.2, 0.2, 0.8, 0.8))
+        return media.png_bytes(canvas)
+    return make
+
+
 def label(name):
     """A picture's name as words: "GreenHouse" -> "green house", "BrokeBarn" -> "broken barn",
     "Hippo1" -> "hippo"."""
@@ -282,8 +307,7 @@ def wanted():
             picture = f"stage{stage}_level{level}_{sticker_sound(sound)}_{n}"
             book = f"stage{stage}_level{level}_{book_sound(sound)}_{n}"
         key = f"Sprites/Rewards/Stage{stage}/{picture}.png"
-        words = f"{sticker_sound(sound)} {n}" if sound else f"L{level} {n}"
-        add(key, card(160, 160, hue(stage * 31 + level * 3 + n), words, shape="ellipse"))
+        add(key, sticker_picture(160, hue(stage * 31 + level * 3 + n), len(coloured[stage]) + stage * 7))
         coloured[stage][book] = HUB + key
         greyed[stage][book] = HUB + "Sprites/StickerBook/sticker_greyed.png"
     for stage in LEVELS:
