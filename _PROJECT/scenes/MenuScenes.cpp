@@ -2,6 +2,7 @@
 
 #include "_PROJECT/GameLaunch.h"
 #include "_PROJECT/GameSelect.h"
+#include "_PROJECT/LevelBubble.h"
 #include "_PROJECT/LogOut.h"
 #include "_PROJECT/SoundSelect.h"
 #include "_PROJECT/scenes/SceneAssets.h"
@@ -41,8 +42,8 @@ std::array<Ref<Ui::CanvasGroup>, 4> AddStars(GameObject& button, const std::stri
         const float x = -105.0f + 70.0f * static_cast<float>(i);
         auto& image = Ui::AddImage(button, prefix + names[i],
                                    {.rect = {.position = {x, -85}, .size = {56, 56}},
-                                    .sprite = i == 3 ? nullptr : SceneSprite(kStarPicture),
-                                    .color = i == 3 ? Colours::Diamond : Colours::Star, .raycastTarget = false});
+                                    .sprite = SceneSprite(i == 3 ? LevelBubble::DiamondKey() : kStarPicture),
+                                    .color = i == 3 ? Colours::White : Colours::Star, .raycastTarget = false});
         groups[static_cast<std::size_t>(i)] = &Ui::AddCanvasGroup(image.gameObject(), 0);
     }
     return groups;
