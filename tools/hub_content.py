@@ -156,6 +156,76 @@ def sticker_picture(size, colour, number):
     return make
 
 
+# The map's landscape pictures by name (without "Broke", "Complete" or a number); a name
+# without one here is drawn as a card with its name.
+MAP_EMOJI = {
+    "House": "🏠", "Barn": "🛖", "Horse": "🐴", "GreenHouse": "🪴", "Pond": "🦆", "Cow": "🐄", "Tractor": "🚜",
+    "Bunnies": "🐰", "Carrots": "🥕", "Sheep": "🐑", "TreeHouse": "🌳",
+    "Sweets": "🍬", "Candy": "🍭", "Burger": "🍔", "Pizza": "🍕", "Bowling": "🎳", "Dunk": "💦", "Wheel": "🎡",
+    "Donkey": "🫏", "Merry": "🎠", "Coaster": "🎢", "Drop": "🪂", "Pig": "🐷", "Craft": "🎨", "Ticket": "🎟",
+    "Bridge": "🌉", "Cannon": "🎆",
+    "Tent": "⛺", "Breakfast": "🥞", "GameDrive": "🚙", "Lion": "🦁", "Owls": "🦉", "Giraffe": "🦒", "Eagle": "🦅",
+    "Shield": "🛡", "Hippo": "🦛", "Croc": "🐊", "Baboon": "🐒", "Picnic": "🧺", "Buck": "🦌", "Elephant": "🐘",
+    "Hyena": "🐕", "Tea": "🍵", "Cheetah": "🐆", "Dungbeetle": "🪲", "Rhino": "🦏",
+    "Planning": "🗺", "Passport": "🛂", "Plane": "✈", "Zanzibar": "🏝", "Masiahut": "🛖", "Train": "🚆", "Camel": "🐫",
+    "Egypt": "🐪", "Boat": "🚢", "Polar": "🧊", "Whale": "🐋", "Panama": "🌴", "Machapichu": "⛰", "Amazon": "🦜",
+    "Rain": "🌧", "NewMexico": "🌵", "Rodeo": "🤠", "Tokyo": "🗼", "Sushi": "🍣", "Luggage": "🧳", "Austria": "🏔",
+    "Advental": "🎄", "DiaryHome": "🏡",
+}
+
+
+def map_base(name):
+    base = name.rstrip("0123456789")
+    if base.startswith("Broke"):
+        base = base[len("Broke"):]
+    if base.endswith("Complete"):
+        base = base[:-len("Complete")]
+    return base
+
+
+def map_picture(name, colour, unfinished):
+    """A landscape piece of a map: its picture from the colour emoji font, greyed with a crack
+    across it while the level that mends or finishes it is not done; a dashed path for the travel
+    map's lines; else a card with its name."""
+    base = map_base(name)
+    if base == "MapLine":
+        def line():
+            from PIL import Image, ImageDraw
+            canvas = Image.new("RGBA", (200, 150), (0, 0, 0, 0))
+            draw = ImageDraw.Draw(canvas)
+            points = [(10 + 180 * t / 12, 75 - 40 * math.sin(math.pi * t / 12)) for t in range(13)]
+            for a, b in zip(points[::2], points[1::2]):
+                draw.line((a, b), fill=(200, 60, 60, 255), width=8)
+            return media.png_bytes(canvas)
+        return line
+    emoji = MAP_EMOJI.get(base)
+    if emoji is None:
+        return card(200, 150, (150, 130, 115, 255) if unfinished else colour, label(name),
+                    ink=(70, 55, 45, 255) if unfinished else INK, cracked=unfinished)
+
+    def make():
+        from PIL import Image, ImageDraw, ImageFont, ImageOps
+        glyph = Image.new("RGBA", (media.EMOJI_SIZE * 3, media.EMOJI_SIZE * 2), (0, 0, 0, 0))
+        font = ImageFont.truetype(media.EMOJI_FONT, media.EMOJI_SIZE)
+        ImageDraw.Draw(glyph).text((media.EMOJI_SIZE // 2, media.EMOJI_SIZE // 3), emoji, font=font, embedded_color=True)
+        box = glyph.getbbox()
+        if box is None:
+            return card(200, 150, colour, label(name))()
+        glyph = glyph.crop(box)
+        if unfinished:
+            alpha = glyph.getchannel("A")
+            grey = ImageOps.grayscale(glyph.convert("RGB")).point(lambda v: 90 + v * 0.5)
+            glyph = Image.merge("RGBA", (grey, grey, grey, alpha.point(lambda a: a * 0.8)))
+        canvas = Image.new("RGBA", (200, 150), (0, 0, 0, 0))
+        media.paste_fit(canvas, glyph, (0.12, 0.04, 0.88, 0.96))
+        if unfinished:
+            draw = ImageDraw.Draw(canvas)
+            points = [(40 + 120 * i / 6, 40 + (22 if i % 2 else 0) + 10 * i) for i in range(7)]
+            draw.line(points, fill=(60, 50, 45, 255), width=6, joint="curve")
+        return media.png_bytes(canvas)
+    return make
+
+
 def label(name):
     """A picture's name as words: "GreenHouse" -> "green house", "BrokeBarn" -> "broken barn",
     "Hippo1" -> "hippo"."""
@@ -249,10 +319,9 @@ def wanted():
         add(f"ScriptableObjects/LevelScoreForStage{stage}", text_file({"Stage": stage, "Scores": []}))
         for level, (off, on) in enumerate(MAP_PICTURES[stage], 1):
             for name in off:
-                add(f"Sprites/stage {stage}/{name}.png",
-                    card(200, 150, (150, 130, 115, 255), label(name), ink=(70, 55, 45, 255), cracked=True))
+                add(f"Sprites/stage {stage}/{name}.png", map_picture(name, hue(stage * 40 + level * 3), True))
             for i, name in enumerate(on):
-                add(f"Sprites/stage {stage}/{name}.png", card(200, 150, hue(stage * 40 + level * 3 + i), label(name)))
+                add(f"Sprites/stage {stage}/{name}.png", map_picture(name, hue(stage * 40 + level * 3 + i), False))
 
     icons = {}
     for stage in LEVELS:
