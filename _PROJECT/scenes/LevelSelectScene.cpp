@@ -51,7 +51,13 @@ std::string SoundLabel(int stage, int level) {
 
 Ui::CanvasGroup& Group(GameObject& object, float alpha) { return Ui::AddCanvasGroup(object, alpha); }
 
-void AddBubble(GameObject& panel, LevelSelectMap& map, int stage, int level) {
+// The star and padlock pictures every bubble of a map shares, read once per map.
+struct BubbleIcons {
+    std::shared_ptr<const Assets::Sprite> star = SceneSprite(kStarPicture);
+    std::shared_ptr<const Assets::Sprite> lock = SceneSprite(kLockPicture);
+};
+
+void AddBubble(GameObject& panel, LevelSelectMap& map, int stage, int level, const BubbleIcons& icons) {
     const Vector2 at = BubblePosition(stage, level);
     auto& bubble = Ui::AddButton(panel, Format("LevelBubble{0}", level),
                                  {.rect = {.position = at, .size = {kBubbleSize, kBubbleSize}}, .interactable = false});
@@ -64,7 +70,7 @@ void AddBubble(GameObject& panel, LevelSelectMap& map, int stage, int level) {
     Group(Ui::AddImage(bubble, "BubbleImage", {.rect = whole, .color = Colours::Bubble, .raycastTarget = false}).gameObject(), 1);
     Group(Ui::AddImage(bubble, "DimondImage", {.rect = whole, .color = Colours::Diamond, .raycastTarget = false}).gameObject(), 0);
     auto& lock = Ui::AddImage(bubble, "LockImage",
-                              {.rect = {.position = {}, .size = {80, 90}}, .sprite = SceneSprite(kLockPicture), .color = Colours::Lock,
+                              {.rect = {.position = {}, .size = {80, 90}}, .sprite = icons.lock, .color = Colours::Lock,
                                .raycastTarget = false});
     Group(lock.gameObject(), 1);
     auto& number = Ui::AddText(bubble, "NumberImage", std::to_string(level),
@@ -74,7 +80,7 @@ void AddBubble(GameObject& panel, LevelSelectMap& map, int stage, int level) {
     for (int n = 1; n <= 3; ++n)
         Group(Ui::AddImage(stars, Format("Star{0}", n),
                            {.rect = {.position = {-58.0f + 58.0f * static_cast<float>(n - 1), 0}, .size = {46, 46}},
-                            .sprite = SceneSprite(kStarPicture), .color = Colours::Star, .raycastTarget = false})
+                            .sprite = icons.star, .color = Colours::Star, .raycastTarget = false})
                   .gameObject(),
               0);
 }
@@ -158,12 +164,13 @@ void BuildLevelSelectScene(Scene& scene, int stage) {
     auto& sounds = Ui::AddRect(panel, "Sounds", {.position = {}, .size = {width, kScreenHeight}});
     map.sounds = &Group(sounds, 0);
     const auto& table = MapPictureTable(stage);
+    const BubbleIcons icons;
     for (int level = 1; level <= LevelCount(stage); ++level) {
         if (static_cast<std::size_t>(level) <= table.size()) AddPictures(images, stage, level, table[static_cast<std::size_t>(level - 1)]);
         const Vector2 at = BubblePosition(stage, level);
         Ui::AddText(sounds, Format("SoundsLevel{0}", level), SoundLabel(stage, level),
                     {.rect = {.position = {at.x, at.y - 120}, .size = {240, 60}}, .fontSize = 34, .color = Colours::Ink, .raycastTarget = false});
-        AddBubble(panel, map, stage, level);
+        AddBubble(panel, map, stage, level, icons);
     }
     auto& blackSpace = Ui::AddRect(panel, "BlackSpace", {.position = {width / 2, 0}, .size = {10, kScreenHeight}});
 

@@ -34,15 +34,21 @@ Ui::Text& Label(GameObject& parent, std::string name, std::string text, Vector2 
                        {.rect = {.position = position, .size = size}, .fontSize = fontSize, .color = Colours::Ink, .raycastTarget = false});
 }
 
+// The star and diamond pictures every game's display shares, read once per menu.
+struct StarIcons {
+    std::shared_ptr<const Assets::Sprite> star = SceneSprite(kStarPicture);
+    std::shared_ptr<const Assets::Sprite> diamond = SceneSprite(LevelBubble::DiamondKey());
+};
+
 // One game's star display under its button: "{prefix}Star1".."{prefix}Star3" and "{prefix}Diamond".
-std::array<Ref<Ui::CanvasGroup>, 4> AddStars(GameObject& button, const std::string& prefix) {
+std::array<Ref<Ui::CanvasGroup>, 4> AddStars(GameObject& button, const std::string& prefix, const StarIcons& icons) {
     std::array<Ref<Ui::CanvasGroup>, 4> groups;
     const char* names[] = {"Star1", "Star2", "Star3", "Diamond"};
     for (int i = 0; i < 4; ++i) {
         const float x = -105.0f + 70.0f * static_cast<float>(i);
         auto& image = Ui::AddImage(button, prefix + names[i],
                                    {.rect = {.position = {x, -85}, .size = {56, 56}},
-                                    .sprite = SceneSprite(i == 3 ? LevelBubble::DiamondKey() : kStarPicture),
+                                    .sprite = i == 3 ? icons.diamond : icons.star,
                                     .color = i == 3 ? Colours::White : Colours::Star, .raycastTarget = false});
         groups[static_cast<std::size_t>(i)] = &Ui::AddCanvasGroup(image.gameObject(), 0);
     }
@@ -93,6 +99,7 @@ void BuildGameSelectScene(Scene& scene, int stage) {
         {"MegaMatchSentencesButton", "Mega Match: sentences", 7, {0, -200}},
         {"HandWritingButton", "Handwriting", 5, {480, -200}},
     };
+    const StarIcons icons;
     for (const auto& game : games) {
         if (game.code == 5 && stage != 1) continue;  // Handwriting belongs to stage 1
         auto& button = Ui::AddButton(canvas, game.object, {.rect = {.position = game.at, .size = {420, 260}}});
@@ -101,26 +108,26 @@ void BuildGameSelectScene(Scene& scene, int stage) {
         BindWith(button, menu, &GameSelect::OnGameSelect, game.code);
         GameObject& o = button.gameObject();
         switch (game.code) {
-            case 0: AddStars(o, "wb"); break;  // found by name when the menu starts
-            case 1: Assign(AddStars(o, "ss"), menu.ssStar1, menu.ssStar2, menu.ssStar3, menu.ssDiamond); break;
-            case 2: Assign(AddStars(o, "swap"), menu.swapStar1, menu.swapStar2, menu.swapStar3, menu.swapDiamond); break;
+            case 0: AddStars(o, "wb", icons); break;  // found by name when the menu starts
+            case 1: Assign(AddStars(o, "ss", icons), menu.ssStar1, menu.ssStar2, menu.ssStar3, menu.ssDiamond); break;
+            case 2: Assign(AddStars(o, "swap", icons), menu.swapStar1, menu.swapStar2, menu.swapStar3, menu.swapDiamond); break;
             case 6:
                 // Stage 2 has one Mega Match activity, whose stars the menu draws on the sentence
                 // activity's display: on stage 2 that display sits on this, the button shown.
                 if (stage == 2)
-                    Assign(AddStars(o, "MegaSentences"), menu.MegaSentencesStar1, menu.MegaSentencesStar2, menu.MegaSentencesStar3,
+                    Assign(AddStars(o, "MegaSentences", icons), menu.MegaSentencesStar1, menu.MegaSentencesStar2, menu.MegaSentencesStar3,
                            menu.MegaSentencesDiamond);
                 else
-                    Assign(AddStars(o, "MegaWords"), menu.MegaWordsStar1, menu.MegaWordsStar2, menu.MegaWordsStar3, menu.MegaWordsDiamond);
+                    Assign(AddStars(o, "MegaWords", icons), menu.MegaWordsStar1, menu.MegaWordsStar2, menu.MegaWordsStar3, menu.MegaWordsDiamond);
                 break;
             case 7:
                 if (stage != 2)
-                    Assign(AddStars(o, "MegaSentences"), menu.MegaSentencesStar1, menu.MegaSentencesStar2, menu.MegaSentencesStar3,
+                    Assign(AddStars(o, "MegaSentences", icons), menu.MegaSentencesStar1, menu.MegaSentencesStar2, menu.MegaSentencesStar3,
                            menu.MegaSentencesDiamond);
                 menu.megamatchSentences = &Ui::AddCanvasGroup(o);
                 o.AddComponent<DisableAct2MM>();
                 break;
-            case 5: Assign(AddStars(o, "hw"), menu.hwStar1, menu.hwStar2, menu.hwStar3, menu.hwDiamond); break;
+            case 5: Assign(AddStars(o, "hw", icons), menu.hwStar1, menu.hwStar2, menu.hwStar3, menu.hwDiamond); break;
             default: break;
         }
     }

@@ -63,6 +63,7 @@ void BuildRewardScene(Scene& scene) {
     auto& container = Ui::AddRect(canvas, "RewardContainer", {.position = {0, -20}, .size = {1500, 420}});
     script.rewardContainer = &Ui::AddCanvasGroup(container, 0, false);
     const auto controller = RevealController();
+    const auto star = SceneSprite(kStarPicture);
     for (int n = 1; n <= 3; ++n) {
         auto& button = Ui::AddButton(container, Format("Reward{0}", n),
                                      {.rect = {.position = {-460.0f + 460.0f * static_cast<float>(n - 1), 0}, .size = {340, 340}}});
@@ -70,7 +71,7 @@ void BuildRewardScene(Scene& scene) {
         script.rewardButtons.emplace_back(button);
         script.rewardImages.emplace_back(button.image());
         auto& mark = Ui::AddImage(button, "Earned",
-                                  {.rect = {.position = {120, 120}, .size = {80, 80}}, .sprite = SceneSprite(kStarPicture),
+                                  {.rect = {.position = {120, 120}, .size = {80, 80}}, .sprite = star,
                                    .color = Colours::Star, .raycastTarget = false});
         script.rewardStars.emplace_back(&Ui::AddCanvasGroup(mark.gameObject(), 0));
         GameObject& o = button.gameObject();
