@@ -140,18 +140,14 @@ STICKER_EMOJI = ["🐶", "🐱", "🐰", "🦊", "🐻", "🐼", "🐨", "🐯",
 def sticker_picture(size, colour, number):
     """A round sticker: a coloured disc with a lighter middle and one picture on it."""
     def make():
-        from PIL import Image, ImageDraw, ImageFont
+        from PIL import Image, ImageDraw
         canvas = Image.new("RGBA", (size, size), (0, 0, 0, 0))
         draw = ImageDraw.Draw(canvas)
         edge = max(3, size // 25)
         draw.ellipse((1, 1, size - 2, size - 2), fill=colour, outline=darker(colour), width=edge)
         light = tuple(int(c + (255 - c) * 0.65) for c in colour[:3]) + (255,)
         draw.ellipse((size * 0.12, size * 0.12, size * 0.88, size * 0.88), fill=light)
-        glyph = Image.new("RGBA", (media.EMOJI_SIZE * 3, media.EMOJI_SIZE * 2), (0, 0, 0, 0))
-        font = ImageFont.truetype(media.EMOJI_FONT, media.EMOJI_SIZE)
-        ImageDraw.Draw(glyph).text((media.EMOJI_SIZE // 2, media.EMOJI_SIZE // 3),
-                                   STICKER_EMOJI[number % len(STICKER_EMOJI)], font=font, embedded_color=True)
-        media.paste_fit(canvas, glyph.crop(glyph.getbbox()), (0.2, 0.2, 0.8, 0.8))
+        media.paste_fit(canvas, media.emoji_image(STICKER_EMOJI[number % len(STICKER_EMOJI)]), (0.2, 0.2, 0.8, 0.8))
         return media.png_bytes(canvas)
     return make
 
@@ -204,14 +200,10 @@ def map_picture(name, colour, unfinished):
                     ink=(70, 55, 45, 255) if unfinished else INK, cracked=unfinished)
 
     def make():
-        from PIL import Image, ImageDraw, ImageFont, ImageOps
-        glyph = Image.new("RGBA", (media.EMOJI_SIZE * 3, media.EMOJI_SIZE * 2), (0, 0, 0, 0))
-        font = ImageFont.truetype(media.EMOJI_FONT, media.EMOJI_SIZE)
-        ImageDraw.Draw(glyph).text((media.EMOJI_SIZE // 2, media.EMOJI_SIZE // 3), emoji, font=font, embedded_color=True)
-        box = glyph.getbbox()
-        if box is None:
+        from PIL import Image, ImageDraw, ImageOps
+        glyph = media.emoji_image(emoji)
+        if glyph is None:
             return card(200, 150, colour, label(name))()
-        glyph = glyph.crop(box)
         if unfinished:
             alpha = glyph.getchannel("A")
             grey = ImageOps.grayscale(glyph.convert("RGB")).point(lambda v: 90 + v * 0.5)

@@ -158,17 +158,13 @@ class Pictures:
 
     def glyph(self, name):
         """The emoji of a word, cropped to its drawing; None when the word has none."""
-        from PIL import Image, ImageDraw
         text = self.emoji.get(name)
         if not text:
             return None
-        image = Image.new("RGBA", (EMOJI_SIZE * 3, EMOJI_SIZE * 2), (0, 0, 0, 0))
-        ImageDraw.Draw(image).text((EMOJI_SIZE // 2, EMOJI_SIZE // 3), text, font=self.emoji_font,
-                                   embedded_color=True)
-        box = image.getbbox()
-        if box is None:
+        image = emoji_image(text, self.emoji_font)
+        if image is None:
             raise ValueError(f'the emoji of "{name}" draws nothing')
-        return image.crop(box)
+        return image
 
     def render(self, name, label=None):
         from PIL import Image
@@ -215,6 +211,17 @@ class Pictures:
             else:
                 self.part(canvas, second, (0.0, 0.0, 1.0, 1.0))
                 self.part(canvas, first, (0.28, 0.3, 0.72, 0.74))
+
+
+def emoji_image(text, font=None):
+    """An emoji drawn from the colour emoji font, cropped to its drawing; None when the font
+    draws nothing for it."""
+    from PIL import Image, ImageDraw, ImageFont
+    font = font or ImageFont.truetype(EMOJI_FONT, EMOJI_SIZE)
+    image = Image.new("RGBA", (EMOJI_SIZE * 3, EMOJI_SIZE * 2), (0, 0, 0, 0))
+    ImageDraw.Draw(image).text((EMOJI_SIZE // 2, EMOJI_SIZE // 3), text, font=font, embedded_color=True)
+    box = image.getbbox()
+    return image.crop(box) if box else None
 
 
 def paste_fit(canvas, image, box):
