@@ -1,5 +1,7 @@
 #include "_PROJECT/scenes/MenuParts.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Preferences.h"
@@ -96,6 +98,14 @@ GameObject& LoadingIndicator(GameObject& canvas) {
         .gameObject()
         .AddComponent<Ui::Spinner>();
     return loading;
+}
+
+bool TurnLoadingRing(const Ref<GameObject>& loading) {
+    auto* ring = loading.Get();
+    if (!ring || !ring->activeSelf()) return false;
+    const double half = static_cast<double>(ring->transform().localRotationZ()) * 3.14159265358979 / 360.0;
+    ring->transform().Rotate(static_cast<float>(std::sin(half) - 0.8));
+    return true;
 }
 
 namespace {

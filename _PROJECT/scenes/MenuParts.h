@@ -34,6 +34,9 @@ void Arrows(Engine::GameObject& canvas, Engine::Ref<Engine::GameObject>& left, E
 void WarningDialog(Engine::GameObject& canvas);
 // "loading": a turning ring over the picture, shown while a picker reads its documents.
 Engine::GameObject& LoadingIndicator(Engine::GameObject& canvas);
+// A picker's frame step for its loading ring: while it is shown, turns it by the z component of
+// its rotation's quaternion, sin(angle / 2), less 0.8 degrees. True while it is shown.
+bool TurnLoadingRing(const Engine::Ref<Engine::GameObject>& loading);
 // "soundContainer": the grid that lays out a sound picker's buttons, cells of `cell`.
 Engine::GameObject& SoundContainer(Engine::GameObject& canvas, Engine::Vector2 cell);
 // A sticker button of a reward row at x: its first child a frame, its second "Sticker", the
