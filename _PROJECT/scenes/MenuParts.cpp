@@ -4,9 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Text.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureLoad.h"
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/Spinner.h"
 #include "engine/ui/Text.h"
@@ -70,6 +72,24 @@ GameObject& StickerButton(GameObject& row, const std::string& name, float x, std
     Ui::AddImage(sticker, "Frame", {.rect = {.position = {}, .size = {330, 330}}, .raycastTarget = false});
     Ui::AddImage(sticker, "Sticker", {.rect = {.position = {}, .size = {300, 300}}, .sprite = std::move(picture), .raycastTarget = false});
     return sticker;
+}
+
+void StickerButtons(GameObject& row, std::span<Ref<GameObject>* const> slots, float step,
+                    const std::function<std::shared_ptr<const Assets::Sprite>(int n)>& picture) {
+    const float middle = (static_cast<float>(slots.size()) + 1) / 2;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        *slots[i] = &StickerButton(row, Format("reward{0}", n), step * (static_cast<float>(n) - middle),
+                                   picture ? picture(n) : nullptr);
+    }
+}
+
+void LoadStickerPictures(GameObject& row, const std::function<std::string(int n)>& key) {
+    int n = 0;
+    for (auto* child : row.children()) {
+        ++n;
+        if (child->children().size() > 1) Ui::LoadPictureInto(Ref<GameObject>(child->children()[1]), key(n));
+    }
 }
 
 Ref<Ui::Button> ButtonOf(const Ref<GameObject>& object) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ Engine::GameObject& SoundContainer(Engine::GameObject& canvas, Engine::Vector2 c
 // picture (given here or loaded later).
 Engine::GameObject& StickerButton(Engine::GameObject& row, const std::string& name, float x,
                                   std::shared_ptr<const Engine::Assets::Sprite> picture = nullptr);
+// A reward row's sticker buttons, one per slot, "reward1" onwards, `step` apart and centred on
+// the row; sticker n's picture is `picture(n)` when that is given.
+void StickerButtons(Engine::GameObject& row, std::span<Engine::Ref<Engine::GameObject>* const> slots, float step,
+                    const std::function<std::shared_ptr<const Engine::Assets::Sprite>(int n)>& picture = {});
+// Loads the pictures of a made sticker row: sticker n's "Sticker" (its second child) gets `key(n)`.
+void LoadStickerPictures(Engine::GameObject& row, const std::function<std::string(int n)>& key);
 
 // A stage picker's screen with the stage's number (`stageImage` with its "StageText"), the
 // arrows and the small-screen warning, wired to the picker component.

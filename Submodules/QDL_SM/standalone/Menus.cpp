@@ -230,13 +230,9 @@ void RewardSceneScript::LoadStickers(const std::string& path, Vector3 position) 
         if (!me) return;
         me->stickerTemplate = path;
         me->rewards = Ref<GameObject>(&row);
-        int n = 0;
-        for (auto* child : row.children()) {
-            ++n;
-            if (child->children().size() > 1)
-                Ui::LoadPictureInto(Ref<GameObject>(child->children()[1]),
-                                    StickerPicture(me->stage, me->level, GlobalData::Sound(), n));
-        }
+        Container::MenuParts::LoadStickerPictures(row, [stage = me->stage, level = me->level](int n) {
+            return StickerPicture(stage, level, GlobalData::Sound(), n);
+        });
     });
 }
 

@@ -23,8 +23,7 @@ void BuildStickers(GameObject& root) {
     root.transform().sizeDelta = {1500, 420};
     auto& rewards = root.AddComponent<RewardsScript>();
     Ref<GameObject>* slots[] = {&rewards.reward1, &rewards.reward2, &rewards.reward3};
-    for (int n = 1; n <= 3; ++n)
-        *slots[n - 1] = &StickerButton(root, Format("reward{0}", n), -480.0f + 480.0f * static_cast<float>(n - 1));
+    StickerButtons(root, slots, 480);
 }
 
 }  // namespace
