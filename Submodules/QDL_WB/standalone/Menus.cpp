@@ -6,6 +6,7 @@
 #include "Submodules/QDL_WB/JSONReader.h"
 #include "_PROJECT/User.h"
 #include "_PROJECT/scenes/MenuParts.h"
+#include "_PROJECT/scenes/NumberedStagePicker.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -93,9 +94,7 @@ bool AdvanceAfterReward(int subLevel) {
 // ---------------------------------------------------------------- stage picker
 
 float StageSelectorScript::DeviceDiagonalSizeInInches() {
-    float inches = Ui::ScreenDiagonalInches();
-    Log::Info(Format("Getting device inches: {0}", inches));
-    return inches;
+    return Container::MenuParts::NumberedStagePicker::DeviceDiagonalSizeInInches();
 }
 
 void StageSelectorScript::Start() {
