@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Text.h"
 #include "engine/ui/Build.h"
 
 namespace Quendle::Container::MenuParts {
@@ -62,6 +63,22 @@ Picker& NumberedStagePickerScreen(Engine::Scene& scene, const std::string& game)
     picker.stageImage = &NumberedPicture(canvas, "stageImage", "Stage", "StageText", picker.StageText);
     Arrows(canvas, picker.left, picker.right);
     WarningDialog(canvas);
+    return picker;
+}
+
+// A level picker's screen for the stage: the level's number on the picture (named `pictureName`
+// and held in the picker's member `picture`, with its "LevelText"), the arrows, the home button
+// and, for a picker that has one, the loading ring, wired to the picker component.
+template <typename Picker>
+Picker& NumberedLevelPickerScreen(Engine::Scene& scene, int stage, const std::string& pictureName,
+                                  Engine::Ref<Engine::GameObject> Picker::*picture) {
+    auto& canvas = ScreenCanvas(scene);
+    Title(canvas, Engine::Format("Stage {0}: choose a level", stage), 400, 64);
+    auto& picker = scene.CreateObject("LevelSelector").template AddComponent<Picker>();
+    picker.*picture = &NumberedPicture(canvas, pictureName, "Level", "LevelText", picker.LevelText);
+    Arrows(canvas, picker.left, picker.right);
+    picker.home = &HomeButton(canvas);
+    if constexpr (requires(Picker& p) { p.loading; }) picker.loading = &LoadingIndicator(canvas);
     return picker;
 }
 

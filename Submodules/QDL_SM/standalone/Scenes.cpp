@@ -33,13 +33,7 @@ std::string RewardVideoKey() { return "Assets/" + GlobalData::superProjectString
 void BuildStageSelectorScene(Scene& scene) { NumberedStagePickerScreen<StageSelectorScript>(scene, "Sound Manipulation"); }
 
 void BuildLevelSelectorScene(Scene& scene) {
-    auto& canvas = ScreenCanvas(scene);
-    Title(canvas, Format("Stage {0}: choose a level", GlobalData::Stage()), 400, 64);
-    auto& picker = scene.CreateObject("LevelSelector").AddComponent<LevelSelectorScript>();
-    picker.levelImage = &NumberedPicture(canvas, "levelImage", "Level", "LevelText", picker.LevelText);
-    Arrows(canvas, picker.left, picker.right);
-    picker.home = &HomeButton(canvas);
-    picker.loading = &LoadingIndicator(canvas);
+    NumberedLevelPickerScreen(scene, GlobalData::Stage(), "levelImage", &LevelSelectorScript::levelImage);
 }
 
 void BuildSoundSelectorScene(Scene& scene) { SoundPickerScreen<SoundSelectorScript>(scene, "SoundSelector"); }

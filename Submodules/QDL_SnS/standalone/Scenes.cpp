@@ -30,12 +30,7 @@ void BuildStickers(GameObject& root) {
 void BuildStageSelectorScene(Scene& scene) { NumberedStagePickerScreen<StageSelectorScript>(scene, "Sounds and Symbols"); }
 
 void BuildLevelSelectorScene(Scene& scene) {
-    auto& canvas = ScreenCanvas(scene);
-    Title(canvas, Format("Stage {0}: choose a level", GlobalData::Stage()), 400, 64);
-    auto& picker = scene.CreateObject("LevelSelector").AddComponent<LevelSelectorScript>();
-    picker.levelImage = &NumberedPicture(canvas, "levelImage", "Level", "LevelText", picker.LevelText);
-    Arrows(canvas, picker.left, picker.right);
-    picker.home = &HomeButton(canvas);
+    NumberedLevelPickerScreen(scene, GlobalData::Stage(), "levelImage", &LevelSelectorScript::levelImage);
 }
 
 void BuildSoundSelectorScene(Scene& scene) { SoundPickerScreen<SoundSelectorScript>(scene, "SoundSelector"); }

@@ -44,13 +44,7 @@ void BuildStageSelectorScene(Scene& scene) {
 }
 
 void BuildLevelSelectorScene(Scene& scene) {
-    auto& canvas = ScreenCanvas(scene);
-    Title(canvas, Format("Stage {0}: choose a level", JSONReader::Stage()), 400, 64);
-    auto& picker = scene.CreateObject("LevelSelector").AddComponent<LevelSelectorScript>();
-    picker.LevelObject = &NumberedPicture(canvas, "LevelObject", "Level", "LevelText", picker.LevelText);
-    Arrows(canvas, picker.left, picker.right);
-    picker.home = &HomeButton(canvas);
-    picker.loading = &LoadingIndicator(canvas);
+    NumberedLevelPickerScreen(scene, JSONReader::Stage(), "LevelObject", &LevelSelectorScript::LevelObject);
 }
 
 void BuildSoundSelectorScene(Scene& scene) { SoundPickerScreen<SoundSelectorScript>(scene, "SoundSelector"); }
