@@ -1,10 +1,14 @@
 #include "_PROJECT/scenes/MenuParts.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Text.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureLoad.h"
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/Spinner.h"
 #include "engine/ui/Text.h"
@@ -70,6 +74,24 @@ GameObject& StickerButton(GameObject& row, const std::string& name, float x, std
     return sticker;
 }
 
+void StickerButtons(GameObject& row, std::span<Ref<GameObject>* const> slots, float step,
+                    const std::function<std::shared_ptr<const Assets::Sprite>(int n)>& picture) {
+    const float middle = (static_cast<float>(slots.size()) + 1) / 2;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        *slots[i] = &StickerButton(row, Format("reward{0}", n), step * (static_cast<float>(n) - middle),
+                                   picture ? picture(n) : nullptr);
+    }
+}
+
+void LoadStickerPictures(GameObject& row, const std::function<std::string(int n)>& key) {
+    int n = 0;
+    for (auto* child : row.children()) {
+        ++n;
+        if (child->children().size() > 1) Ui::LoadPictureInto(Ref<GameObject>(child->children()[1]), key(n));
+    }
+}
+
 Ref<Ui::Button> ButtonOf(const Ref<GameObject>& object) {
     return Ref<Ui::Button>(object ? object->GetComponent<Ui::Button>() : nullptr);
 }
@@ -96,6 +118,14 @@ GameObject& LoadingIndicator(GameObject& canvas) {
         .gameObject()
         .AddComponent<Ui::Spinner>();
     return loading;
+}
+
+bool TurnLoadingRing(const Ref<GameObject>& loading) {
+    auto* ring = loading.Get();
+    if (!ring || !ring->activeSelf()) return false;
+    const double half = static_cast<double>(ring->transform().localRotationZ()) * 3.14159265358979 / 360.0;
+    ring->transform().Rotate(static_cast<float>(std::sin(half) - 0.8));
+    return true;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Text.h"
 #include "engine/ui/Build.h"
 
 namespace Quendle::Container::MenuParts {
@@ -34,12 +36,21 @@ void Arrows(Engine::GameObject& canvas, Engine::Ref<Engine::GameObject>& left, E
 void WarningDialog(Engine::GameObject& canvas);
 // "loading": a turning ring over the picture, shown while a picker reads its documents.
 Engine::GameObject& LoadingIndicator(Engine::GameObject& canvas);
+// A picker's frame step for its loading ring: while it is shown, turns it by the z component of
+// its rotation's quaternion, sin(angle / 2), less 0.8 degrees. True while it is shown.
+bool TurnLoadingRing(const Engine::Ref<Engine::GameObject>& loading);
 // "soundContainer": the grid that lays out a sound picker's buttons, cells of `cell`.
 Engine::GameObject& SoundContainer(Engine::GameObject& canvas, Engine::Vector2 cell);
 // A sticker button of a reward row at x: its first child a frame, its second "Sticker", the
 // picture (given here or loaded later).
 Engine::GameObject& StickerButton(Engine::GameObject& row, const std::string& name, float x,
                                   std::shared_ptr<const Engine::Assets::Sprite> picture = nullptr);
+// A reward row's sticker buttons, one per slot, "reward1" onwards, `step` apart and centred on
+// the row; sticker n's picture is `picture(n)` when that is given.
+void StickerButtons(Engine::GameObject& row, std::span<Engine::Ref<Engine::GameObject>* const> slots, float step,
+                    const std::function<std::shared_ptr<const Engine::Assets::Sprite>(int n)>& picture = {});
+// Loads the pictures of a made sticker row: sticker n's "Sticker" (its second child) gets `key(n)`.
+void LoadStickerPictures(Engine::GameObject& row, const std::function<std::string(int n)>& key);
 
 // A stage picker's screen with the stage's number (`stageImage` with its "StageText"), the
 // arrows and the small-screen warning, wired to the picker component.
@@ -52,6 +63,22 @@ Picker& NumberedStagePickerScreen(Engine::Scene& scene, const std::string& game)
     picker.stageImage = &NumberedPicture(canvas, "stageImage", "Stage", "StageText", picker.StageText);
     Arrows(canvas, picker.left, picker.right);
     WarningDialog(canvas);
+    return picker;
+}
+
+// A level picker's screen for the stage: the level's number on the picture (named `pictureName`
+// and held in the picker's member `picture`, with its "LevelText"), the arrows, the home button
+// and, for a picker that has one, the loading ring, wired to the picker component.
+template <typename Picker>
+Picker& NumberedLevelPickerScreen(Engine::Scene& scene, int stage, const std::string& pictureName,
+                                  Engine::Ref<Engine::GameObject> Picker::*picture) {
+    auto& canvas = ScreenCanvas(scene);
+    Title(canvas, Engine::Format("Stage {0}: choose a level", stage), 400, 64);
+    auto& picker = scene.CreateObject("LevelSelector").template AddComponent<Picker>();
+    picker.*picture = &NumberedPicture(canvas, pictureName, "Level", "LevelText", picker.LevelText);
+    Arrows(canvas, picker.left, picker.right);
+    picker.home = &HomeButton(canvas);
+    if constexpr (requires(Picker& p) { p.loading; }) picker.loading = &LoadingIndicator(canvas);
     return picker;
 }
 

@@ -1,7 +1,6 @@
 #include "Submodules/QDL_SM/standalone/Menus.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Submodules/QDL_SM/GlobalData.h"
 #include "Submodules/QDL_SM/JSONReader.h"
@@ -76,13 +75,7 @@ void LevelSelectorScript::Start() {
 }
 
 void LevelSelectorScript::Update() {
-    auto* indicator = loading.Get();
-    const bool busy = indicator && indicator->activeSelf();
-    if (busy) {
-        // The z component of the rotation's quaternion, sin(angle / 2), less 0.8 degrees a frame.
-        const double half = static_cast<double>(indicator->transform().localRotationZ()) * 3.14159265358979 / 360.0;
-        indicator->transform().Rotate(static_cast<float>(std::sin(half) - 0.8));
-    }
+    const bool busy = Container::MenuParts::TurnLoadingRing(loading);
     if (level == 1) SetShown(left, false);
     else if (!busy) SetShown(left, true);
     if (level == numLevels) SetShown(right, false);
@@ -237,13 +230,9 @@ void RewardSceneScript::LoadStickers(const std::string& path, Vector3 position) 
         if (!me) return;
         me->stickerTemplate = path;
         me->rewards = Ref<GameObject>(&row);
-        int n = 0;
-        for (auto* child : row.children()) {
-            ++n;
-            if (child->children().size() > 1)
-                Ui::LoadPictureInto(Ref<GameObject>(child->children()[1]),
-                                    StickerPicture(me->stage, me->level, GlobalData::Sound(), n));
-        }
+        Container::MenuParts::LoadStickerPictures(row, [stage = me->stage, level = me->level](int n) {
+            return StickerPicture(stage, level, GlobalData::Sound(), n);
+        });
     });
 }
 

@@ -23,8 +23,7 @@ void BuildStickers(GameObject& root) {
     root.transform().sizeDelta = {1500, 420};
     auto& rewards = root.AddComponent<RewardsScript>();
     Ref<GameObject>* slots[] = {&rewards.reward1, &rewards.reward2, &rewards.reward3};
-    for (int n = 1; n <= 3; ++n)
-        *slots[n - 1] = &StickerButton(root, Format("reward{0}", n), -480.0f + 480.0f * static_cast<float>(n - 1));
+    StickerButtons(root, slots, 480);
 }
 
 }  // namespace
@@ -34,13 +33,7 @@ std::string RewardVideoKey() { return "Assets/" + GlobalData::superProjectString
 void BuildStageSelectorScene(Scene& scene) { NumberedStagePickerScreen<StageSelectorScript>(scene, "Sound Manipulation"); }
 
 void BuildLevelSelectorScene(Scene& scene) {
-    auto& canvas = ScreenCanvas(scene);
-    Title(canvas, Format("Stage {0}: choose a level", GlobalData::Stage()), 400, 64);
-    auto& picker = scene.CreateObject("LevelSelector").AddComponent<LevelSelectorScript>();
-    picker.levelImage = &NumberedPicture(canvas, "levelImage", "Level", "LevelText", picker.LevelText);
-    Arrows(canvas, picker.left, picker.right);
-    picker.home = &HomeButton(canvas);
-    picker.loading = &LoadingIndicator(canvas);
+    NumberedLevelPickerScreen(scene, GlobalData::Stage(), "levelImage", &LevelSelectorScript::levelImage);
 }
 
 void BuildSoundSelectorScene(Scene& scene) { SoundPickerScreen<SoundSelectorScript>(scene, "SoundSelector"); }

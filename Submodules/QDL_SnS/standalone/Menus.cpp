@@ -175,11 +175,7 @@ void RewardSceneScript::LoadStickers(const std::string& path, Vector3 position) 
         if (!me) return;
         me->stickerTemplate = path;
         me->rewards = Ref<GameObject>(&row);
-        int n = 0;
-        for (auto* child : row.children()) {
-            ++n;
-            if (child->children().size() > 1) LoadPictureInto(Ref<GameObject>(child->children()[1]), StickerPicture(me->stage, n));
-        }
+        Container::MenuParts::LoadStickerPictures(row, [stage = me->stage](int n) { return StickerPicture(stage, n); });
     });
 }
 

@@ -22,9 +22,7 @@ void BuildStickers(GameObject& root) {
     root.transform().sizeDelta = {1500, 420};
     auto& rewards = root.AddComponent<RewardsScript>();
     Ref<GameObject>* slots[] = {&rewards.reward1, &rewards.reward2, &rewards.reward3};
-    for (int n = 1; n <= 3; ++n) {
-        *slots[n - 1] = &StickerButton(root, Format("reward{0}", n), -480.0f + 480.0f * static_cast<float>(n - 1));
-    }
+    StickerButtons(root, slots, 480);
 }
 
 }  // namespace
@@ -32,12 +30,7 @@ void BuildStickers(GameObject& root) {
 void BuildStageSelectorScene(Scene& scene) { NumberedStagePickerScreen<StageSelectorScript>(scene, "Sounds and Symbols"); }
 
 void BuildLevelSelectorScene(Scene& scene) {
-    auto& canvas = ScreenCanvas(scene);
-    Title(canvas, Format("Stage {0}: choose a level", GlobalData::Stage()), 400, 64);
-    auto& picker = scene.CreateObject("LevelSelector").AddComponent<LevelSelectorScript>();
-    picker.levelImage = &NumberedPicture(canvas, "levelImage", "Level", "LevelText", picker.LevelText);
-    Arrows(canvas, picker.left, picker.right);
-    picker.home = &HomeButton(canvas);
+    NumberedLevelPickerScreen(scene, GlobalData::Stage(), "levelImage", &LevelSelectorScript::levelImage);
 }
 
 void BuildSoundSelectorScene(Scene& scene) { SoundPickerScreen<SoundSelectorScript>(scene, "SoundSelector"); }

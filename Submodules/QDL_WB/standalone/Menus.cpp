@@ -1,12 +1,12 @@
 #include "Submodules/QDL_WB/standalone/Menus.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Submodules/QDL_WB/GlobalData.h"
 #include "Submodules/QDL_WB/JSONReader.h"
 #include "_PROJECT/User.h"
 #include "_PROJECT/scenes/MenuParts.h"
+#include "_PROJECT/scenes/NumberedStagePicker.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -94,9 +94,7 @@ bool AdvanceAfterReward(int subLevel) {
 // ---------------------------------------------------------------- stage picker
 
 float StageSelectorScript::DeviceDiagonalSizeInInches() {
-    float inches = Ui::ScreenDiagonalInches();
-    Log::Info(Format("Getting device inches: {0}", inches));
-    return inches;
+    return Container::MenuParts::NumberedStagePicker::DeviceDiagonalSizeInInches();
 }
 
 void StageSelectorScript::Start() {
@@ -192,11 +190,7 @@ void LevelSelectorScript::OnDocument(const Assets::Load<Assets::TextAsset>& docu
 }
 
 void LevelSelectorScript::Update() {
-    if (auto* o = loading.Get(); o && o->activeSelf()) {
-        // The z component of the rotation's quaternion, sin(angle / 2), less 0.8 degrees a frame.
-        const double half = static_cast<double>(o->transform().localRotationZ()) * 3.14159265358979 / 360.0;
-        o->transform().Rotate(static_cast<float>(std::sin(half) - 0.8));
-    }
+    Container::MenuParts::TurnLoadingRing(loading);
     ShowArrows(left, right, level, numLevels);
 }
 

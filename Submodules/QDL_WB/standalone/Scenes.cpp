@@ -23,11 +23,8 @@ void BuildStickers(GameObject& root, int count) {
     root.transform().sizeDelta = {1700, 420};
     auto& rewards = root.AddComponent<RewardsScript>();
     Ref<GameObject>* slots[] = {&rewards.reward1, &rewards.reward2, &rewards.reward3, &rewards.reward4};
-    const float step = count == 4 ? 420.0f : 480.0f;
-    for (int n = 1; n <= count; ++n) {
-        float x = step * (static_cast<float>(n) - (static_cast<float>(count) + 1) / 2);
-        *slots[n - 1] = &StickerButton(root, Format("reward{0}", n), x, Container::SceneSprite(StickerPictureKey(n)));
-    }
+    StickerButtons(root, std::span(slots).first(static_cast<std::size_t>(count)), count == 4 ? 420.0f : 480.0f,
+                   [](int n) { return Container::SceneSprite(StickerPictureKey(n)); });
 }
 
 }  // namespace
@@ -47,13 +44,7 @@ void BuildStageSelectorScene(Scene& scene) {
 }
 
 void BuildLevelSelectorScene(Scene& scene) {
-    auto& canvas = ScreenCanvas(scene);
-    Title(canvas, Format("Stage {0}: choose a level", JSONReader::Stage()), 400, 64);
-    auto& picker = scene.CreateObject("LevelSelector").AddComponent<LevelSelectorScript>();
-    picker.LevelObject = &NumberedPicture(canvas, "LevelObject", "Level", "LevelText", picker.LevelText);
-    Arrows(canvas, picker.left, picker.right);
-    picker.home = &HomeButton(canvas);
-    picker.loading = &LoadingIndicator(canvas);
+    NumberedLevelPickerScreen(scene, JSONReader::Stage(), "LevelObject", &LevelSelectorScript::LevelObject);
 }
 
 void BuildSoundSelectorScene(Scene& scene) { SoundPickerScreen<SoundSelectorScript>(scene, "SoundSelector"); }
