@@ -156,10 +156,7 @@ Engine::Routine ClapOptionsScript::StartTutorial() {
 
 Engine::Routine ClapOptionsScript::playConnectedAnimations(std::string path1, std::string path2, std::string word) {
     if (auto* driver = wordImageScript.Get(); driver && driver->tutorialPlaying) {
-        Engine::While tutorial([this] {
-            auto* d = wordImageScript.Get();
-            return d && d->tutorialPlaying;
-        });
+        auto tutorial = WhileTutorial(wordImageScript);
         co_await tutorial;
         disableBtns();
     }

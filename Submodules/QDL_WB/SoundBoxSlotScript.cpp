@@ -226,14 +226,8 @@ void SoundBoxSlotScript::setSoundBoxSprite(Engine::Ui::Button* box, const std::s
 }
 
 Engine::Routine SoundBoxSlotScript::playAnimations(std::string path1, std::string path2) {
-    auto* driver = wordImageScript.Get();
-    if (driver && driver->tutorialPlaying) {
-        Engine::While tutorial([this] {
-            auto* d = wordImageScript.Get();
-            return d && d->tutorialPlaying;
-        });
-        co_await tutorial;
-    }
+    auto tutorial = WhileTutorial(wordImageScript);
+    co_await tutorial;
     auto* bars = Engine::FindObjectOfType<ClapBarContainerScript>();
     const int sound = bars ? bars->soundsDone : 0;
     bool resume = false;

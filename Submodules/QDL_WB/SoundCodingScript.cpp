@@ -300,10 +300,7 @@ Engine::Routine SoundCodingScript::FillSoundCode(std::string sound, Engine::Ref<
 }
 
 Engine::Routine SoundCodingScript::playAnimations(std::string path1) {
-    Engine::While tutorial([this] {
-        auto* d = wordImageScript.Get();
-        return d && d->tutorialPlaying;
-    });
+    auto tutorial = WhileTutorial(wordImageScript);
     co_await tutorial;
     auto timers = [this](bool start) {
         auto* s = scoring.Get();

@@ -183,10 +183,7 @@ Engine::Routine SoundOptionsScript::PlayVideo() {
 
 // Each clip is waited for by its own length, one after the other, on Zov's one channel.
 Engine::Routine SoundOptionsScript::playConnectedAnimations(std::string path1, std::string path2, std::string word) {
-    Engine::While tutorial([this] {
-        auto* d = wordImageScript.Get();
-        return d && d->tutorialPlaying;
-    });
+    auto tutorial = WhileTutorial(wordImageScript);
     co_await tutorial;
     if (auto* s = scoring.Get()) {
         s->soundOptionsTimer.Stop();

@@ -393,4 +393,11 @@ void WordImageScript::Update() {
     }
 }
 
+Engine::While WhileTutorial(Engine::Ref<WordImageScript> driver) {
+    return Engine::While([driver] {
+        auto* d = driver.Get();
+        return d && d->tutorialPlaying;
+    });
+}
+
 }  // namespace Quendle::WordBuilder
