@@ -161,11 +161,7 @@ Engine::Routine ClapOptionsScript::playConnectedAnimations(std::string path1, st
         disableBtns();
     }
     if (auto* s = scoring.Get()) s->subLevelTimer.Stop();
-    if (auto* channel = zovAudio.Get(); channel && channel->isPlaying()) {
-        if (auto* anim = zovAnim.Get()) anim->Play("Idle");
-        channel->Stop();
-        disableBtns();
-    }
+    if (HushZov(zovAudio, zovAnim)) disableBtns();
     {
         auto call = PlayClip(zovAudio, ZovLineKey(path1), "line of Zov's");
         co_await call;

@@ -189,10 +189,7 @@ Engine::Routine SoundOptionsScript::playConnectedAnimations(std::string path1, s
         s->soundOptionsTimer.Stop();
         s->subLevelTimer.Stop();
     }
-    if (auto* channel = zovAudio.Get(); channel && channel->isPlaying()) {
-        if (auto* anim = zovAnim.Get()) anim->Play("Idle");
-        channel->Stop();
-    }
+    HushZov(zovAudio, zovAnim);
     {
         auto call = PlayClip(zovAudio, LineKey(path1), "line of Zov's");
         co_await call;

@@ -74,6 +74,14 @@ Engine::While WhileSpeaking(Engine::Ref<Engine::Media::AudioSource> channel) {
     });
 }
 
+bool HushZov(Engine::Ref<Engine::Media::AudioSource> channel, Engine::Ref<Engine::Animator> animator) {
+    auto* c = channel.Get();
+    if (!c || !c->isPlaying()) return false;
+    if (auto* anim = animator.Get()) anim->Play("Idle");
+    c->Stop();
+    return true;
+}
+
 namespace {
 std::set<std::string>& Warned() {
     static std::set<std::string> keys;

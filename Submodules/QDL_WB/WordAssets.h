@@ -45,6 +45,8 @@ void FindZov(Engine::Ref<Engine::GameObject>& zov, Engine::Ref<Engine::Media::Au
              Engine::Ref<Engine::Animator>& animator);
 // A wait that lasts while Zov's channel plays.
 Engine::While WhileSpeaking(Engine::Ref<Engine::Media::AudioSource> channel);
+// Cuts Zov short when she is speaking: back to "Idle", her channel stopped. Whether she was.
+bool HushZov(Engine::Ref<Engine::Media::AudioSource> channel, Engine::Ref<Engine::Animator> animator);
 
 // Warns that the asset is missing and goes on without it, once per key and word scene.
 void WarnMissing(const std::string& key, const std::string& what);
