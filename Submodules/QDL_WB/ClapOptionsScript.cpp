@@ -27,9 +27,6 @@ constexpr TutorialRow kTutorials[] = {
     {2, 7, "tutorial2", "Assets/Submodules/QDL_WB/Resources_moved/Videos/wordbuilding_tutorial3.mp4"},
     {3, 1, "tutorial3", "Assets/Submodules/QDL_WB/Resources_moved/Videos/wordbuilding_tutorial4.mp4"},
 };
-
-const char* const kNextWordLines[] = {"zov_reaction_are you ready for_", "zov_reaction_now lets build_",
-                                      "zov_reaction_the next word is_", "zov_reaction_now lets spell_"};
 }  // namespace
 
 ClapOptionsScript::ClapOptionsScript()
@@ -128,8 +125,7 @@ Engine::Routine ClapOptionsScript::playIntro() {
     playingIntro = true;
     playingInstruction = true;
     disableBtns();
-    int draw = Engine::Runtime::Current().random().RangeInclusive(1, 4);
-    StartRoutine(playConnectedAnimations(kNextWordLines[draw - 1], "", WordSound()));
+    StartRoutine(playConnectedAnimations(NextWordLine(), "", WordSound()));
     disableBtns();
     Engine::While instruction([this] { return playingInstruction; });
     co_await instruction;

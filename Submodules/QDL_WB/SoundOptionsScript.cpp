@@ -21,8 +21,6 @@
 namespace Quendle::WordBuilder {
 
 namespace {
-const char* const kNextWordLines[] = {"zov_reaction_are you ready for_", "zov_reaction_now lets build_",
-                                      "zov_reaction_the next word is_", "zov_reaction_now lets spell_"};
 constexpr float kBoxSpacing = 10;
 
 std::string SoundsPicture(int num, bool active) {
@@ -139,9 +137,8 @@ Engine::Routine SoundOptionsScript::playIntro() {
             });
         }
         playingIntro = true;
-        int draw = Engine::Runtime::Current().random().RangeInclusive(1, 4);
         {
-            auto call = playConnectedAnimations(kNextWordLines[draw - 1], "", WordSound());
+            auto call = playConnectedAnimations(NextWordLine(), "", WordSound());
             co_await call;
         }
         disableBtns();

@@ -23,6 +23,8 @@ std::string PrefabKey(const std::string& name);
 std::string ZovLineKey(const std::string& line);
 // A line given as folder and file: ".../Animations/{folder}/{file}.wav".
 std::string ZovLineKey(const std::string& folder, const std::string& file);
+// One of Zov's four lines that bring in a new word, drawn at random.
+std::string NextWordLine();
 // The feedback jingles: "correct_{phase}.wav" for "success", "incorrect.wav" otherwise.
 std::string JingleKey(const std::string& type, int phase);
 // The level's background, always under the module folder.
