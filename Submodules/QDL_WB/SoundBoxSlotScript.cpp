@@ -27,13 +27,14 @@ bool Has(const std::string& name, const char* part) { return name.find(part) != 
 void SoundBoxSlotScript::Start() {
     wordImageScript = Engine::FindObjectOfType<WordImageScript>();
     scoring = Engine::FindObjectOfType<ScoringScript>();
+    image_ = GetComponent<Engine::Ui::Image>();
     activeAnimation = false;
 }
 
 void SoundBoxSlotScript::Update() {
     // The box that takes the next code (coding) or key (spelling) stands out; a box with its own
     // picture keeps it.
-    auto* image = GetComponent<Engine::Ui::Image>();
+    auto* image = image_.Get();
     auto* driver = wordImageScript.Get();
     if (!image || image->HasSprite() || !driver || beenPlaced) return;
     const bool next = driver->phase == 3 ? activeSoundCode : driver->phase == 4 && activeSoundBox && !beenPlaced;
