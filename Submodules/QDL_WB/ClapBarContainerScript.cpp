@@ -153,10 +153,7 @@ std::string ClapBarContainerScript::getValidValue() const {
 }
 
 Engine::Routine ClapBarContainerScript::playAnimtion() {
-    Engine::While tutorial([this] {
-        auto* driver = wordImageScript.Get();
-        return driver && driver->tutorialPlaying;
-    });
+    auto tutorial = WhileTutorial(wordImageScript);
     co_await tutorial;
     if (auto* s = scoring.Get()) {
         s->subLevelTimer.Stop();

@@ -27,9 +27,6 @@ constexpr TutorialRow kTutorials[] = {
     {2, 7, "tutorial2", "Assets/Submodules/QDL_WB/Resources_moved/Videos/wordbuilding_tutorial3.mp4"},
     {3, 1, "tutorial3", "Assets/Submodules/QDL_WB/Resources_moved/Videos/wordbuilding_tutorial4.mp4"},
 };
-
-const char* const kNextWordLines[] = {"zov_reaction_are you ready for_", "zov_reaction_now lets build_",
-                                      "zov_reaction_the next word is_", "zov_reaction_now lets spell_"};
 }  // namespace
 
 ClapOptionsScript::ClapOptionsScript()
@@ -128,8 +125,7 @@ Engine::Routine ClapOptionsScript::playIntro() {
     playingIntro = true;
     playingInstruction = true;
     disableBtns();
-    int draw = Engine::Runtime::Current().random().RangeInclusive(1, 4);
-    StartRoutine(playConnectedAnimations(kNextWordLines[draw - 1], "", WordSound()));
+    StartRoutine(playConnectedAnimations(NextWordLine(), "", WordSound()));
     disableBtns();
     Engine::While instruction([this] { return playingInstruction; });
     co_await instruction;
@@ -156,19 +152,12 @@ Engine::Routine ClapOptionsScript::StartTutorial() {
 
 Engine::Routine ClapOptionsScript::playConnectedAnimations(std::string path1, std::string path2, std::string word) {
     if (auto* driver = wordImageScript.Get(); driver && driver->tutorialPlaying) {
-        Engine::While tutorial([this] {
-            auto* d = wordImageScript.Get();
-            return d && d->tutorialPlaying;
-        });
+        auto tutorial = WhileTutorial(wordImageScript);
         co_await tutorial;
         disableBtns();
     }
     if (auto* s = scoring.Get()) s->subLevelTimer.Stop();
-    if (auto* channel = zovAudio.Get(); channel && channel->isPlaying()) {
-        if (auto* anim = zovAnim.Get()) anim->Play("Idle");
-        channel->Stop();
-        disableBtns();
-    }
+    if (HushZov(zovAudio, zovAnim)) disableBtns();
     {
         auto call = PlayClip(zovAudio, ZovLineKey(path1), "line of Zov's");
         co_await call;

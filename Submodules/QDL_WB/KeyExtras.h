@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Submodules/QDL_WB/KeyScript.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -12,17 +13,10 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/PointerEvents.h"
 
 namespace Quendle::WordBuilder {
 
-class SubKeyScript final : public Engine::Behaviour,
-                           public Engine::Ui::IPointerDownHandler,
-                           public Engine::Ui::IPointerUpHandler,
-                           public Engine::Ui::IBeginDragHandler,
-                           public Engine::Ui::IDragHandler,
-                           public Engine::Ui::IEndDragHandler,
-                           public Engine::Ui::IPointerReleaseHandler {
+class SubKeyScript final : public Engine::Behaviour, public Keys::PointerHandlers {
 public:
     Engine::Ref<Engine::Ui::CanvasGroup> canvasGroup;
     Engine::Ref<Engine::GameObject> key;  // the drag copy
@@ -44,13 +38,7 @@ private:
     std::shared_ptr<Engine::Assets::Load<Engine::Assets::Template>> handle_;
 };
 
-class KeyPrefabScript final : public Engine::Behaviour,
-                              public Engine::Ui::IPointerDownHandler,
-                              public Engine::Ui::IPointerUpHandler,
-                              public Engine::Ui::IBeginDragHandler,
-                              public Engine::Ui::IDragHandler,
-                              public Engine::Ui::IEndDragHandler,
-                              public Engine::Ui::IPointerReleaseHandler {
+class KeyPrefabScript final : public Engine::Behaviour, public Keys::PointerHandlers {
 public:
     Engine::Ref<Engine::Ui::CanvasGroup> originalCanvasGroup;  // of the key that made the copy
     Engine::Ref<Engine::Ui::CanvasGroup> canvasGroup;

@@ -42,15 +42,17 @@ void SetLabels(Engine::GameObject& object, const std::string& text);
 Engine::GameObject* MakeCopy(const std::string& templateKey, Engine::GameObject& key, Engine::Vector3 pos);
 // Closes an open consonant pop-up.
 void CloseExpansion();
-}  // namespace Keys
 
-class KeyScript final : public Engine::Behaviour,
-                        public Engine::Ui::IPointerDownHandler,
+// What every key and spelling answers: press, release, drag, and a press let go elsewhere.
+class PointerHandlers : public Engine::Ui::IPointerDownHandler,
                         public Engine::Ui::IPointerUpHandler,
                         public Engine::Ui::IBeginDragHandler,
                         public Engine::Ui::IDragHandler,
                         public Engine::Ui::IEndDragHandler,
-                        public Engine::Ui::IPointerReleaseHandler {
+                        public Engine::Ui::IPointerReleaseHandler {};
+}  // namespace Keys
+
+class KeyScript final : public Engine::Behaviour, public Keys::PointerHandlers {
 public:
     Engine::Ref<Engine::Ui::CanvasGroup> canvasGroup;
     std::vector<std::string> key_info;

@@ -27,13 +27,14 @@ bool Has(const std::string& name, const char* part) { return name.find(part) != 
 void SoundBoxSlotScript::Start() {
     wordImageScript = Engine::FindObjectOfType<WordImageScript>();
     scoring = Engine::FindObjectOfType<ScoringScript>();
+    image_ = GetComponent<Engine::Ui::Image>();
     activeAnimation = false;
 }
 
 void SoundBoxSlotScript::Update() {
     // The box that takes the next code (coding) or key (spelling) stands out; a box with its own
     // picture keeps it.
-    auto* image = GetComponent<Engine::Ui::Image>();
+    auto* image = image_.Get();
     auto* driver = wordImageScript.Get();
     if (!image || image->HasSprite() || !driver || beenPlaced) return;
     const bool next = driver->phase == 3 ? activeSoundCode : driver->phase == 4 && activeSoundBox && !beenPlaced;
@@ -226,14 +227,8 @@ void SoundBoxSlotScript::setSoundBoxSprite(Engine::Ui::Button* box, const std::s
 }
 
 Engine::Routine SoundBoxSlotScript::playAnimations(std::string path1, std::string path2) {
-    auto* driver = wordImageScript.Get();
-    if (driver && driver->tutorialPlaying) {
-        Engine::While tutorial([this] {
-            auto* d = wordImageScript.Get();
-            return d && d->tutorialPlaying;
-        });
-        co_await tutorial;
-    }
+    auto tutorial = WhileTutorial(wordImageScript);
+    co_await tutorial;
     auto* bars = Engine::FindObjectOfType<ClapBarContainerScript>();
     const int sound = bars ? bars->soundsDone : 0;
     bool resume = false;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace Quendle::WordBuilder {
@@ -63,6 +64,7 @@ public:
 private:
     Engine::Ref<WordImageScript> wordImageScript;
     Engine::Ref<ScoringScript> scoring;
+    Engine::Ref<Engine::Ui::Image> image_;  // the box's own picture, looked up once
 };
 
 }  // namespace Quendle::WordBuilder

@@ -300,10 +300,7 @@ Engine::Routine SoundCodingScript::FillSoundCode(std::string sound, Engine::Ref<
 }
 
 Engine::Routine SoundCodingScript::playAnimations(std::string path1) {
-    Engine::While tutorial([this] {
-        auto* d = wordImageScript.Get();
-        return d && d->tutorialPlaying;
-    });
+    auto tutorial = WhileTutorial(wordImageScript);
     co_await tutorial;
     auto timers = [this](bool start) {
         auto* s = scoring.Get();
@@ -316,10 +313,7 @@ Engine::Routine SoundCodingScript::playAnimations(std::string path1) {
     };
     timers(false);
     disableBtns();
-    if (auto* channel = zovAudio.Get(); channel && channel->isPlaying()) {
-        if (auto* anim = zovAnim.Get()) anim->Play("Idle");
-        channel->Stop();
-    }
+    HushZov(zovAudio, zovAnim);
     {
         auto call = PlayClip(zovAudio, ZovLineKey(path1), "line of Zov's");
         co_await call;

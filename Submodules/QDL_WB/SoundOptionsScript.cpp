@@ -21,8 +21,6 @@
 namespace Quendle::WordBuilder {
 
 namespace {
-const char* const kNextWordLines[] = {"zov_reaction_are you ready for_", "zov_reaction_now lets build_",
-                                      "zov_reaction_the next word is_", "zov_reaction_now lets spell_"};
 constexpr float kBoxSpacing = 10;
 
 std::string SoundsPicture(int num, bool active) {
@@ -139,9 +137,8 @@ Engine::Routine SoundOptionsScript::playIntro() {
             });
         }
         playingIntro = true;
-        int draw = Engine::Runtime::Current().random().RangeInclusive(1, 4);
         {
-            auto call = playConnectedAnimations(kNextWordLines[draw - 1], "", WordSound());
+            auto call = playConnectedAnimations(NextWordLine(), "", WordSound());
             co_await call;
         }
         disableBtns();
@@ -183,19 +180,13 @@ Engine::Routine SoundOptionsScript::PlayVideo() {
 
 // Each clip is waited for by its own length, one after the other, on Zov's one channel.
 Engine::Routine SoundOptionsScript::playConnectedAnimations(std::string path1, std::string path2, std::string word) {
-    Engine::While tutorial([this] {
-        auto* d = wordImageScript.Get();
-        return d && d->tutorialPlaying;
-    });
+    auto tutorial = WhileTutorial(wordImageScript);
     co_await tutorial;
     if (auto* s = scoring.Get()) {
         s->soundOptionsTimer.Stop();
         s->subLevelTimer.Stop();
     }
-    if (auto* channel = zovAudio.Get(); channel && channel->isPlaying()) {
-        if (auto* anim = zovAnim.Get()) anim->Play("Idle");
-        channel->Stop();
-    }
+    HushZov(zovAudio, zovAnim);
     {
         auto call = PlayClip(zovAudio, LineKey(path1), "line of Zov's");
         co_await call;

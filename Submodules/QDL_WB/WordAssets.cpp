@@ -14,6 +14,12 @@ std::string PrefabKey(const std::string& name) { return GlobalData::AssetKey("Pr
 
 std::string ZovLineKey(const std::string& line) { return ZovLineKey(line, line); }
 
+std::string NextWordLine() {
+    static const char* const lines[] = {"zov_reaction_are you ready for_", "zov_reaction_now lets build_",
+                                        "zov_reaction_the next word is_", "zov_reaction_now lets spell_"};
+    return lines[Engine::Runtime::Current().random().RangeInclusive(1, 4) - 1];
+}
+
 std::string ZovLineKey(const std::string& folder, const std::string& file) {
     return GlobalData::AssetKey("Animations/" + folder + "/" + file + ".wav");
 }
@@ -72,6 +78,14 @@ Engine::While WhileSpeaking(Engine::Ref<Engine::Media::AudioSource> channel) {
         auto* c = channel.Get();
         return c && c->isPlaying();
     });
+}
+
+bool HushZov(Engine::Ref<Engine::Media::AudioSource> channel, Engine::Ref<Engine::Animator> animator) {
+    auto* c = channel.Get();
+    if (!c || !c->isPlaying()) return false;
+    if (auto* anim = animator.Get()) anim->Play("Idle");
+    c->Stop();
+    return true;
 }
 
 namespace {

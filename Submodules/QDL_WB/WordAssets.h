@@ -23,6 +23,8 @@ std::string PrefabKey(const std::string& name);
 std::string ZovLineKey(const std::string& line);
 // A line given as folder and file: ".../Animations/{folder}/{file}.wav".
 std::string ZovLineKey(const std::string& folder, const std::string& file);
+// One of Zov's four lines that bring in a new word, drawn at random.
+std::string NextWordLine();
 // The feedback jingles: "correct_{phase}.wav" for "success", "incorrect.wav" otherwise.
 std::string JingleKey(const std::string& type, int phase);
 // The level's background, always under the module folder.
@@ -45,6 +47,8 @@ void FindZov(Engine::Ref<Engine::GameObject>& zov, Engine::Ref<Engine::Media::Au
              Engine::Ref<Engine::Animator>& animator);
 // A wait that lasts while Zov's channel plays.
 Engine::While WhileSpeaking(Engine::Ref<Engine::Media::AudioSource> channel);
+// Cuts Zov short when she is speaking: back to "Idle", her channel stopped. Whether she was.
+bool HushZov(Engine::Ref<Engine::Media::AudioSource> channel, Engine::Ref<Engine::Animator> animator);
 
 // Warns that the asset is missing and goes on without it, once per key and word scene.
 void WarnMissing(const std::string& key, const std::string& what);

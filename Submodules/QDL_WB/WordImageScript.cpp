@@ -294,10 +294,7 @@ Engine::Routine WordImageScript::playSuccessOrErrorSound(std::string type) {
             resumePerSoundTimer = true;
         }
     }
-    if (auto* channel = zovAudio.Get(); channel && channel->isPlaying()) {
-        if (auto* anim = zovAnim.Get()) anim->Play("Idle");
-        channel->Stop();
-    }
+    HushZov(zovAudio, zovAnim);
 
     auto load = Engine::Assets::Store::Instance().LoadAudio(JingleKey(type, phase));
     auto loaded = Engine::Completion(load);
@@ -391,6 +388,13 @@ void WordImageScript::Update() {
         auto* channel = zovAudio.Get();
         help->interactable = !(channel && channel->isPlaying()) && !tutorialPlaying;
     }
+}
+
+Engine::While WhileTutorial(Engine::Ref<WordImageScript> driver) {
+    return Engine::While([driver] {
+        auto* d = driver.Get();
+        return d && d->tutorialPlaying;
+    });
 }
 
 }  // namespace Quendle::WordBuilder

@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Button.h"
@@ -89,5 +90,8 @@ private:
     void CountTheGroups();
     void LoadThePicture();
 };
+
+// A wait that lasts while the driver plays a tutorial clip; none without a driver.
+Engine::While WhileTutorial(Engine::Ref<WordImageScript> driver);
 
 }  // namespace Quendle::WordBuilder
