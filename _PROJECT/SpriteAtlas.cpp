@@ -16,9 +16,8 @@ QUENDLE_JSON_RECORD(AtlasTable, sprites)
 
 // The picture's record with its pixel size, read from its file when there is one.
 std::shared_ptr<const Engine::Assets::Sprite> Picture(const std::string& key) {
-    auto sprite = std::make_shared<Engine::Assets::Sprite>(Engine::Assets::Sprite{key, 0, 0});
-    if (auto bytes = Engine::Assets::Store::Instance().LoadTextNow(key)) Engine::Assets::PngSize(bytes->text, sprite->width, sprite->height);
-    return sprite;
+    if (auto sprite = Engine::Assets::Store::Instance().SpriteNow(key)) return sprite;
+    return std::make_shared<Engine::Assets::Sprite>(Engine::Assets::Sprite{key, 0, 0});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "engine/backend/HeadlessPlayer.h"
@@ -69,6 +70,20 @@ void Hold(Engine::HeadlessPlayer& player, Engine::Ui::InputDriver& input, const 
     input.Up(at);
     player.RunFrame();
 }
+// Runs the attempt, then half a second, over again until `done` holds (checked before each
+// attempt), as a child tries once more; false when the limit (seconds of virtual time) passes
+// first.
+bool KeepTrying(Engine::HeadlessPlayer& player, double limit, const std::function<bool()>& done,
+                const std::function<void()>& attempt) {
+    const double end = player.runtime().unscaledTime() + limit;
+    while (!done()) {
+        if (player.runtime().unscaledTime() >= end) return false;
+        attempt();
+        player.RunFor(0.5);
+    }
+    return true;
+}
+
 // Points "x,y x,y ..." (numbers in the traced object's own units); none when one cannot be read.
 std::optional<std::vector<Engine::Vector2>> ParsePoints(const std::string& text) {
     std::vector<Engine::Vector2> points;
@@ -249,34 +264,31 @@ bool RunScript(Engine::HeadlessPlayer& player, const std::vector<ScriptCommand>&
         } else if (c.verb == "drop") {
             std::printf("drop %s on %s\n", c.target.c_str(), c.scene.c_str());
             // Dragged again, as a child tries once more, while the place has not taken it.
-            const double end = player.runtime().unscaledTime() + limit;
-            while (Engine::GameObject::Find(c.scene)) {
-                if (player.runtime().unscaledTime() >= end) return fail(c, c.scene + " did not take " + c.target);
-                if (input.IsShown(c.target) && input.IsShown(c.scene)) input.Drag(c.target, c.scene);
-                player.RunFor(0.5);
-            }
+            if (!KeepTrying(player, limit, [&] { return !Engine::GameObject::Find(c.scene); }, [&] {
+                    if (input.IsShown(c.target) && input.IsShown(c.scene)) input.Drag(c.target, c.scene);
+                }))
+                return fail(c, c.scene + " did not take " + c.target);
         } else if (c.verb == "click-until") {
             std::printf("click %s until %s shows\n", c.target.c_str(), c.scene.c_str());
             // Pressed again, as a child presses once more, while what it opens has not shown.
-            const double end = player.runtime().unscaledTime() + limit;
-            while (!input.IsShown(c.scene)) {
-                if (player.runtime().unscaledTime() >= end) return fail(c, c.target + " did not show " + c.scene);
-                if (Ready(input, c.target)) input.Click(c.target);
-                player.RunFor(0.5);
-            }
+            if (!KeepTrying(player, limit, [&] { return input.IsShown(c.scene); }, [&] {
+                    if (Ready(input, c.target)) input.Click(c.target);
+                }))
+                return fail(c, c.target + " did not show " + c.scene);
         } else if (c.verb == "swipe-until") {
             std::printf("swipe %s until it shows %s\n", c.target.c_str(), c.scene.c_str());
-            const double end = player.runtime().unscaledTime() + limit;
-            for (;;) {
-                auto* object = Engine::GameObject::Find(c.target);
-                const Engine::Vector2 at = object ? Engine::Ui::ScreenCenter(*object) : Engine::Vector2{};
-                if (object && TextAt(at) == c.scene) break;
-                if (player.runtime().unscaledTime() >= end)
-                    return fail(c, object ? c.target + " shows \"" + TextAt(at) + "\", not \"" + c.scene + "\""
-                                          : "nothing to swipe at " + c.target);
-                if (object && input.IsShown(c.target)) input.DragAt(at, {at.x, at.y + 120});
-                player.RunFor(0.5);
-            }
+            Engine::GameObject* object = nullptr;
+            Engine::Vector2 at{};
+            auto reached = [&] {
+                object = Engine::GameObject::Find(c.target);
+                at = object ? Engine::Ui::ScreenCenter(*object) : Engine::Vector2{};
+                return object && TextAt(at) == c.scene;
+            };
+            if (!KeepTrying(player, limit, reached, [&] {
+                    if (object && input.IsShown(c.target)) input.DragAt(at, {at.x, at.y + 120});
+                }))
+                return fail(c, object ? c.target + " shows \"" + TextAt(at) + "\", not \"" + c.scene + "\""
+                                      : "nothing to swipe at " + c.target);
         } else if (c.verb == "hold") {
             std::printf("hold %s\n", c.target.c_str());
             auto* object = Engine::GameObject::Find(c.target);

@@ -18,6 +18,15 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
     out = ss.str();
     return true;
 }
+// The first `size` bytes of a file (fewer when it is shorter).
+bool ReadHead(const std::filesystem::path& path, std::size_t size, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(size, '\0');
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return true;
+}
 std::uint32_t Le32(const std::string& b, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
@@ -154,14 +163,20 @@ std::shared_ptr<Load<TextAsset>> Store::LoadText(const std::string& key) {
 
 std::shared_ptr<Load<Sprite>> Store::LoadSprite(const std::string& key) {
     return Queue<Sprite>(key, [this](const std::string& k, std::shared_ptr<Sprite>& out) -> std::string {
-        std::string bytes;
-        if (!Exists(k) || !ReadFile(PathOf(k), bytes)) return "No asset found for key " + k;
-        auto s = std::make_shared<Sprite>();
-        s->key = k;
-        PngSize(bytes, s->width, s->height);
-        out = s;
-        return {};
+        out = SpriteNow(k);
+        return out ? std::string() : "No asset found for key " + k;
     });
+}
+
+std::shared_ptr<Sprite> Store::SpriteNow(const std::string& key) {
+    // A PNG's size is in its header: the pixels are read only when the picture is drawn.
+    constexpr std::size_t kPngHeader = 24;
+    std::string head;
+    if (!Exists(key) || !ReadHead(PathOf(key), kPngHeader, head)) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->key = key;
+    PngSize(head, s->width, s->height);
+    return s;
 }
 
 std::shared_ptr<Load<AudioClip>> Store::LoadAudio(const std::string& key) {

@@ -103,6 +103,9 @@ public:
     std::shared_ptr<Load<Template>> LoadTemplate(const std::string& key);
     // Built-in resources loaded at once by name (small texts shipped with the program).
     std::shared_ptr<TextAsset> LoadTextNow(const std::string& key);
+    // A picture's record at once, its pixel size read from the file's PNG header (0 x 0 for
+    // other formats); none when the key names no file. LoadSprite completes with the same.
+    std::shared_ptr<Sprite> SpriteNow(const std::string& key);
 
     void Release(const std::shared_ptr<LoadBase>& load);
     // Completes the loads requested before this frame; called by the frame loop.

@@ -87,10 +87,12 @@ void Animator::Advance(double seconds) {
 void Animator::SendEvents(double from, double to) {
     const AnimatorStateInfo* state = controller_ ? controller_->FindState(current_) : nullptr;
     if (!state || state->events.empty()) return;
-    // A receiver may play another state or swap the controller: the rest belong to a state no longer playing.
+    // A receiver may play another state or swap the controller: the rest belong to a state no
+    // longer playing. Holding the controller keeps the state's events alive through a swap.
+    const auto controller = controller_;
     const std::string playing = current_;
     const int entry = entries_;
-    const auto events = state->events;
+    const auto& events = state->events;
     const bool loops = state->loop && state->length > 0;
     for (const auto& event : events) {
         double at = event.time;
