@@ -5,25 +5,15 @@
 #pragma once
 #include <memory>
 
+#include "Submodules/QDL_MM/shared/ProgressBarSO.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 namespace Quendle::SoundManipulation {
 
-// Turns completed (`Current`) of the level's turns (`Max`).
-struct ProgressBarSO {
-    int Current = 0;
-    int Max = 0;
-    void reset() { Current = 0; }
-    void increment() {
-        if (Current < Max) ++Current;
-    }
-    void decrement() {
-        if (Current > 0) --Current;
-    }
-    int getCurrent() const { return Current; }
-};
+// Turns completed (`Current`) of the level's turns (`Max`): the count the games share.
+using ProgressBarSO = Shared::ProgressBarSO;
 
 class ProgressBar final : public Engine::Behaviour {
 public:
