@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -76,8 +77,14 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
     ASSERT_NE(written, MAP_FAILED);
     new (written) std::atomic<long>(0);
     const auto start = std::chrono::steady_clock::now();
+    // The kill lands anywhere in the writer's first few writes: at least 4 ms after it starts,
+    // longer where one write takes long (a slow disk's flushes, a sanitizer build), so that the
+    // kills fall between writes as well as inside them.
+    const auto timed = std::chrono::steady_clock::now();
+    for (int f = 0; f < 2; ++f) ASSERT_TRUE(WriteRecord(data, kFiles[f], Make(0, f)));
+    const auto perWrite = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - timed) / 2;
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> spin(0, 4000);  // microseconds before the kill
+    std::uniform_int_distribution<long> spin(0, std::max<long>(4000, 4 * perWrite.count()));  // microseconds before the kill
 
     int kills = 0, changed = 0, leftovers = 0;
     int lastSeq[2] = {0, 0};
