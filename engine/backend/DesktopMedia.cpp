@@ -302,7 +302,11 @@ void DesktopMedia::Update() {
     Video* wantSound = nullptr;
 
     std::set<const Video*> inUse;
-    for (auto* player : rt->FindObjectsOfType<Media::VideoPlayer>(true)) {
+    // Only players of a clip this backend opened have anything to show: with none open, the
+    // scenes are not searched (a still screen does not walk every object each frame).
+    std::vector<Media::VideoPlayer*> players;
+    if (!videos_.empty()) players = rt->FindObjectsOfType<Media::VideoPlayer>(true);
+    for (auto* player : players) {
         if (!player->clip() || !player->isActiveAndEnabled()) continue;
         if (!player->isStarting() && !player->isPlaying() && !player->isPaused()) continue;
         auto it = videos_.find(player->clip()->key);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <numbers>
@@ -227,14 +228,18 @@ DesktopPainter::~DesktopPainter() {
     if (ttfStarted_) TTF_Quit();
 }
 
-void DesktopPainter::Paint(int screenWidth, int screenHeight) { Paint(screenWidth, screenHeight, screenWidth, screenHeight); }
+bool DesktopPainter::Paint(int screenWidth, int screenHeight) { return Paint(screenWidth, screenHeight, screenWidth, screenHeight); }
 
 Ui::Rect DesktopPainter::Out(const Ui::Rect& r) const {
     return {offsetX_ + r.xMin * scale_, offsetY_ + r.yMin * scale_, offsetX_ + r.xMax * scale_, offsetY_ + r.yMax * scale_};
 }
 
-void DesktopPainter::Paint(int screenWidth, int screenHeight, int outputWidth, int outputHeight) {
+bool DesktopPainter::Paint(int screenWidth, int screenHeight, int outputWidth, int outputHeight) {
     ++paintCount_;
+    steps_.clear();
+    rects_.clear();
+    vertices_.clear();
+    indices_.clear();
     screenWidth_ = std::max(1, screenWidth);
     logicalHeight_ = std::max(1, screenHeight);
     screenHeight_ = outputHeight;
@@ -243,11 +248,26 @@ void DesktopPainter::Paint(int screenWidth, int screenHeight, int outputWidth, i
                       static_cast<float>(outputHeight) / static_cast<float>(logicalHeight_));
     offsetX_ = (static_cast<float>(outputWidth) - static_cast<float>(screenWidth_) * scale_) / 2;
     offsetY_ = (static_cast<float>(outputHeight) - static_cast<float>(logicalHeight_) * scale_) / 2;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g), Channel(background.b), 255);
-    SDL_RenderClear(renderer_);
+    Clear(background);
     Runtime* rt = Runtime::CurrentOrNull();
-    if (!rt) return;
+    if (rt) Record(*rt);
+    DropUnused();
+    // Drawn only when the picture differs from the one on the output (or the output changed).
+    if (drawn_ && drawnWidth_ == outputWidth && drawnHeight_ == outputHeight && SameAsDrawn()) return false;
+    Replay();
+    std::swap(steps_, drawnSteps_);
+    std::swap(rects_, drawnRects_);
+    std::swap(vertices_, drawnVertices_);
+    std::swap(indices_, drawnIndices_);
+    drawnWidth_ = outputWidth;
+    drawnHeight_ = outputHeight;
+    drawn_ = true;
+    ++drawCount_;
+    return true;
+}
+
+void DesktopPainter::Record(Runtime& runtime) {
+    Runtime* rt = &runtime;
 
     // Drawing order is the hit test's order read backwards: sorting layer, then the sorting
     // order of the object's canvas, then the depth-first walk (scenes in load order, the
@@ -288,7 +308,144 @@ void DesktopPainter::Paint(int screenWidth, int screenHeight, int outputWidth, i
         DrawObject(*entries[i].object);
         if (i + 1 == videoAfter) DrawVideo();
     }
-    DropUnused();
+}
+
+void DesktopPainter::Clear(Color color) {
+    Step step;
+    step.kind = Step::Kind::Clear;
+    step.r = Channel(color.r);
+    step.g = Channel(color.g);
+    step.b = Channel(color.b);
+    step.a = 255;
+    steps_.push_back(step);
+}
+
+void DesktopPainter::Fill(const SDL_FRect& r, SDL_Color c) {
+    Step step;
+    step.kind = Step::Kind::Fill;
+    step.r = c.r;
+    step.g = c.g;
+    step.b = c.b;
+    step.a = c.a;
+    step.x = r.x;
+    step.y = r.y;
+    step.w = r.w;
+    step.h = r.h;
+    steps_.push_back(step);
+}
+
+void DesktopPainter::FillRects(const SDL_FRect* rects, int count, SDL_Color c) {
+    Step step;
+    step.kind = Step::Kind::FillRects;
+    step.r = c.r;
+    step.g = c.g;
+    step.b = c.b;
+    step.a = c.a;
+    step.first = rects_.size();
+    step.count = static_cast<std::size_t>(count);
+    rects_.insert(rects_.end(), rects, rects + count);
+    steps_.push_back(step);
+}
+
+void DesktopPainter::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, SDL_Color tint, double degrees,
+                          std::uint64_t serial) {
+    Step step;
+    step.kind = Step::Kind::Copy;
+    step.texture = texture;
+    step.r = tint.r;
+    step.g = tint.g;
+    step.b = tint.b;
+    step.a = tint.a;
+    if (source) {
+        step.hasSource = true;
+        step.sx = source->x;
+        step.sy = source->y;
+        step.sw = source->w;
+        step.sh = source->h;
+    }
+    step.x = target.x;
+    step.y = target.y;
+    step.w = target.w;
+    step.h = target.h;
+    step.degrees = degrees;
+    step.serial = serial;
+    steps_.push_back(step);
+}
+
+void DesktopPainter::Geometry(const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
+    Step step;
+    step.kind = Step::Kind::Geometry;
+    step.first = vertices_.size();
+    step.count = static_cast<std::size_t>(count);
+    vertices_.insert(vertices_.end(), vertices, vertices + count);
+    step.indexFirst = indices_.size();
+    step.indexCount = indices ? static_cast<std::size_t>(indexCount) : 0;
+    if (indices) indices_.insert(indices_.end(), indices, indices + indexCount);
+    steps_.push_back(step);
+}
+
+void DesktopPainter::Clip(const SDL_Rect* rect) {
+    Step step;
+    step.kind = rect ? Step::Kind::Clip : Step::Kind::NoClip;
+    if (rect) {
+        step.sx = rect->x;
+        step.sy = rect->y;
+        step.sw = rect->w;
+        step.sh = rect->h;
+    }
+    steps_.push_back(step);
+}
+
+bool DesktopPainter::SameAsDrawn() const {
+    auto sameBytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    return steps_ == drawnSteps_ && sameBytes(rects_, drawnRects_) && sameBytes(vertices_, drawnVertices_) &&
+           indices_ == drawnIndices_;
+}
+
+void DesktopPainter::Replay() {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const Step& step : steps_) {
+        switch (step.kind) {
+        case Step::Kind::Clear:
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawColor(renderer_, step.r, step.g, step.b, step.a);
+            SDL_RenderClear(renderer_);
+            break;
+        case Step::Kind::Fill: {
+            const SDL_FRect r{step.x, step.y, step.w, step.h};
+            SDL_SetRenderDrawColor(renderer_, step.r, step.g, step.b, step.a);
+            SDL_RenderFillRectF(renderer_, &r);
+            break;
+        }
+        case Step::Kind::FillRects:
+            SDL_SetRenderDrawColor(renderer_, step.r, step.g, step.b, step.a);
+            SDL_RenderFillRectsF(renderer_, rects_.data() + step.first, static_cast<int>(step.count));
+            break;
+        case Step::Kind::Copy: {
+            const SDL_Rect source{step.sx, step.sy, step.sw, step.sh};
+            const SDL_FRect target{step.x, step.y, step.w, step.h};
+            SDL_SetTextureColorMod(step.texture, step.r, step.g, step.b);
+            SDL_SetTextureAlphaMod(step.texture, step.a);
+            if (step.degrees == 0) SDL_RenderCopyF(renderer_, step.texture, step.hasSource ? &source : nullptr, &target);
+            else SDL_RenderCopyExF(renderer_, step.texture, step.hasSource ? &source : nullptr, &target, step.degrees, nullptr, SDL_FLIP_NONE);
+            break;
+        }
+        case Step::Kind::Geometry:
+            SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + step.first, static_cast<int>(step.count),
+                               step.indexCount ? indices_.data() + step.indexFirst : nullptr, static_cast<int>(step.indexCount));
+            break;
+        case Step::Kind::Clip: {
+            const SDL_Rect r{step.sx, step.sy, step.sw, step.sh};
+            SDL_RenderSetClipRect(renderer_, &r);
+            break;
+        }
+        case Step::Kind::NoClip:
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            break;
+        }
+    }
 }
 
 void DesktopPainter::DrawVideo() {
@@ -310,12 +467,11 @@ void DesktopPainter::DrawVideo() {
         videoSerial_ = picture->serial;
     }
     SDL_FRect all = ToRenderer(Out({0, 0, static_cast<float>(screenWidth_), static_cast<float>(logicalHeight_)}), screenHeight_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRectF(renderer_, &all);
+    Fill(all, SDL_Color{0, 0, 0, 255});
     float scale = std::min(all.w / static_cast<float>(picture->width), all.h / static_cast<float>(picture->height));
     float vw = static_cast<float>(picture->width) * scale, vh = static_cast<float>(picture->height) * scale;
     SDL_FRect target{all.x + (all.w - vw) / 2, all.y + (all.h - vh) / 2, vw, vh};
-    SDL_RenderCopyF(renderer_, video_, nullptr, &target);
+    Copy(video_, nullptr, target, SDL_Color{255, 255, 255, 255}, 0, videoSerial_);
 }
 
 void DesktopPainter::DrawObject(GameObject& object) {
@@ -331,7 +487,7 @@ void DesktopPainter::DrawObject(GameObject& object) {
         SDL_Rect pixels{static_cast<int>(std::lround(area.xMin)),
                         static_cast<int>(std::lround(static_cast<float>(screenHeight_) - area.yMax)),
                         static_cast<int>(std::lround(area.width())), static_cast<int>(std::lround(area.height()))};
-        SDL_RenderSetClipRect(renderer_, &pixels);
+        Clip(&pixels);
     }
     for (auto& component : object.components()) {
         if (auto* image = dynamic_cast<Ui::Image*>(component.get())) {
@@ -379,7 +535,7 @@ void DesktopPainter::DrawObject(GameObject& object) {
             }
         }
     }
-    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (clip) Clip(nullptr);
 }
 
 void DesktopPainter::DrawImage(const Ui::Image& image, const Ui::Rect& rect, float alpha) {
@@ -449,12 +605,10 @@ void DesktopPainter::DrawPicture(const Ui::Image& image, const CachedTexture& pi
         float w = static_cast<float>(picture.width) * scale, h = static_cast<float>(picture.height) * scale;
         target = {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
     }
-    SDL_SetTextureColorMod(picture.texture, Channel(image.color.r), Channel(image.color.g), Channel(image.color.b));
-    SDL_SetTextureAlphaMod(picture.texture, Channel(image.color.a * alpha));
     // The scene turns counter-clockwise with y up; the renderer clockwise with y down.
     double degrees = -static_cast<double>(image.transform().rotationZ());
-    if (degrees == 0) SDL_RenderCopyF(renderer_, picture.texture, nullptr, &target);
-    else SDL_RenderCopyExF(renderer_, picture.texture, nullptr, &target, degrees, nullptr, SDL_FLIP_NONE);
+    Copy(picture.texture, nullptr, target,
+         SDL_Color{Channel(image.color.r), Channel(image.color.g), Channel(image.color.b), Channel(image.color.a * alpha)}, degrees);
 }
 
 SDL_Texture* DesktopPainter::Disc() {
@@ -491,25 +645,22 @@ void DesktopPainter::DrawRounded(const SDL_FRect& r, float radius, Color color, 
     const SDL_FRect whole{x0, y0, x1 - x0, y1 - y0};
     if (whole.w <= 0 || whole.h <= 0) return;
     radius = std::floor(std::min({radius, whole.w / 2, whole.h / 2}));
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_Texture* disc = radius >= 2 ? Disc() : nullptr;
     if (!disc) {
-        SDL_RenderFillRectF(renderer_, &whole);
+        Fill(whole, c);
         return;
     }
-    SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(disc, c.a);
     const int half = DiscSize / 2;
     const SDL_Rect quarter[4] = {{0, 0, half, half}, {half, 0, half, half}, {0, half, half, half}, {half, half, half, half}};
     const SDL_FRect corner[4] = {{whole.x, whole.y, radius, radius},
                                  {whole.x + whole.w - radius, whole.y, radius, radius},
                                  {whole.x, whole.y + whole.h - radius, radius, radius},
                                  {whole.x + whole.w - radius, whole.y + whole.h - radius, radius, radius}};
-    for (int i = 0; i < 4; ++i) SDL_RenderCopyF(renderer_, disc, &quarter[i], &corner[i]);
+    for (int i = 0; i < 4; ++i) Copy(disc, &quarter[i], corner[i], c);
     const SDL_FRect body[3] = {{whole.x + radius, whole.y, whole.w - 2 * radius, radius},
                                {whole.x, whole.y + radius, whole.w, whole.h - 2 * radius},
                                {whole.x + radius, whole.y + whole.h - radius, whole.w - 2 * radius, radius}};
-    SDL_RenderFillRectsF(renderer_, body, 3);
+    FillRects(body, 3, c);
 }
 
 void DesktopPainter::DrawStroke(const std::vector<Vector2>& points, float width, Color color, float alpha) {
@@ -522,12 +673,10 @@ void DesktopPainter::DrawStroke(const std::vector<Vector2>& points, float width,
     };
     // Round joins and ends: a disc at every point, a band between each pair.
     if (disc) {
-        SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(disc, c.a);
         for (Vector2 p : points) {
             SDL_FPoint q = out(p);
             const SDL_FRect dot{q.x - half, q.y - half, 2 * half, 2 * half};
-            SDL_RenderCopyF(renderer_, disc, nullptr, &dot);
+            Copy(disc, nullptr, dot, c);
         }
     }
     std::vector<SDL_Vertex> band;
@@ -540,7 +689,7 @@ void DesktopPainter::DrawStroke(const std::vector<Vector2>& points, float width,
         const SDL_FPoint corner[4] = {{a.x + nx, a.y + ny}, {a.x - nx, a.y - ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}};
         for (int k : {0, 1, 2, 2, 1, 3}) band.push_back({corner[k], c, {0, 0}});
     }
-    if (!band.empty()) SDL_RenderGeometry(renderer_, nullptr, band.data(), static_cast<int>(band.size()), nullptr, 0);
+    if (!band.empty()) Geometry(band.data(), static_cast<int>(band.size()), nullptr, 0);
 }
 
 void DesktopPainter::DrawGradient(const SDL_FRect& r, Color top, Color bottom, float alpha) {
@@ -550,7 +699,7 @@ void DesktopPainter::DrawGradient(const SDL_FRect& r, Color top, Color bottom, f
                                    {{r.x, r.y + r.h}, b, {0, 0}},
                                    {{r.x + r.w, r.y + r.h}, b, {0, 0}}};
     const int order[6] = {0, 1, 2, 2, 1, 3};
-    if (SDL_RenderGeometry(renderer_, nullptr, corners, 4, order, 6) != 0) DrawRounded(r, 0, bottom, alpha);
+    Geometry(corners, 4, order, 6);
 }
 
 void DesktopPainter::DrawSpinner(const SDL_FRect& r, float degrees, float alpha) {
@@ -582,10 +731,26 @@ int DesktopPainter::FittedSize(const TextStyle& style, const std::string& text, 
 void DesktopPainter::DrawText(const TextStyle& style, const std::string& text, const Ui::Rect& rect, float alpha) {
     float a = style.color.a * alpha;
     if (a <= 0 || text.empty() || fontPath_.empty()) return;
-    int size = FittedSize(style, text, rect);
+    // Fitting and wrapping measure the text many times over: done once for a label's text,
+    // style and size, and kept while the label is drawn.
+    std::string key = text;
+    key += '\x1f';
+    for (float v : {style.fontSize * style.scale, style.fontSizeMin * style.scale, style.fontSizeMax * style.scale, rect.width(), rect.height()})
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    key += style.autoSize ? 'a' : 'f';
+    key += style.bold ? 'b' : 'r';
+    auto cached = layouts_.find(key);
+    if (cached == layouts_.end()) {
+        Layout layout;
+        layout.size = FittedSize(style, text, rect);
+        if (TTF_Font* f = Font(layout.size, style.bold)) layout.lines = WrapLines(f, text, static_cast<int>(rect.width()));
+        cached = layouts_.emplace(std::move(key), std::move(layout)).first;
+    }
+    cached->second.usedInPaint = paintCount_;
+    const int size = cached->second.size;
+    const std::vector<std::string>& lines = cached->second.lines;
     TTF_Font* font = Font(size, style.bold);
     if (!font) return;
-    auto lines = WrapLines(font, text, static_cast<int>(rect.width()));
     int skip = TTF_FontLineSkip(font);
     float total = static_cast<float>(skip) * static_cast<float>(lines.size());
     float top = static_cast<float>(screenHeight_) - rect.yMax;
@@ -598,9 +763,7 @@ void DesktopPainter::DrawText(const TextStyle& style, const std::string& text, c
         float w = static_cast<float>(line->width);
         float x = column == 0 ? rect.xMin : column == 1 ? rect.xMin + (rect.width() - w) / 2 : rect.xMax - w;
         SDL_FRect target{x, top + static_cast<float>(skip) * static_cast<float>(i), w, static_cast<float>(line->height)};
-        SDL_SetTextureColorMod(line->texture, Channel(style.color.r), Channel(style.color.g), Channel(style.color.b));
-        SDL_SetTextureAlphaMod(line->texture, Channel(a));
-        SDL_RenderCopyF(renderer_, line->texture, nullptr, &target);
+        Copy(line->texture, nullptr, target, SDL_Color{Channel(style.color.r), Channel(style.color.g), Channel(style.color.b), Channel(a)});
     }
 }
 
@@ -617,9 +780,8 @@ void DesktopPainter::DrawCaret(const TextStyle& style, const std::string& text, 
     float height = static_cast<float>(TTF_FontHeight(font));
     float x = rect.xMin + static_cast<float>(w) + 1;
     float top = static_cast<float>(screenHeight_) - rect.yMax + (rect.height() - height) / 2;
-    SDL_SetRenderDrawColor(renderer_, Channel(style.color.r), Channel(style.color.g), Channel(style.color.b), Channel(style.color.a * alpha));
     SDL_FRect caret{x, top, std::max(2.0f, style.scale * 3), height};
-    SDL_RenderFillRectF(renderer_, &caret);
+    Fill(caret, SDL_Color{Channel(style.color.r), Channel(style.color.g), Channel(style.color.b), Channel(style.color.a * alpha)});
 }
 
 TTF_Font* DesktopPainter::Font(int pixelSize, bool bold, bool fallback) {
@@ -696,6 +858,7 @@ void DesktopPainter::DropUnused() {
                 ++it;
             }
         }
+    std::erase_if(layouts_, [this](const auto& entry) { return paintCount_ - entry.second.usedInPaint > KeepUnusedPaints; });
 }
 
 }  // namespace Engine

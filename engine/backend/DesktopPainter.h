@@ -33,6 +33,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,12 +42,16 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_FRect;
+struct SDL_Rect;
+struct SDL_Vertex;
+struct SDL_Color;
 struct _TTF_Font;
 
 namespace Engine {
 
 class GameObject;
 class DesktopMedia;
+class Runtime;
 namespace Ui {
 class Image;
 class Text;
@@ -82,9 +87,17 @@ public:
 
     // Clears to the background colour and draws the loaded scenes for a screen of this size
     // (in pixels; the renderer's output or logical size).
-    void Paint(int screenWidth, int screenHeight);
+    //
+    // The picture is first written down as a list of drawing steps; when the list is the very
+    // one drawn last time (nothing on the screen changed or moved), nothing is drawn and Paint
+    // answers false, so a still screen costs no drawing. Invalidate() makes the next Paint draw
+    // whatever it finds (the window was uncovered, say).
+    bool Paint(int screenWidth, int screenHeight);
     // The same onto an output of another size: the screen scaled to fit, centred.
-    void Paint(int screenWidth, int screenHeight, int outputWidth, int outputHeight);
+    bool Paint(int screenWidth, int screenHeight, int outputWidth, int outputHeight);
+    void Invalidate() { drawn_ = false; }
+    // How many paints actually drew (for tests and measurements).
+    std::int64_t drawCount() const { return drawCount_; }
 
     // Whether a font was found, so labels are drawn.
     bool HasFont() const { return !fontPath_.empty(); }
@@ -101,6 +114,36 @@ private:
         std::int64_t usedInPaint = 0;
     };
     struct TextStyle;
+
+    // One drawing step. A step names its texture (whose pixels never change while it lives,
+    // but for the video's, whose picture serial is part of the step), so two equal lists draw
+    // the same picture.
+    struct Step {
+        enum class Kind : std::uint8_t { Clear, Fill, FillRects, Copy, Geometry, Clip, NoClip };
+        Kind kind = Kind::Fill;
+        std::uint8_t r = 0, g = 0, b = 0, a = 0;
+        SDL_Texture* texture = nullptr;
+        bool hasSource = false;
+        int sx = 0, sy = 0, sw = 0, sh = 0;  // source rect (Copy) or clip rect (Clip)
+        float x = 0, y = 0, w = 0, h = 0;    // target rect
+        double degrees = 0;
+        std::uint64_t serial = 0;
+        std::size_t first = 0, count = 0;            // into rects_ (FillRects) or vertices_ (Geometry)
+        std::size_t indexFirst = 0, indexCount = 0;  // into indices_ (Geometry)
+        bool operator==(const Step&) const = default;
+    };
+    // The recorded forms of the renderer's calls the look uses.
+    void Clear(Color color);
+    void Fill(const SDL_FRect& r, SDL_Color c);
+    void FillRects(const SDL_FRect* rects, int count, SDL_Color c);
+    void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, SDL_Color tint, double degrees = 0,
+              std::uint64_t serial = 0);
+    void Geometry(const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+    void Clip(const SDL_Rect* rect);
+    // Writes down the loaded scenes' drawing steps.
+    void Record(Runtime& runtime);
+    bool SameAsDrawn() const;
+    void Replay();
 
     // A rect of the screen (canvas space) in output pixels, still with y up.
     Ui::Rect Out(const Ui::Rect& r) const;
@@ -133,12 +176,26 @@ private:
     std::string fallbackPath_, fallbackBoldPath_;  // empty when the face is DejaVu already
     std::map<std::tuple<int, bool, bool>, _TTF_Font*> fonts_;
     std::map<std::string, CachedTexture> lines_;
-    std::map<std::string, CachedTexture> sprites_;  // a null texture: the key has no picture
+    std::map<std::string, CachedTexture> sprites_;
+    struct Layout {
+        int size = 1;
+        std::vector<std::string> lines;
+        std::int64_t usedInPaint = 0;
+    };
+    std::unordered_map<std::string, Layout> layouts_;  // a label's fitted size and lines  // a null texture: the key has no picture
     SDL_Texture* disc_ = nullptr;
     SDL_Texture* video_ = nullptr;
     int videoWidth_ = 0, videoHeight_ = 0;
     std::uint64_t videoSerial_ = 0;
     std::int64_t paintCount_ = 0;
+    std::int64_t drawCount_ = 0;
+    // This paint's steps, and those last drawn.
+    std::vector<Step> steps_, drawnSteps_;
+    std::vector<SDL_FRect> rects_, drawnRects_;
+    std::vector<SDL_Vertex> vertices_, drawnVertices_;
+    std::vector<int> indices_, drawnIndices_;
+    int drawnWidth_ = 0, drawnHeight_ = 0;
+    bool drawn_ = false;
     bool ttfStarted_ = false;
 };
 

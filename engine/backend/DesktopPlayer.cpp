@@ -21,6 +21,11 @@ namespace Engine {
 namespace {
 
 constexpr std::int64_t FrameNs = 16'666'667;  // 60 Hz
+// A screen that has not changed for this many frames rests: frames come at most RestNs apart,
+// and any input wakes it at once. Timed waits of the scenes end at most that much late; the
+// moment anything on the screen changes or moves, frames come at 60 Hz again.
+constexpr std::int64_t StillFramesBeforeRest = 30;
+constexpr std::int64_t RestNs = 100'000'000;
 
 [[maybe_unused]] bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), s.rbegin(), [](char a, char b) {
@@ -119,14 +124,26 @@ void DesktopPlayer::RunFrame() {
     player_.runtime().Step(static_cast<double>(length) / 1e9);
     media_->Update();
     ++framesRun_;
-    Draw();
-    SDL_RenderPresent(renderer_);
+    // A still screen is not drawn again: the window keeps showing the last picture.
+    if (Draw()) {
+        SDL_RenderPresent(renderer_);
+        stillFrames_ = 0;
+    } else {
+        ++stillFrames_;
+    }
 
     if (config_.paceFrames) {
         std::int64_t spent = realClock_.MonotonicNanoseconds() - begin;
-        if (spent < FrameNs) SDL_Delay(static_cast<Uint32>((FrameNs - spent) / 1'000'000));
+        if (stillFrames_ >= StillFramesBeforeRest) {
+            // Resting: sleep until input comes or the rest is over, whichever is first.
+            if (spent < RestNs && SDL_WaitEventTimeout(nullptr, static_cast<int>((RestNs - spent) / 1'000'000)) == 1) stillFrames_ = 0;
+        } else if (spent < FrameNs) {
+            SDL_Delay(static_cast<Uint32>((FrameNs - spent) / 1'000'000));
+        }
     }
 }
+
+std::int64_t DesktopPlayer::framesDrawn() const { return painter_ ? painter_->drawCount() : 0; }
 
 void DesktopPlayer::Run(std::optional<long> frames, std::optional<double> seconds) {
     std::int64_t start = realClock_.MonotonicNanoseconds();
@@ -207,6 +224,12 @@ void DesktopPlayer::HandleEvents() {
                 events()->QueuePointerUp(screen(e.button.x, e.button.y));
             }
             break;
+        case SDL_WINDOWEVENT:
+            // What the window showed may be gone (uncovered, restored, resized): draw it anew.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                painter_->Invalidate();
+            break;
         case SDL_TEXTINPUT:
             events()->QueueText(e.text.text);
             break;
@@ -231,8 +254,8 @@ std::pair<int, int> DesktopPlayer::UpdateScale() {
     return {w, h};
 }
 
-void DesktopPlayer::Draw() {
-    if (!IsOpen()) return;
+bool DesktopPlayer::Draw() {
+    if (!IsOpen()) return false;
     // The scenes may change the screen size (an orientation request, say): the picture follows.
     DeviceState& device = player_.runtime().device();
     if (device.screenWidth > 0 && device.screenHeight > 0) {
@@ -241,7 +264,7 @@ void DesktopPlayer::Draw() {
     }
     // Drawn at the window's own pixels (sharp text, no seams), the screen scaled to fit.
     auto [w, h] = UpdateScale();
-    painter_->Paint(logicalWidth_, logicalHeight_, w, h);
+    return painter_->Paint(logicalWidth_, logicalHeight_, w, h);
 }
 
 DesktopPicture DesktopPlayer::Capture() {

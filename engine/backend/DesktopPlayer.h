@@ -2,7 +2,8 @@
 // the frame loop is the very same (the same runtime, phases, asset and HTTP completion
 // systems), but on real time: the player's clock is set to the real date when the window
 // opens and each frame lasts as long as it really took. One frame per vsync, at most about
-// 60 a second.
+// 60 a second. The window is drawn only when its picture changed, and a screen that stays
+// still rests between frames (see RunFrame), so a still screen costs next to nothing.
 //
 // Each frame: the window's events go to the event system (left mouse button as the pointer,
 // with y flipped to the canvas's bottom-left origin; the wheel as scroll notches where the
@@ -76,6 +77,8 @@ public:
     void Run(std::optional<long> frames = std::nullopt, std::optional<double> seconds = std::nullopt);
     bool Closed() const { return closed_; }
     std::int64_t framesRun() const { return framesRun_; }
+    // How many frames drew a new picture; a frame whose screen did not change draws nothing.
+    std::int64_t framesDrawn() const;
 
     // Where the window shows a point of the device's screen (screen pixels, bottom-left origin):
     // window pixels from its top left, the window's scaling included.
@@ -86,8 +89,9 @@ public:
     enum class Mouse { Press, Move, Release };
     bool PushMouse(Mouse action, Vector2 windowPoint);
 
-    // Draws the current state into the window's back buffer; the next frame's present shows it.
-    void Draw();
+    // Draws the current state into the window's back buffer, for the next present to show;
+    // false when nothing changed since the last picture, which then stays.
+    bool Draw();
     // Draws the current state into a picture of the device's screen size (the window is left
     // as it is).
     DesktopPicture Capture();
@@ -115,6 +119,7 @@ private:
     RealClock realClock_;
     std::int64_t lastFrameNs_ = -1;
     std::int64_t framesRun_ = 0;
+    std::int64_t stillFrames_ = 0;  // frames in a row that drew nothing
     bool closed_ = false;
     bool pointerDown_ = false;
     int mouseX_ = 0, mouseY_ = 0;  // the pointer's last place in the window, for the wheel

@@ -257,6 +257,39 @@ TEST_F(DesktopWindowTest, TypedTextBackspaceAndReturnEditTheFocusedField) {
     EXPECT_FALSE(scene.field->isFocused());
 }
 
+TEST_F(DesktopWindowTest, AStillScreenIsNotDrawnAgainButEveryChangeAndMovementIs) {
+    std::int64_t drawn = desktop->framesDrawn();
+    desktop->Run(20);
+    EXPECT_EQ(desktop->framesDrawn(), drawn) << "nothing changed, nothing to draw";
+
+    // A change is drawn once, in the frame it happens.
+    scene.swatch->GetComponent<Image>()->color = Orange;
+    desktop->Run(1);
+    EXPECT_EQ(desktop->framesDrawn(), drawn + 1);
+    desktop->Run(5);
+    EXPECT_EQ(desktop->framesDrawn(), drawn + 1);
+    {
+        SDL_Point p = WindowCentre(*scene.swatch);
+        p.x -= 15;
+        p.y += 15;
+        std::vector<Uint8> pixels(4);
+        SDL_Rect one{p.x, p.y, 1, 1};
+        ASSERT_EQ(SDL_RenderReadPixels(desktop->renderer(), &one, SDL_PIXELFORMAT_RGBA32, pixels.data(), 4), 0);
+        Color seen{pixels[0] / 255.0f, pixels[1] / 255.0f, pixels[2] / 255.0f, 1};
+        EXPECT_TRUE(Near(seen, Orange)) << "the window keeps the last picture: " << Show(seen);
+    }
+
+    // What moves is drawn every frame it moves: a label's text, an object sliding along.
+    scene.label->GetComponent<Text>()->SetText("Hello again");
+    desktop->Run(1);
+    EXPECT_EQ(desktop->framesDrawn(), drawn + 2);
+    for (int i = 1; i <= 10; ++i) {
+        scene.panel->transform().SetLocalPosition({-100.0f + static_cast<float>(i), -60, 0});
+        desktop->Run(1);
+    }
+    EXPECT_EQ(desktop->framesDrawn(), drawn + 12);
+}
+
 TEST_F(DesktopWindowTest, TheWindowShowsTheCanvasTheRightWayUp) {
     desktop->Draw();
     int w = 0, h = 0;
