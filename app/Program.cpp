@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/net/Http.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/Files.h"
 #include "engine/store/Preferences.h"
 
 namespace Quendle::App {
@@ -66,6 +67,12 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     Engine::Store::DataFolder::SetCurrent(data);
     // Writes cut short by a crash or a kill leave their temporary files behind.
     Engine::Store::DataFolder::Current().SweepTemporaries();
+    // From here on saves are written by the background writer, so no frame waits on the disk;
+    // whatever is still queued is written before the program ends.
+    Engine::Store::Files::StartBackgroundWriter();
+    struct WrittenAtExit {
+        ~WrittenAtExit() { Engine::Store::Files::StopBackgroundWriter(); }
+    } writtenAtExit;
 
     Engine::PlayerConfig config;
     config.contentRoot = options->content;

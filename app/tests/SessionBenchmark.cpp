@@ -23,6 +23,7 @@
 #include "engine/net/CurlTransport.h"
 #include "engine/net/Http.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/Files.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/SecretStore.h"
 
@@ -113,8 +114,18 @@ public:
         runtime.AddSystem(Engine::FramePhase::Destruction, [this] {
             auto* scene = Engine::SceneManager::GetActiveScene();
             const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin_).count();
-            scenes_[scene ? scene->name() : std::string()].push_back(us);
+            // The frame that builds a scene (a new scene handle) is told apart from play.
+            const int handle = scene ? scene->handle() : 0;
+            const std::string name = scene ? scene->name() : std::string();
+            if (handle != lastHandle_) builds_[name].push_back(us);
+            else scenes_[name].push_back(us);
+            lastHandle_ = handle;
         });
+    }
+    // The slowest frame that built the scene, in microseconds (0 when it never was).
+    double WorstBuild(const std::string& scene) const {
+        auto found = builds_.find(scene);
+        return found == builds_.end() || found->second.empty() ? 0 : *std::max_element(found->second.begin(), found->second.end());
     }
     struct Figures {
         double mean = 0, p99 = 0, worst = 0;
@@ -139,7 +150,8 @@ public:
 
 private:
     std::chrono::steady_clock::time_point begin_;
-    std::map<std::string, std::vector<double>> scenes_;
+    std::map<std::string, std::vector<double>> scenes_, builds_;
+    int lastHandle_ = 0;
 };
 
 // The learner session in this process, set up as the program sets itself up; each game's play
@@ -152,6 +164,8 @@ void GameSceneFrames(benchmark::State& state) {
         Engine::Store::DataFolder::SetCurrent(temp.Path() / "data");
         Engine::Store::SecretStore::SetInstanceFolder(temp.Path() / "secrets");
         {
+            // Saves go to the background writer, as in the program.
+            Engine::Store::Files::StartBackgroundWriter();
             Engine::HeadlessPlayer player(Engine::PlayerConfig{.contentRoot = QuendleTest::ContentRoot()});
             Engine::Store::Preferences::Instance() = Engine::Store::Preferences::Open(Engine::Store::DataFolder::Current());
             Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>(Engine::Http::CurlSettings{}));
@@ -176,8 +190,8 @@ void GameSceneFrames(benchmark::State& state) {
                 state.SkipWithError(("the session failed: " + error).c_str());
                 break;
             }
-            // The worst frame of a scene is the one that builds it (Word Builder builds its
-            // scene again for every word); the 99th percentile is its heaviest play.
+            // The frames that build a scene (Word Builder builds its scene again for every
+            // word) are told apart: "build us" is the slowest of them; the rest is play.
             for (const char* scene : {"Stage1_scene", "SnSMainScene", "SMMainScene", "MMMainScene", "MainScene"}) {
                 auto f = times.Of(scene);
                 if (!f) continue;
@@ -186,8 +200,10 @@ void GameSceneFrames(benchmark::State& state) {
                 state.counters[std::string(scene) + " worst us"] = f->worst;
                 state.counters[std::string(scene) + " frames"] = f->frames;
                 state.counters[std::string(scene) + " frames over 0.5 ms"] = f->over;
+                state.counters[std::string(scene) + " build us"] = times.WorstBuild(scene);
             }
         }
+        Engine::Store::Files::StopBackgroundWriter();
         Engine::Http::ResetDefault();
         Quendle::Container::Network::ResetSettings();
         Engine::Store::Preferences::ResetInstance();

@@ -1,9 +1,17 @@
 #include "engine/store/Files.h"
 
+#include "engine/core/Log.h"
+
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,24 +95,19 @@ Result<void> FlushFolder(const fs::path& folder, const fs::path& path) {
     return Ok();
 }
 
-}  // namespace
 
-bool Exists(const fs::path& path) {
+
+bool OnDiskExists(const fs::path& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool IsFile(const fs::path& path) {
+bool OnDiskIsFile(const fs::path& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool IsFolder(const fs::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-Result<std::string> Read(const fs::path& path, std::size_t maxBytes) {
+Result<std::string> OnDiskRead(const fs::path& path, std::size_t maxBytes) {
     FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) return Fail(Why("read", path, errno));
     struct stat st {};
@@ -128,7 +131,7 @@ Result<std::string> Read(const fs::path& path, std::size_t maxBytes) {
     return bytes;
 }
 
-Result<void> WriteAtomic(const fs::path& path, std::string_view bytes) {
+Result<void> OnDiskWrite(const fs::path& path, std::string_view bytes) {
     std::string name = path.filename().string();
     if (name.empty() || name == "." || name == "..") return Fail("Cannot write " + path.string() + ": not a file name");
     fs::path folder = path.parent_path();
@@ -145,6 +148,250 @@ Result<void> WriteAtomic(const fs::path& path, std::string_view bytes) {
     return FlushFolder(folder, path);
 }
 
+Result<bool> OnDiskDelete(const fs::path& path) {
+    if (::unlink(path.c_str()) == 0) return true;
+    if (errno == ENOENT) return false;
+    return Fail(Why("delete", path, errno));
+}
+
+int SweepFolder(const fs::path& folder, int depth) {
+    if (depth <= 0) return 0;
+    std::error_code error;
+    fs::directory_iterator it(folder, error), end;
+    int removed = 0;
+    for (; !error && it != end; it.increment(error)) {
+        const fs::path& entry = it->path();
+        struct stat st {};
+        if (::lstat(entry.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            removed += SweepFolder(entry, depth - 1);
+        } else if (S_ISREG(st.st_mode) && IsTemporaryName(entry.filename().string())) {
+            removed += ::unlink(entry.c_str()) == 0 ? 1 : 0;
+        }
+    }
+    return removed;
+}
+
+// The background writer: one thread carries out the queued writes and deletes in the order
+// they were made. The frame loop's thread queues work and looks at the queue; the writer's
+// thread only takes the oldest work, carries it out and then takes it off the queue, so what a
+// read finds queued is always still to be done or being done.
+struct Work {
+    enum class Kind { Write, Delete };
+    Kind kind;
+    fs::path path;
+    std::string bytes;
+    std::uint64_t ticket;
+};
+
+class Writer {
+public:
+    enum class Newest { None, Written, Deleted };
+
+    static Writer& Instance() {
+        static Writer writer;
+        return writer;
+    }
+    ~Writer() { Stop(false); }
+
+    void Start() {
+        if (running_) return;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = false;
+        }
+        thread_ = std::thread([this] { Loop(); });
+        running_ = true;
+    }
+
+    // Writes what is queued, then ends the thread. At the end of the program failures can no
+    // longer go to the log, so they go to standard error.
+    void Stop(bool log = true) {
+        if (!running_) return;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        running_ = false;
+        if (log) {
+            ReportFailures();
+        } else {
+            for (auto& failure : failures_) std::fprintf(stderr, "%s\n", failure.c_str());
+            failures_.clear();
+        }
+    }
+
+    bool Running() const { return running_; }
+
+    std::uint64_t Queue(Work::Kind kind, const fs::path& path, std::string bytes) {
+        std::uint64_t ticket;
+        {
+            std::lock_guard lock(mutex_);
+            ticket = ++queued_;
+            queue_.push_back({kind, path, std::move(bytes), ticket});
+        }
+        wake_.notify_one();
+        return ticket;
+    }
+
+    // The newest queued work on the path: none, a write (its bytes copied out when asked) or
+    // a delete.
+    Newest Find(const fs::path& path, std::string* bytes) {
+        std::lock_guard lock(mutex_);
+        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
+            if (it->path != path) continue;
+            if (it->kind == Work::Kind::Delete) return Newest::Deleted;
+            if (bytes) *bytes = it->bytes;
+            return Newest::Written;
+        }
+        return Newest::None;
+    }
+
+    void Flush() {
+        {
+            std::unique_lock lock(mutex_);
+            drained_.wait(lock, [this] { return queue_.empty(); });
+        }
+        ReportFailures();
+    }
+
+    std::uint64_t LastQueued() {
+        std::lock_guard lock(mutex_);
+        return queued_;
+    }
+    bool IsWritten(std::uint64_t ticket) {
+        std::lock_guard lock(mutex_);
+        return done_ >= ticket;
+    }
+
+    // Failures of queued work, logged from the frame loop's thread.
+    void ReportFailures() {
+        std::vector<std::string> failures;
+        {
+            std::lock_guard lock(mutex_);
+            if (failures_.empty()) return;
+            failures.swap(failures_);
+        }
+        for (auto& failure : failures) Log::Error(failure);
+    }
+
+private:
+    Writer() = default;
+
+    void Loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and everything is written
+            // A deque keeps its elements in place as others are added at the back.
+            const Work& work = queue_.front();
+            bool replaced = false;
+            for (auto it = std::next(queue_.begin()); it != queue_.end() && !replaced; ++it) replaced = it->path == work.path;
+            lock.unlock();
+            std::string failure;
+            if (!replaced) {
+                if (work.kind == Work::Kind::Write) {
+                    if (auto written = OnDiskWrite(work.path, work.bytes); !written) failure = written.Error();
+                } else if (auto removed = OnDiskDelete(work.path); !removed) {
+                    failure = removed.Error();
+                }
+            }
+            lock.lock();
+            if (!failure.empty()) failures_.push_back(std::move(failure));
+            done_ = work.ticket;
+            queue_.pop_front();
+            drained_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, drained_;
+    std::deque<Work> queue_;
+    std::vector<std::string> failures_;
+    std::uint64_t queued_ = 0, done_ = 0;
+    bool stopping_ = false;
+    std::atomic<bool> running_ = false;  // set by the thread that starts and stops the writer
+    std::thread thread_;
+};
+
+}  // namespace
+
+bool Exists(const fs::path& path) {
+    Writer& writer = Writer::Instance();
+    if (writer.Running()) {
+        writer.ReportFailures();
+        if (auto newest = writer.Find(path, nullptr); newest != Writer::Newest::None) return newest == Writer::Newest::Written;
+    }
+    return OnDiskExists(path);
+}
+
+bool IsFile(const fs::path& path) {
+    Writer& writer = Writer::Instance();
+    if (writer.Running())
+        if (auto newest = writer.Find(path, nullptr); newest != Writer::Newest::None) return newest == Writer::Newest::Written;
+    return OnDiskIsFile(path);
+}
+
+Result<std::string> Read(const fs::path& path, std::size_t maxBytes) {
+    Writer& writer = Writer::Instance();
+    if (writer.Running()) {
+        writer.ReportFailures();
+        std::string bytes;
+        switch (writer.Find(path, &bytes)) {
+        case Writer::Newest::Written:
+            if (bytes.size() > maxBytes) return Fail("Cannot read " + path.string() + ": too large");
+            return bytes;
+        case Writer::Newest::Deleted:
+            return Fail(Why("read", path, ENOENT));
+        case Writer::Newest::None:
+            break;
+        }
+    }
+    return OnDiskRead(path, maxBytes);
+}
+
+Result<void> WriteAtomic(const fs::path& path, std::string_view bytes) {
+    Writer& writer = Writer::Instance();
+    if (!writer.Running()) return OnDiskWrite(path, bytes);
+    writer.ReportFailures();
+    // What can be known now is checked now; the rest is reported when the writer meets it.
+    std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..") return Fail("Cannot write " + path.string() + ": not a file name");
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    if (!IsFolder(folder)) return Fail(Why("write", path, ENOENT));
+    writer.Queue(Work::Kind::Write, path, std::string(bytes));
+    return Ok();
+}
+
+Result<bool> Delete(const fs::path& path) {
+    Writer& writer = Writer::Instance();
+    if (!writer.Running()) return OnDiskDelete(path);
+    writer.ReportFailures();
+    bool existed = false;
+    switch (writer.Find(path, nullptr)) {
+    case Writer::Newest::Written: existed = true; break;
+    case Writer::Newest::Deleted: existed = false; break;
+    case Writer::Newest::None: existed = OnDiskExists(path); break;
+    }
+    writer.Queue(Work::Kind::Delete, path, {});
+    return existed;
+}
+
+void StartBackgroundWriter() { Writer::Instance().Start(); }
+void StopBackgroundWriter() { Writer::Instance().Stop(); }
+bool BackgroundWriterRunning() { return Writer::Instance().Running(); }
+void Flush() { Writer::Instance().Flush(); }
+std::uint64_t LastQueued() { return Writer::Instance().LastQueued(); }
+bool IsWritten(std::uint64_t ticket) { return Writer::Instance().IsWritten(ticket); }
+
+bool IsFolder(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 Result<void> CreateFolders(const fs::path& path) {
     fs::path built;
     for (const auto& part : path.lexically_normal()) {
@@ -157,13 +404,8 @@ Result<void> CreateFolders(const fs::path& path) {
     return Ok();
 }
 
-Result<bool> Delete(const fs::path& path) {
-    if (::unlink(path.c_str()) == 0) return true;
-    if (errno == ENOENT) return false;
-    return Fail(Why("delete", path, errno));
-}
-
 Result<fs::path> MoveAside(const fs::path& path) {
+    Flush();
     for (int n = 1; n <= 1000; ++n) {
         fs::path aside = path;
         aside += ".corrupt-" + std::to_string(n);
@@ -180,6 +422,7 @@ Result<fs::path> MoveAside(const fs::path& path) {
 }
 
 Result<fs::path> CopyAside(const fs::path& path, std::string_view bytes) {
+    Flush();
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     fs::path temporary = folder / TemporaryName(path.filename().string());
@@ -215,21 +458,9 @@ bool IsTemporaryName(std::string_view fileName) {
 }
 
 int SweepTemporaries(const fs::path& folder, int depth) {
-    if (depth <= 0) return 0;
-    std::error_code error;
-    fs::directory_iterator it(folder, error), end;
-    int removed = 0;
-    for (; !error && it != end; it.increment(error)) {
-        const fs::path& entry = it->path();
-        struct stat st {};
-        if (::lstat(entry.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            removed += SweepTemporaries(entry, depth - 1);
-        } else if (S_ISREG(st.st_mode) && IsTemporaryName(entry.filename().string())) {
-            removed += ::unlink(entry.c_str()) == 0 ? 1 : 0;
-        }
-    }
-    return removed;
+    // The writer's own temporary files are not left-overs: what is queued is written first.
+    Flush();
+    return SweepFolder(folder, depth);
 }
 
 }  // namespace Engine::Store::Files

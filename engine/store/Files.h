@@ -1,9 +1,19 @@
 // File operations on absolute paths that report failures as values, never by throwing.
 // Every write goes through WriteAtomic, so a file is always either its old or its new content.
+//
+// Writes and deletes can be handed to a background writer (StartBackgroundWriter), so that the
+// frame that saves does not wait on the disk: they are then queued and carried out in the order
+// made, one thread writing them exactly as WriteAtomic does, while every read, Exists and IsFile
+// here sees the newest queued state at once (a read after a save sees the save). A queued write
+// that a later write or delete of the same file replaces before it starts is skipped. What is
+// queued when the program ends is written first; a kill can lose only writes not yet made, and
+// never tears a file. A failure of a queued write is logged as an error by the next call here
+// (or at Flush). Without the background writer, every call works on the disk at once.
 #pragma once
 #include "engine/json/Result.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,6 +45,18 @@ Result<std::filesystem::path> MoveAside(const std::filesystem::path& path);
 // leaving `path` itself alone; returns the new path. For keeping a damaged file's bytes while
 // the file is replaced by what could be saved from it.
 Result<std::filesystem::path> CopyAside(const std::filesystem::path& path, std::string_view bytes);
+
+// The background writer: start and stop (stopping writes what is queued first; so does the
+// end of the program). Flush waits until everything queued is on disk. Each queued write or
+// delete gets a ticket, increasing: LastQueued() is the newest, IsWritten(t) tells whether
+// that one and all before it are carried out (for work that must wait until its file is on
+// disk, such as sending what was just written down to be kept).
+void StartBackgroundWriter();
+void StopBackgroundWriter();
+bool BackgroundWriterRunning();
+void Flush();
+std::uint64_t LastQueued();
+bool IsWritten(std::uint64_t ticket);
 
 // True for the name of a temporary file that WriteAtomic makes ("<name>.tmp-" and 12 hex digits).
 bool IsTemporaryName(std::string_view fileName);

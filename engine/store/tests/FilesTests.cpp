@@ -215,3 +215,93 @@ TEST(DataFolder, DefaultRootFollowsXdg) {
 }
 
 }  // namespace
+
+namespace {
+
+// The background writer runs for the test's length and is stopped (all written) after it.
+struct WriterRunning {
+    WriterRunning() { Files::StartBackgroundWriter(); }
+    ~WriterRunning() { Files::StopBackgroundWriter(); }
+};
+
+TEST(BackgroundWriter, EverySaveIsSeenAtOnceAndOnDiskInTheOrderMadeOnceFlushed) {
+    TempFolder temp;
+    const fs::path scores = temp / "Score.json", queue = temp / "Queue.dat", gone = temp / "Old.json";
+    StoreTest::Spit(gone, "old");
+    WriterRunning writer;
+    ASSERT_TRUE(Files::BackgroundWriterRunning());
+    // Many versions of one file, interleaved with another file and a delete, each read back at
+    // once: a read after a save always sees the save, written to disk or not.
+    for (int i = 0; i < 200; ++i) {
+        const std::string version = "score " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7) * 1000, 'x');
+        ASSERT_TRUE(Files::WriteAtomic(scores, version));
+        ASSERT_TRUE(Files::WriteAtomic(queue, "entry " + std::to_string(i)));
+        auto read = Files::Read(scores);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(*read, version);
+        ASSERT_TRUE(Files::IsFile(queue));
+        if (i == 100) {
+            auto removed = Files::Delete(gone);
+            ASSERT_TRUE(removed);
+            EXPECT_TRUE(*removed);
+        }
+        if (i >= 100) {
+            EXPECT_FALSE(Files::Exists(gone));
+            EXPECT_FALSE(Files::Read(gone));
+        }
+    }
+    // A file deleted and then written again holds the new content.
+    ASSERT_TRUE(Files::Delete(queue));
+    EXPECT_FALSE(Files::Exists(queue));
+    ASSERT_TRUE(Files::WriteAtomic(queue, "after the delete"));
+    EXPECT_EQ(*Files::Read(queue), "after the delete");
+
+    const std::uint64_t last = Files::LastQueued();
+    Files::Flush();
+    EXPECT_TRUE(Files::IsWritten(last));
+    EXPECT_EQ(Slurp(scores), "score 199" + std::string(3000, 'x'));
+    EXPECT_EQ(Slurp(queue), "after the delete");
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"Queue.dat", "Score.json"}));
+    EXPECT_EQ(Mode(scores), 0600u);
+}
+
+TEST(BackgroundWriter, WhatIsKnownFailsAtOnceAndAFailureOnDiskIsLoggedWithTheOldFileKept) {
+    TempFolder temp;
+    WriterRunning writer;
+    Engine::LogCapture log;
+    // A missing folder is known at once, as without the writer.
+    EXPECT_FALSE(Files::WriteAtomic(temp / "nope" / "a.dat", "x"));
+    EXPECT_FALSE(Files::WriteAtomic(temp / "", "x"));
+    // A folder in the way of the rename is met by the writer: logged, nothing left behind.
+    fs::create_directory(temp / "busy.dat");
+    fs::create_directory(temp / "busy.dat" / "inner");
+    EXPECT_TRUE(Files::WriteAtomic(temp / "busy.dat", "x"));
+    Files::Flush();
+    EXPECT_TRUE(log.ContainsSubstring("Cannot write " + (temp / "busy.dat").string())) << log.Dump();
+    EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"busy.dat"});
+    EXPECT_EQ(Names(temp / "busy.dat"), std::vector<std::string>{"inner"});
+}
+
+TEST(BackgroundWriter, StoppingWritesEverythingQueuedAndTheStoreWorksOnDiskAgain) {
+    TempFolder temp;
+    {
+        WriterRunning writer;
+        for (int i = 0; i < 50; ++i) ASSERT_TRUE(Files::WriteAtomic(temp / ("f" + std::to_string(i)), std::to_string(i)));
+    }
+    EXPECT_FALSE(Files::BackgroundWriterRunning());
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Slurp(temp / ("f" + std::to_string(i))), std::to_string(i));
+    ASSERT_TRUE(Files::WriteAtomic(temp / "f0", "direct"));
+    EXPECT_EQ(Slurp(temp / "f0"), "direct");
+    // Setting a file aside or sweeping first writes what is queued.
+    {
+        WriterRunning writer;
+        ASSERT_TRUE(Files::WriteAtomic(temp / "f1", "queued"));
+        auto aside = Files::MoveAside(temp / "f1");
+        ASSERT_TRUE(aside);
+        EXPECT_EQ(Slurp(*aside), "queued");
+        EXPECT_FALSE(Files::Exists(temp / "f1"));
+    }
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // file reads back as exactly one of the records that were written to it.
 #include "engine/store/RecordFile.h"
 
+#include "engine/store/Files.h"
+
 #include "engine/store/tests/KillCount.h"
 #include "engine/store/tests/TempFolder.h"
 
@@ -50,12 +52,17 @@ using KillFixture::Sample;
 
 const char* const kFiles[] = {"Queue.dat", "ann/stage1/GameScoreData.dat"};
 
-// Writes both files again and again, once it has said that it runs.
-[[noreturn]] void WriteForever(const DataFolder& data, int firstSeq, std::atomic<long>* running) {
+// Writes both files again and again, once it has said that it runs. Through the background
+// writer, the writes are queued as the program queues them, with a wait for the disk now and
+// then as a routine waits before sending what it wrote down.
+[[noreturn]] void WriteForever(const DataFolder& data, int firstSeq, std::atomic<long>* running, bool background) {
+    if (background) Engine::Store::Files::StartBackgroundWriter();
     running->store(1);
-    for (int seq = firstSeq;; ++seq)
+    for (int seq = firstSeq;; ++seq) {
         for (int f = 0; f < 2; ++f)
             if (!WriteRecord(data, kFiles[f], Make(seq, f))) ::_exit(3);
+        if (background && seq % 3 == 0) Engine::Store::Files::Flush();
+    }
 }
 
 void Spin(std::chrono::microseconds span) {
@@ -64,7 +71,11 @@ void Spin(std::chrono::microseconds span) {
     }
 }
 
-TEST(KilledWriter, RecordFilesAreNeverTorn) {
+// Written at once, or through the background writer.
+class KilledWriter : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KilledWriter, RecordFilesAreNeverTorn) {
+    const bool background = GetParam();
     StoreTest::TempFolder temp;
     DataFolder data(temp / "data");
     ASSERT_TRUE(data.CreateFolder("ann/stage1"));
@@ -93,7 +104,7 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
         written->store(0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) WriteForever(data, firstSeq, written);
+        if (child == 0) WriteForever(data, firstSeq, written, background);
         // Once the writer runs (on a busy machine it may take a while to be scheduled), the kill
         // lands anywhere in its first writes.
         const auto started = std::chrono::steady_clock::now();
@@ -127,7 +138,7 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
     }
     ::munmap(written, sizeof(std::atomic<long>));
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << "[kill test] " << kills << " kills in " << seconds << " s; files advanced after " << changed
+    std::cout << "[kill test" << (background ? ", background writer" : "") << "] " << kills << " kills in " << seconds << " s; files advanced after " << changed
               << " kills; " << leftovers << " temporary files left by kills mid-write; no torn or damaged file\n";
     RecordProperty("kills", kills);
     RecordProperty("advanced", changed);
@@ -136,5 +147,8 @@ TEST(KilledWriter, RecordFilesAreNeverTorn) {
     // The kills really landed while writing: the files moved on after a good share of them.
     EXPECT_GT(changed, kills / 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writes, KilledWriter, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Background") : std::string("AtOnce"); });
 
 }  // namespace
