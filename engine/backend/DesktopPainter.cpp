@@ -347,9 +347,17 @@ void DesktopPainter::FillRects(const SDL_FRect* rects, int count, SDL_Color c) {
     steps_.push_back(step);
 }
 
+std::uint32_t DesktopPainter::OpaqueFormat() const {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    std::uint32_t format = window ? SDL_GetWindowPixelFormat(window) : static_cast<std::uint32_t>(SDL_PIXELFORMAT_UNKNOWN);
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_BITSPERPIXEL(format) != 32 || SDL_ISPIXELFORMAT_ALPHA(format)) format = SDL_PIXELFORMAT_RGB888;
+    return format;
+}
+
 void DesktopPainter::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, SDL_Color tint, double degrees,
-                          std::uint64_t serial) {
+                          std::uint64_t serial, bool blend) {
     Step step;
+    step.blend = blend;
     step.kind = Step::Kind::Copy;
     step.texture = texture;
     step.r = tint.r;
@@ -428,6 +436,7 @@ void DesktopPainter::Replay() {
             const SDL_FRect target{step.x, step.y, step.w, step.h};
             SDL_SetTextureColorMod(step.texture, step.r, step.g, step.b);
             SDL_SetTextureAlphaMod(step.texture, step.a);
+            SDL_SetTextureBlendMode(step.texture, step.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             if (step.degrees == 0) SDL_RenderCopyF(renderer_, step.texture, step.hasSource ? &source : nullptr, &target);
             else SDL_RenderCopyExF(renderer_, step.texture, step.hasSource ? &source : nullptr, &target, step.degrees, nullptr, SDL_FLIP_NONE);
             break;
@@ -453,17 +462,26 @@ void DesktopPainter::DrawVideo() {
     if (!picture || picture->width <= 0 || picture->height <= 0) return;
     if (!video_ || videoWidth_ != picture->width || videoHeight_ != picture->height) {
         if (video_) SDL_DestroyTexture(video_);
-        video_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING, picture->width, picture->height);
+        // The picture is turned into the window's own pixel format here, so that scaling it to
+        // the screen is one pass: a texture of another format (the renderer's YUV textures
+        // among them) would be scaled through pictures of the screen's size, made anew for
+        // every frame of the video.
+        videoFormat_ = OpaqueFormat();
+        video_ = SDL_CreateTexture(renderer_, videoFormat_, SDL_TEXTUREACCESS_STREAMING, picture->width, picture->height);
         videoWidth_ = picture->width;
         videoHeight_ = picture->height;
         videoSerial_ = 0;
         if (!video_) return;
     }
     if (videoSerial_ != picture->serial) {
-        const std::uint8_t* y = picture->yuv->data();
-        const std::uint8_t* u = y + static_cast<std::ptrdiff_t>(picture->width) * picture->height;
-        const std::uint8_t* v = u + static_cast<std::ptrdiff_t>(picture->width / 2) * (picture->height / 2);
-        SDL_UpdateYUVTexture(video_, nullptr, y, picture->width, u, picture->width / 2, v, picture->width / 2);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(video_, nullptr, &pixels, &pitch) == 0) {
+            // The decoder's planes lie one after the other, as the IYUV layout has them.
+            SDL_ConvertPixels(picture->width, picture->height, SDL_PIXELFORMAT_IYUV, picture->yuv->data(), picture->width, videoFormat_,
+                              pixels, pitch);
+            SDL_UnlockTexture(video_);
+        }
         videoSerial_ = picture->serial;
     }
     SDL_FRect all = ToRenderer(Out({0, 0, static_cast<float>(screenWidth_), static_cast<float>(logicalHeight_)}), screenHeight_);
@@ -471,7 +489,7 @@ void DesktopPainter::DrawVideo() {
     float scale = std::min(all.w / static_cast<float>(picture->width), all.h / static_cast<float>(picture->height));
     float vw = static_cast<float>(picture->width) * scale, vh = static_cast<float>(picture->height) * scale;
     SDL_FRect target{all.x + (all.w - vw) / 2, all.y + (all.h - vh) / 2, vw, vh};
-    Copy(video_, nullptr, target, SDL_Color{255, 255, 255, 255}, 0, videoSerial_);
+    Copy(video_, nullptr, target, SDL_Color{255, 255, 255, 255}, 0, videoSerial_, false);
 }
 
 void DesktopPainter::DrawObject(GameObject& object) {
@@ -607,8 +625,8 @@ void DesktopPainter::DrawPicture(const Ui::Image& image, const CachedTexture& pi
     }
     // The scene turns counter-clockwise with y up; the renderer clockwise with y down.
     double degrees = -static_cast<double>(image.transform().rotationZ());
-    Copy(picture.texture, nullptr, target,
-         SDL_Color{Channel(image.color.r), Channel(image.color.g), Channel(image.color.b), Channel(image.color.a * alpha)}, degrees);
+    const SDL_Color tint{Channel(image.color.r), Channel(image.color.g), Channel(image.color.b), Channel(image.color.a * alpha)};
+    Copy(picture.texture, nullptr, target, tint, degrees, 0, !picture.opaque || tint.a < 255 || degrees != 0);
 }
 
 SDL_Texture* DesktopPainter::Disc() {
@@ -693,13 +711,23 @@ void DesktopPainter::DrawStroke(const std::vector<Vector2>& points, float width,
 }
 
 void DesktopPainter::DrawGradient(const SDL_FRect& r, Color top, Color bottom, float alpha) {
-    SDL_Color t = ToSdl(top, alpha), b = ToSdl(bottom, alpha);
-    const SDL_Vertex corners[4] = {{{r.x, r.y}, t, {0, 0}},
-                                   {{r.x + r.w, r.y}, t, {0, 0}},
-                                   {{r.x, r.y + r.h}, b, {0, 0}},
-                                   {{r.x + r.w, r.y + r.h}, b, {0, 0}}};
-    const int order[6] = {0, 1, 2, 2, 1, 3};
-    Geometry(corners, 4, order, 6);
+    // Bands of whole rows, each in its own colour: drawn in place, where a shaded triangle
+    // would make the software renderer allocate a picture the size of the screen for each.
+    // More bands than the channels have steps over such a height would show nothing more.
+    const float y0 = std::round(r.y), y1 = std::round(r.y + r.h), x0 = std::round(r.x), x1 = std::round(r.x + r.w);
+    const int rows = static_cast<int>(y1 - y0);
+    if (rows <= 0 || x1 <= x0) return;
+    const int bands = std::min(rows, 256);
+    float from = y0;
+    for (int i = 0; i < bands; ++i) {
+        const float to = i + 1 == bands ? y1 : std::round(y0 + static_cast<float>(rows) * static_cast<float>(i + 1) / static_cast<float>(bands));
+        if (to <= from) continue;
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
+        const Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
+                      top.a + (bottom.a - top.a) * t};
+        Fill(SDL_FRect{x0, from, x1 - x0, to - from}, ToSdl(c, alpha));
+        from = to;
+    }
 }
 
 void DesktopPainter::DrawSpinner(const SDL_FRect& r, float degrees, float alpha) {
@@ -834,11 +862,31 @@ const DesktopPainter::CachedTexture* DesktopPainter::SpriteTexture(const std::st
         std::filesystem::path path = Assets::Store::Instance().PathOf(key);
         std::error_code ec;
         if (IsPicture(path) && std::filesystem::is_regular_file(path, ec)) {
-            t.texture = IMG_LoadTexture(renderer_, path.string().c_str());
-            if (t.texture) {
-                SDL_QueryTexture(t.texture, nullptr, nullptr, &t.width, &t.height);
-                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            if (SDL_Surface* surface = IMG_Load(path.string().c_str())) {
+                // A picture with no transparent pixel at all is kept in the window's format.
+                bool opaque = false;
+                if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                    SDL_FreeSurface(surface);
+                    surface = argb;
+                    opaque = true;
+                    for (int y = 0; y < surface->h && opaque; ++y) {
+                        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+                        for (int x = 0; x < surface->w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+                    }
+                }
+                if (opaque)
+                    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, OpaqueFormat(), 0)) {
+                        SDL_FreeSurface(surface);
+                        surface = converted;
+                    }
+                t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+                SDL_FreeSurface(surface);
+                if (t.texture) {
+                    SDL_QueryTexture(t.texture, nullptr, nullptr, &t.width, &t.height);
+                    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+                    t.opaque = opaque;
+                }
             }
         }
 #endif

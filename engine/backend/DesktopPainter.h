@@ -112,6 +112,9 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         std::int64_t usedInPaint = 0;
+        // A picture without transparency, in the window's pixel format: drawn fully opaque it
+        // is copied without blending, so scaling it to the screen is a single pass.
+        bool opaque = false;
     };
     struct TextStyle;
 
@@ -128,6 +131,7 @@ private:
         float x = 0, y = 0, w = 0, h = 0;    // target rect
         double degrees = 0;
         std::uint64_t serial = 0;
+        bool blend = true;
         std::size_t first = 0, count = 0;            // into rects_ (FillRects) or vertices_ (Geometry)
         std::size_t indexFirst = 0, indexCount = 0;  // into indices_ (Geometry)
         bool operator==(const Step&) const = default;
@@ -137,7 +141,9 @@ private:
     void Fill(const SDL_FRect& r, SDL_Color c);
     void FillRects(const SDL_FRect* rects, int count, SDL_Color c);
     void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, SDL_Color tint, double degrees = 0,
-              std::uint64_t serial = 0);
+              std::uint64_t serial = 0, bool blend = true);
+    // The window's pixel format when it is a plain 32-bit one without alpha, else RGB888.
+    std::uint32_t OpaqueFormat() const;
     void Geometry(const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
     void Clip(const SDL_Rect* rect);
     // Writes down the loaded scenes' drawing steps.
@@ -187,6 +193,7 @@ private:
     SDL_Texture* video_ = nullptr;
     int videoWidth_ = 0, videoHeight_ = 0;
     std::uint64_t videoSerial_ = 0;
+    std::uint32_t videoFormat_ = 0;  // the video texture's pixel format
     std::int64_t paintCount_ = 0;
     std::int64_t drawCount_ = 0;
     // This paint's steps, and those last drawn.

@@ -69,10 +69,9 @@ std::string HeaderLine(const Header& header) {
 
 }  // namespace
 
-CurlTransport::CurlTransport(CurlSettings settings) : settings_(std::move(settings)) {
-    Detail::EnsureCurlInitialised();
-    multi_ = curl_multi_init();
-}
+// libcurl and its TLS library start with the first request, not with the program: a screen
+// that sends nothing does not carry them.
+CurlTransport::CurlTransport(CurlSettings settings) : settings_(std::move(settings)) {}
 
 CurlTransport::~CurlTransport() {
     for (auto& active : active_) {
@@ -102,6 +101,11 @@ std::shared_ptr<Transfer> CurlTransport::Send(Request request) {
     auto active = std::make_unique<Active>();
     active->transfer = transfer;
 
+    if (!multi_ && !multiTried_) {
+        multiTried_ = true;
+        Detail::EnsureCurlInitialised();
+        multi_ = curl_multi_init();
+    }
     std::string refusal = Detail::CheckUrl(request.url, &active->url);
     if (refusal.empty()) refusal = CheckRequest(request);
     if (refusal.empty() && !multi_) refusal = "Refused: the HTTP client could not start";

@@ -54,6 +54,7 @@ private:
 
     CurlSettings settings_;
     void* multi_ = nullptr;                         // CURLM*
+    bool multiTried_ = false;                       // the client was started (made on the first request)
     std::vector<std::unique_ptr<Active>> active_;   // handed to libcurl
     std::deque<std::unique_ptr<Active>> waiting_;   // ready, waiting for a free place
     std::vector<Completion> blocked_;               // refused in Send, completed at the next Poll
