@@ -1,7 +1,9 @@
 // The program's time budgets, measured on the real program: from the start of the process to
 // the sign-in scene (headless), and a whole scripted session of a stage-1 learner (every game
 // of level 1, headless on virtual time) against an in-process back-end, both in wall time; and
-// the frames of that session played in this process, timed one by one and told per scene.
+// the frames of that session played in this process, timed one by one and told per scene; with
+// the window: the sign-in screen left alone in a 1920x1080 window (its share of a core and the
+// program's peak memory), and the painting of each play scene's frames at 1920x1080.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +28,15 @@
 #include "engine/store/Files.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/SecretStore.h"
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#if QUENDLE_HAVE_WINDOW
+#include "engine/backend/DesktopPainter.h"
+#include "engine/backend/tests/VirtualDisplay.h"
+#endif
 
 namespace {
 
@@ -212,5 +223,132 @@ void GameSceneFrames(benchmark::State& state) {
     }
 }
 BENCHMARK(GameSceneFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+#if QUENDLE_HAVE_WINDOW
+// The program in a 1920x1080 window on a private X server, started as a person starts it and
+// then left at the sign-in screen: its share of one core over ten still seconds, and its peak
+// resident memory.
+void SignInScreenInTheWindow(benchmark::State& state) {
+    if (!DesktopTests::VirtualDisplay::EnsureOfSize("1920x1080x24")) {
+        state.SkipWithError("no X server could be started");
+        return;
+    }
+    for (auto _ : state) {
+        QuendleTest::TempFolder temp("quendle-bench-window");
+        std::vector<std::string> args = {QUENDLE_PROGRAM, "--content", QuendleTest::ContentRoot(), "--data",
+                                         (temp.Path() / "data").string(), "--backend", "http://127.0.0.1:9", "--seconds", "15"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        if (spawned != 0) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        // Its own CPU time so far, in clock ticks (user and system).
+        auto ticks = [pid] {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string text((std::istreambuf_iterator<char>(stat)), {});
+            std::istringstream fields(text.substr(text.rfind(')') + 2));
+            std::string field;
+            long long user = 0, system = 0;
+            for (int i = 3; i <= 15 && fields >> field; ++i) {
+                if (i == 14) user = std::stoll(field);
+                if (i == 15) system = std::stoll(field);
+            }
+            return user + system;
+        };
+        // The splash film plays for about three seconds; then the sign-in screen stays still.
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        const long long before = ticks();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const long long after = ticks();
+        // Its own peak, not that of the media decoder it starts (which wait4 would count).
+        double peakKb = 0;
+        {
+            std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("VmHWM:", 0) == 0) peakKb = std::stod(line.substr(6));
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        state.counters["idle share of a core %"] = 100.0 * static_cast<double>(after - before) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / 10.0;
+        state.counters["peak MB"] = peakKb / 1024.0;
+    }
+}
+BENCHMARK(SignInScreenInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The learner session in this process, each play scene's frames painted in full at 1920x1080
+// (every fifth frame, drawn whether or not it changed), on a software renderer as the window
+// draws: the mean and worst paint per scene, in microseconds.
+void PlaySceneFramesPainted(benchmark::State& state) {
+    Engine::Log::SetStderrEnabled(false);
+    for (auto _ : state) {
+        QuendleTest::TempFolder temp("quendle-bench-paint");
+        Quendle::Backend::TestBackend backend((temp.Path() / "backend.sqlite").string());
+        Engine::Store::DataFolder::SetCurrent(temp.Path() / "data");
+        Engine::Store::SecretStore::SetInstanceFolder(temp.Path() / "secrets");
+        Engine::Store::Files::StartBackgroundWriter();
+        std::map<std::string, std::vector<double>> paints;
+        {
+            Engine::HeadlessPlayer player(Engine::PlayerConfig{.contentRoot = QuendleTest::ContentRoot()});
+            player.runtime().device().screenWidth = 1920;
+            player.runtime().device().screenHeight = 1080;
+            Engine::OffscreenPainter painter(1920, 1080);
+            if (!painter.IsOpen()) {
+                state.SkipWithError("no software renderer");
+                break;
+            }
+            Engine::Store::Preferences::Instance() = Engine::Store::Preferences::Open(Engine::Store::DataFolder::Current());
+            Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>(Engine::Http::CurlSettings{}));
+            Quendle::Container::Network::Settings().overrideBaseUrl = backend.BaseUrl();
+            Quendle::Container::RegisterHubScenes();
+            Quendle::App::RegisterLinkedGames();
+            long frame = 0;
+            player.runtime().AddSystem(Engine::FramePhase::Destruction, [&] {
+                auto* scene = Engine::SceneManager::GetActiveScene();
+                if (!scene || ++frame % 5 != 0) return;
+                const auto begin = std::chrono::steady_clock::now();
+                painter.PaintAll();
+                paints[scene->name()].push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+            });
+            player.LoadScene(Quendle::Container::Scenes::Splash);
+            std::string error;
+            auto script = Quendle::App::ParseScript(QuendleTest::Slurp(QuendleTest::SourceRoot() / "app/tests/learner-session.script"), error);
+            std::fflush(stdout);
+            const int saved = ::dup(STDOUT_FILENO);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            const bool played = script && Quendle::App::RunScript(player, *script, error);
+            std::fflush(stdout);
+            ::dup2(saved, STDOUT_FILENO);
+            ::close(null);
+            ::close(saved);
+            if (!played) state.SkipWithError(("the session failed: " + error).c_str());
+        }
+        for (const char* scene : {"Stage1_scene", "SnSMainScene", "SMMainScene", "MMMainScene", "MainScene"}) {
+            auto& us = paints[scene];
+            if (us.empty()) continue;
+            double sum = 0;
+            for (double u : us) sum += u;
+            state.counters[std::string(scene) + " paint mean us"] = sum / static_cast<double>(us.size());
+            state.counters[std::string(scene) + " paint worst us"] = *std::max_element(us.begin(), us.end());
+        }
+        Engine::Store::Files::StopBackgroundWriter();
+        Engine::Http::ResetDefault();
+        Quendle::Container::Network::ResetSettings();
+        Engine::Store::Preferences::ResetInstance();
+        Engine::Store::SecretStore::ResetInstance();
+        Engine::Store::DataFolder::ResetCurrent();
+    }
+}
+BENCHMARK(PlaySceneFramesPainted)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
 
 }  // namespace

@@ -52,7 +52,6 @@ constexpr const char* BoldFontCandidates[] = {
 
 // Textures not drawn for this many paints are let go.
 constexpr std::int64_t KeepUnusedPaints = 120;
-constexpr int DiscSize = 128;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(Color c, float alpha) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)}; }
@@ -222,7 +221,8 @@ DesktopPainter::~DesktopPainter() {
     for (auto& [key, t] : lines_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : sprites_)
         if (t.texture) SDL_DestroyTexture(t.texture);
-    if (disc_) SDL_DestroyTexture(disc_);
+    for (auto& [radius, t] : discs_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     if (video_) SDL_DestroyTexture(video_);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (ttfStarted_) TTF_Quit();
@@ -626,32 +626,41 @@ void DesktopPainter::DrawPicture(const Ui::Image& image, const CachedTexture& pi
     // The scene turns counter-clockwise with y up; the renderer clockwise with y down.
     double degrees = -static_cast<double>(image.transform().rotationZ());
     const SDL_Color tint{Channel(image.color.r), Channel(image.color.g), Channel(image.color.b), Channel(image.color.a * alpha)};
-    Copy(picture.texture, nullptr, target, tint, degrees, 0, !picture.opaque || tint.a < 255 || degrees != 0);
+    const bool opaque = picture.opaque && tint.a == 255 && degrees == 0;
+    Copy(picture.texture, nullptr, target, tint, degrees, 0, !opaque);
 }
 
-SDL_Texture* DesktopPainter::Disc() {
-    if (disc_) return disc_;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, DiscSize, DiscSize, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return nullptr;
-    SDL_LockSurface(surface);
-    const float r = DiscSize / 2.0f;
-    for (int y = 0; y < DiscSize; ++y) {
-        auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-        for (int x = 0; x < DiscSize; ++x) {
-            float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
-            std::uint8_t* p = row + x * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = Channel(std::clamp(r - d + 0.5f, 0.0f, 1.0f));  // a smooth edge
+SDL_Texture* DesktopPainter::Disc(int radius) {
+    // Made at the radius it is drawn, so that corners and dots are copied, never scaled (the
+    // software renderer scales a blended picture through scratch pictures, for every copy).
+    radius = std::clamp(radius, 1, 512);
+    auto found = discs_.find(radius);
+    if (found != discs_.end()) {
+        found->second.usedInPaint = paintCount_;
+        return found->second.texture;
+    }
+    const int size = 2 * radius;
+    CachedTexture disc;
+    disc.usedInPaint = paintCount_;
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_LockSurface(surface);
+        const float r = static_cast<float>(radius);
+        for (int y = 0; y < size; ++y) {
+            auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+            for (int x = 0; x < size; ++x) {
+                float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+                std::uint8_t* p = row + x * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = Channel(std::clamp(r - d + 0.5f, 0.0f, 1.0f));  // a smooth edge
+            }
         }
+        SDL_UnlockSurface(surface);
+        disc.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        if (disc.texture) SDL_SetTextureBlendMode(disc.texture, SDL_BLENDMODE_BLEND);
+        disc.width = disc.height = size;
     }
-    SDL_UnlockSurface(surface);
-    disc_ = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (disc_) {
-        SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(disc_, SDL_ScaleModeLinear);
-    }
-    return disc_;
+    return discs_.emplace(radius, disc).first->second.texture;
 }
 
 void DesktopPainter::DrawRounded(const SDL_FRect& r, float radius, Color color, float alpha) {
@@ -663,12 +672,12 @@ void DesktopPainter::DrawRounded(const SDL_FRect& r, float radius, Color color, 
     const SDL_FRect whole{x0, y0, x1 - x0, y1 - y0};
     if (whole.w <= 0 || whole.h <= 0) return;
     radius = std::floor(std::min({radius, whole.w / 2, whole.h / 2}));
-    SDL_Texture* disc = radius >= 2 ? Disc() : nullptr;
+    SDL_Texture* disc = radius >= 2 ? Disc(static_cast<int>(radius)) : nullptr;
     if (!disc) {
         Fill(whole, c);
         return;
     }
-    const int half = DiscSize / 2;
+    const int half = static_cast<int>(radius);
     const SDL_Rect quarter[4] = {{0, 0, half, half}, {half, 0, half, half}, {0, half, half, half}, {half, half, half, half}};
     const SDL_FRect corner[4] = {{whole.x, whole.y, radius, radius},
                                  {whole.x + whole.w - radius, whole.y, radius, radius},
@@ -684,8 +693,9 @@ void DesktopPainter::DrawRounded(const SDL_FRect& r, float radius, Color color, 
 void DesktopPainter::DrawStroke(const std::vector<Vector2>& points, float width, Color color, float alpha) {
     SDL_Color c = ToSdl(color, alpha);
     if (points.empty() || c.a == 0 || width <= 0) return;
-    SDL_Texture* disc = Disc();
     const float half = width * scale_ / 2;
+    const int radius = std::max(1, static_cast<int>(std::lround(half)));
+    SDL_Texture* disc = Disc(radius);
     auto out = [this](Vector2 p) {
         return SDL_FPoint{offsetX_ + p.x * scale_, static_cast<float>(screenHeight_) - (offsetY_ + p.y * scale_)};
     };
@@ -693,7 +703,8 @@ void DesktopPainter::DrawStroke(const std::vector<Vector2>& points, float width,
     if (disc) {
         for (Vector2 p : points) {
             SDL_FPoint q = out(p);
-            const SDL_FRect dot{q.x - half, q.y - half, 2 * half, 2 * half};
+            const SDL_FRect dot{std::round(q.x) - static_cast<float>(radius), std::round(q.y) - static_cast<float>(radius),
+                                static_cast<float>(2 * radius), static_cast<float>(2 * radius)};
             Copy(disc, nullptr, dot, c);
         }
     }
@@ -897,6 +908,14 @@ const DesktopPainter::CachedTexture* DesktopPainter::SpriteTexture(const std::st
 }
 
 void DesktopPainter::DropUnused() {
+    for (auto it = discs_.begin(); it != discs_.end();) {
+        if (paintCount_ - it->second.usedInPaint > KeepUnusedPaints) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = discs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto* cache : {&lines_, &sprites_})
         for (auto it = cache->begin(); it != cache->end();) {
             if (paintCount_ - it->second.usedInPaint > KeepUnusedPaints) {
@@ -907,6 +926,24 @@ void DesktopPainter::DropUnused() {
             }
         }
     std::erase_if(layouts_, [this](const auto& entry) { return paintCount_ - entry.second.usedInPaint > KeepUnusedPaints; });
+}
+
+OffscreenPainter::OffscreenPainter(int width, int height) : width_(width), height_(height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_) painter_ = std::make_unique<DesktopPainter>(renderer_);
+}
+
+OffscreenPainter::~OffscreenPainter() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void OffscreenPainter::PaintAll() {
+    if (!painter_) return;
+    painter_->Invalidate();
+    painter_->Paint(width_, height_);
 }
 
 }  // namespace Engine

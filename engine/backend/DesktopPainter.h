@@ -45,6 +45,7 @@ struct SDL_FRect;
 struct SDL_Rect;
 struct SDL_Vertex;
 struct SDL_Color;
+struct SDL_Surface;
 struct _TTF_Font;
 
 namespace Engine {
@@ -164,7 +165,8 @@ private:
     void DrawSpinner(const SDL_FRect& r, float degrees, float alpha);
     // A stroke through world points (canvas space), `width` world units wide.
     void DrawStroke(const std::vector<Vector2>& points, float width, Color color, float alpha);
-    SDL_Texture* Disc();
+    // A white disc of the radius (pixels) with a smooth edge, tinted when drawn.
+    SDL_Texture* Disc(int radius);
     // The face at a size; the fallback face (DejaVu Sans) when asked and there is one.
     _TTF_Font* Font(int pixelSize, bool bold, bool fallback = false);
     int FittedSize(const TextStyle& style, const std::string& text, const Ui::Rect& rect);
@@ -189,7 +191,7 @@ private:
         std::int64_t usedInPaint = 0;
     };
     std::unordered_map<std::string, Layout> layouts_;  // a label's fitted size and lines  // a null texture: the key has no picture
-    SDL_Texture* disc_ = nullptr;
+    std::map<int, CachedTexture> discs_;  // by radius
     SDL_Texture* video_ = nullptr;
     int videoWidth_ = 0, videoHeight_ = 0;
     std::uint64_t videoSerial_ = 0;
@@ -204,6 +206,25 @@ private:
     int drawnWidth_ = 0, drawnHeight_ = 0;
     bool drawn_ = false;
     bool ttfStarted_ = false;
+};
+
+// The painter onto a picture of its own in memory, as the window draws but without one (for
+// measuring a scene's painting; no display is needed).
+class OffscreenPainter {
+public:
+    OffscreenPainter(int width, int height);
+    ~OffscreenPainter();
+    OffscreenPainter(const OffscreenPainter&) = delete;
+    OffscreenPainter& operator=(const OffscreenPainter&) = delete;
+    bool IsOpen() const { return painter_ != nullptr; }
+    // Draws the loaded scenes in full, changed or not.
+    void PaintAll();
+
+private:
+    int width_, height_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<DesktopPainter> painter_;
 };
 
 }  // namespace Engine

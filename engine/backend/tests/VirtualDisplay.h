@@ -18,14 +18,20 @@ namespace DesktopTests {
 class VirtualDisplay {
 public:
     static bool Ensure() {
-        static VirtualDisplay display;
+        static VirtualDisplay display("1024x768x24");
+        return display.usable_;
+    }
+    // A server of its own with a screen of that size ("1920x1080x24"), for measuring the program
+    // at a given size; false when none could be started.
+    static bool EnsureOfSize(const char* screen) {
+        static VirtualDisplay display(screen, false);
         return display.usable_;
     }
 
 private:
-    VirtualDisplay() {
+    explicit VirtualDisplay(const char* screen, bool orTheDisplayThere = true) : screen_(screen) {
         if (StartXvfb()) return;
-        usable_ = std::getenv("DISPLAY") != nullptr;
+        usable_ = orTheDisplayThere && std::getenv("DISPLAY") != nullptr;
     }
     ~VirtualDisplay() {
         if (pid_ > 0) {
@@ -45,7 +51,7 @@ private:
         }
         std::string fd = std::to_string(childFd);
         // -noreset: the server stays up between one window and the next.
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset", nullptr};
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen_, "-nolisten", "tcp", "-noreset", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -76,6 +82,7 @@ private:
         return true;
     }
 
+    const char* screen_;
     pid_t pid_ = -1;
     bool usable_ = false;
 };
