@@ -58,22 +58,21 @@ void HandwritingScript::Start() {
 }
 
 void HandwritingScript::OnDocument(const Assets::Load<Assets::TextAsset>& load) {
+    // Without the document's letters there is nothing to trace: back to the game menu, nothing
+    // recorded.
     if (!load.Succeeded()) {
-        Log::Error("The letters document could not be loaded: " + load.Error());
+        LeaveWith("The letters document could not be loaded: " + load.Error());
         return;
     }
     auto parsed = Json::FromJson<::Letters>(load.Result()->text);
     if (!parsed) {
-        Log::Error("The letters document could not be read: " + parsed.Error());
+        LeaveWith("The letters document could not be read: " + parsed.Error());
         return;
     }
     letters = std::move(*parsed);
     const int count = LettersInLevel();
     if (count == 0) {
-        // Nothing to trace: back to the game menu, nothing recorded.
-        Log::Error(Format("The letters document lists no letters for level {0}", level));
-        leaving_ = true;
-        SceneManager::LoadScene(Container::Scenes::GameSelect(Container::User::Instance().Stage));
+        LeaveWith(Format("The letters document lists no letters for level {0}", level));
         return;
     }
     if (count < kLettersPerLevel)
@@ -186,6 +185,12 @@ void HandwritingScript::ResetLetters() {
                 script->HideAllSteps();
                 script->deactivate();
             }
+}
+
+void HandwritingScript::LeaveWith(const std::string& error) {
+    Log::Error(error);
+    leaving_ = true;
+    SceneManager::LoadScene(Container::Scenes::GameSelect(Container::User::Instance().Stage));
 }
 
 void HandwritingScript::OnHomeClick() {

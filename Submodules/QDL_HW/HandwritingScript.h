@@ -56,6 +56,8 @@ public:
 
 private:
     void OnDocument(const Engine::Assets::Load<Engine::Assets::TextAsset>& load);
+    // Logs why the level cannot be played and goes back to the game menu, recording nothing.
+    void LeaveWith(const std::string& error);
     void PrepareLetter(const std::string& letter);
     void OnTemplate(const Engine::Assets::Load<Engine::Assets::Template>& load, const std::string& letter);
     void RecordResult(int stars);

@@ -226,6 +226,13 @@ Engine::Routine MainSceneScript::PlayReaction(bool success) {
 
 Engine::Routine MainSceneScript::LoadNextQuestion(bool finalWord) {
     Engine::Ref<MainSceneScript> self(this);
+    // Stored before the pause, which Home could otherwise cut short.
+    if (auto* scoring = ScoringScript.Get()) scoring->SaveIntoJson(finalWord);
+    if (finalWord) {
+        levelEnding_ = true;
+        if (auto* home = HomeButton.Get()) home->interactable = false;
+        MarkLevelPlayed();
+    }
     co_await Engine::Seconds(0.5);
     if (!self) co_return;
     if (ZovSpeaking()) {
@@ -233,16 +240,21 @@ Engine::Routine MainSceneScript::LoadNextQuestion(bool finalWord) {
         if (!self) co_return;
         ControlAnswerButtons(false);
     }
-    if (auto* scoring = ScoringScript.Get()) scoring->SaveIntoJson(finalWord);
     if (auto* bar = ProgressBarContainer.Get()) bar->wordComplete();
     LoadCurrentQuestion(false);
 }
 
-Engine::Routine MainSceneScript::ExitGame() {
-    Engine::Ref<MainSceneScript> self(this);
+void MainSceneScript::MarkLevelPlayed() {
     Preferences().SetInt(
         PlayedKey(CurrentUsername(), GlobalData::Stage(), GlobalData::Level(), GlobalData::Sound(), GlobalData::Activity()), 1);
     SavePreferences();
+}
+
+Engine::Routine MainSceneScript::ExitGame() {
+    Engine::Ref<MainSceneScript> self(this);
+    levelEnding_ = true;
+    if (auto* home = HomeButton.Get()) home->interactable = false;
+    MarkLevelPlayed();
     ControlAnswerButtons(false);
     co_await StartAnimation();
     if (!self || leaving_) co_return;
@@ -251,7 +263,8 @@ Engine::Routine MainSceneScript::ExitGame() {
 }
 
 void MainSceneScript::ExitGameToHome() {
-    if (leaving_) return;
+    // From the level's last answer on only the reward scene follows.
+    if (leaving_ || levelEnding_) return;
     leaving_ = true;
     Engine::SceneManager::LoadScene(Container::Scenes::GameSelect(Container::User::Instance().Stage));
 }

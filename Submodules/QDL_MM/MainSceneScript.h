@@ -3,6 +3,11 @@
 // instruction, reacts to wrong answers, moves on after a right one, and at the end marks the
 // level played, shows a celebration and opens the hub's reward scene.
 //
+// A right answer is stored (score file, upload; on the level's last answer also the stars, the
+// played key and the hub's last-played game) at once, before the pause that leads to the next
+// question or the celebration; from the level's last answer on, Home is held off until the
+// reward scene opens, so that leaving then cannot lose the level's end.
+//
 // One answer counts per question shown. The score keeper takes one right answer per question
 // it is told is shown (Scoring::QuestionShown, called here whenever a question appears) and
 // refuses any answer after the level's last one; the answer area holds its buttons off from a
@@ -19,6 +24,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/media/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "framework/frameworks/ASingleton.h"
 
@@ -33,6 +39,7 @@ public:
     Engine::Ref<Scoring> ScoringScript;
     Engine::Ref<Engine::Ui::Image> BackgroundPanel;
     Engine::Ref<Engine::Media::AudioSource> ZovAudio;
+    Engine::Ref<Engine::Ui::Button> HomeButton;
 
     // State.
     std::vector<JSONQuestion> currentQuestionSet;  // the level's questions in document order
@@ -74,7 +81,11 @@ public:
     bool ZovSpeaking() const;
 
 private:
+    // The level's played key, written when its last answer is given.
+    void MarkLevelPlayed();
+
     bool levelEnded_ = false;
+    bool levelEnding_ = false;  // the last answer is given: the hand-over to the reward scene runs
     bool leaving_ = false;
 };
 

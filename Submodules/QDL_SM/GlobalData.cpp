@@ -1,8 +1,12 @@
 #include "Submodules/QDL_SM/GlobalData.h"
 
+#include "Submodules/QDL_SM/LevelScore.h"
 #include "Submodules/QDL_SM/ScoreRules.h"
 #include "_PROJECT/User.h"
+#include "_PROJECT/UserFolder.h"
 #include "engine/core/Runtime.h"
+#include "engine/json/Json.h"
+#include "engine/store/DataFolder.h"
 #include "engine/store/Preferences.h"
 
 namespace Quendle::SoundManipulation {
@@ -54,12 +58,40 @@ void GlobalData::SetSound(std::string sound) { S().sound = std::move(sound); }
 int GlobalData::Question() { return S().question; }
 void GlobalData::SetQuestion(int question) { S().question = question; }
 
-int GlobalData::StoredResumeIndex(std::size_t chainWords) {
+namespace {
+
+// Whether the learner's attempt in progress on the level (its time under her attempt key, its
+// record in her attempt file) holds exactly `turns` answered turns.
+bool AttemptHoldsTurns(const std::string& user, int stage, int level, const std::string& sound, int turns) {
     const auto& preferences = Engine::Store::Preferences::Instance();
-    const std::string key = ResumeKey(Stage(), Level(), Sound());
-    std::optional<int> stored;
-    if (preferences.HasKey(key)) stored = preferences.GetInt(key);
-    return ResumeTurnIndex(stored, chainWords);
+    const std::string timeKey = AttemptTimeKey(user, stage, level, sound);
+    if (!preferences.HasKey(timeKey)) return false;
+    const std::string time = preferences.GetString(timeKey);
+    const auto path = Container::UserFile(user, AttemptFileName(stage, level, sound, time));
+    const auto& data = Engine::Store::DataFolder::Current();
+    if (!path || !data.IsFile(*path)) return false;
+    auto text = data.Read(*path);
+    if (!text) return false;
+    auto record = Engine::Json::FromJson<LevelScore>(*text);
+    return record && record->attempt_datetime == time && static_cast<int>(record->questions.size()) == turns;
+}
+
+}  // namespace
+
+std::optional<int> GlobalData::StoredTurn(const std::string& user, int stage, int level, const std::string& sound) {
+    const auto& preferences = Engine::Store::Preferences::Instance();
+    if (const std::string own = ResumeKey(user, stage, level, sound); preferences.HasKey(own))
+        return preferences.GetInt(own);
+    const std::string shared = SharedResumeKey(stage, level, sound);
+    if (!preferences.HasKey(shared)) return std::nullopt;
+    const int turn = preferences.GetInt(shared);
+    if (turn > 0 && AttemptHoldsTurns(user, stage, level, sound, turn)) return turn;
+    return std::nullopt;
+}
+
+int GlobalData::StoredResumeIndex(std::size_t chainWords) {
+    const std::string user = Engine::Store::Preferences::Instance().GetString("CurrentUsername");
+    return ResumeTurnIndex(StoredTurn(user, Stage(), Level(), Sound()), chainWords);
 }
 
 int GlobalData::LevelsInStage(int stage) {

@@ -30,10 +30,14 @@ public:
     static int Question();
     static void SetQuestion(int question);
 
-    // The turn to start the current level from: the preference "CurrentQuestion_..." of the
+    // The turn to start the current level from: the signed-in learner's stored turn of the
     // stage, level (and, in stage 2, sound) when it names a turn of a chain of `chainWords`
     // words, else 0 (a stored index outside the chain is logged and ignored).
     static int StoredResumeIndex(std::size_t chainWords);
+    // The turn a learner has stored for a level (and sound): her own resume key; without one,
+    // the device-wide key of earlier versions when her own attempt record shows that the place
+    // stored there is hers (the record holds exactly that many turns). None when neither holds.
+    static std::optional<int> StoredTurn(const std::string& user, int stage, int level, const std::string& sound);
 
     static int NumStages() { return static_cast<int>(allLevelsInStage.size()); }
     // The levels of a stage (1 to 4); 0 for any other stage.

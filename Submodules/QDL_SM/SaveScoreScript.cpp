@@ -172,6 +172,8 @@ void SaveScoreScript::SaveIntoJson(bool calcFinalAndSend) {
     if (turnSaved_) {
         Engine::Log::Warning(Engine::Format("Turn {0} has been saved already; it is not counted again",
                                             questionScore.question_id));
+        // The turn's save was started before, and the turn's end waits for this flag.
+        savedToDB = true;
         return;
     }
     levelScore.questions.push_back(questionScore);

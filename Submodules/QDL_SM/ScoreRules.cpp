@@ -41,7 +41,11 @@ std::string AttemptTimeKey(std::string_view user, int stage, int level, std::str
     return Engine::Format("SMLevelScoreDateTime_user{0}.stage{1}.level{2}{3}", user, stage, level, soundPart);
 }
 
-std::string ResumeKey(int stage, int level, std::string_view sound) {
+std::string ResumeKey(std::string_view user, int stage, int level, std::string_view sound) {
+    return std::string(user) + "." + SharedResumeKey(stage, level, sound);
+}
+
+std::string SharedResumeKey(int stage, int level, std::string_view sound) {
     if (stage == 2) return Engine::Format("CurrentQuestion_{0}.{1}.{2}", stage, level, sound);
     return Engine::Format("CurrentQuestion_{0}.{1}", stage, level);
 }

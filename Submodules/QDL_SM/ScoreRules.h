@@ -28,8 +28,12 @@ std::string DurationText(Engine::TimeSpan span);
 std::string AttemptFileName(int stage, int level, std::string_view sound, std::string_view attemptDatetime);
 // "SMLevelScoreDateTime_user{user}.stage{stage}.level{level}{.sound + sound in stage 2}".
 std::string AttemptTimeKey(std::string_view user, int stage, int level, std::string_view sound);
-// "CurrentQuestion_{stage}.{level}", in stage 2 "CurrentQuestion_{stage}.{level}.{sound}".
-std::string ResumeKey(int stage, int level, std::string_view sound);
+// "{user}.CurrentQuestion_{stage}.{level}", in stage 2 "{user}.CurrentQuestion_{stage}.{level}.{sound}":
+// each learner of a device keeps her own place in a level.
+std::string ResumeKey(std::string_view user, int stage, int level, std::string_view sound);
+// "CurrentQuestion_{stage}.{level}" (in stage 2 with ".{sound}"): the one place per device that
+// earlier versions kept for every learner; only read, to take over a place stored there.
+std::string SharedResumeKey(int stage, int level, std::string_view sound);
 // The turn to start a level from: the stored index when it names a turn of the chain
 // (0 to N - 2), else 0, the beginning (a warning is logged for an index outside the chain).
 int ResumeTurnIndex(std::optional<int> stored, std::size_t chainWords);

@@ -212,8 +212,10 @@ void TickerScript::updateProgress() {
         finalWordAnswered = true;
     }
     GlobalData::SetQuestion(turn);
-    Engine::Store::Preferences::Instance().SetInt(ResumeKey(GlobalData::Stage(), GlobalData::Level(), GlobalData::Sound()),
-                                                  turn);
+    auto& preferences = Engine::Store::Preferences::Instance();
+    preferences.SetInt(ResumeKey(preferences.GetString("CurrentUsername"), GlobalData::Stage(), GlobalData::Level(),
+                                 GlobalData::Sound()),
+                       turn);
     SavePreferences();
     if (auto* bar = progressBarContainer.Get()) bar->wordComplete();
 }
@@ -255,11 +257,13 @@ Engine::Routine TickerScript::correctAnswer() {
         co_return;
     }
 
-    Engine::Log::Info("Load Reward Scene");
-    co_await StartAnimation();
+    // The level's end is stored before the celebration, so nothing of it waits on the
+    // celebration's seconds.
     Container::GlobalData::Instance().LastPlayedGame = "SM";
     Engine::Store::Preferences::Instance().SetInt(PlayedKey(stage, level), 1);
     SavePreferences();
+    Engine::Log::Info("Load Reward Scene");
+    co_await StartAnimation();
     const auto& user = Container::User::Instance();
     const bool endScreen = user.UserRole() == "Teacher" || user.ActiveStage != user.Stage;
     Engine::SceneManager::LoadScene(endScreen ? Container::Scenes::GameEnd : Container::Scenes::Reward);

@@ -185,32 +185,39 @@ Routine MainSceneScript::LoadDocuments() {
     std::string folder = GlobalData::AssetKey("JSONFiles/");
     auto questions = store.LoadText(Format("{0}questions_stage{1}.json", folder, stage));
     co_await Completion(questions);
-    bool playable = false;
-    if (questions->Succeeded()) {
-        JSONReader::SetJsonFileQuestions(questions->Result()->text);
-        playable = JSONReader::ReadInJSONQuestions(stage, level, GlobalData::Sound());
-        if (playable) {
-            if (auto* s = saveScore.Get()) s->InitializeScore();
-        }
-    } else {
+    if (!questions->Succeeded()) {
         Log::Error("Failed to load json stage file");
+        LeaveForMenu("its questions document could not be loaded (" + questions->Error() + ")");
+        co_return;
     }
-    if (!playable) {
-        // Nothing to ask: back to the game menu rather than an empty field.
-        HomeOnClick();
+    JSONReader::SetJsonFileQuestions(questions->Result()->text);
+    // Nothing to ask: back to the game menu rather than an empty field (the reader said why).
+    if (!JSONReader::ReadInJSONQuestions(stage, level, GlobalData::Sound())) {
+        LeaveForMenu("it has no questions to ask");
         co_return;
     }
     auto answers = store.LoadText(Format("{0}answers_stage{1}.json", folder, stage));
     co_await Completion(answers);
     if (!answers->Succeeded()) {
         Log::Error("Failed to load json stage file");
+        LeaveForMenu("its answers document could not be loaded (" + answers->Error() + ")");
         co_return;
     }
     JSONReader::SetJsonFileAnswers(answers->Result()->text);
-    if (!JSONReader::ReadInJSONAnswers(stage, level)) co_return;
+    // Without the codes no bubble can be drawn and no question spoken.
+    if (!JSONReader::ReadInJSONAnswers(stage, level)) {
+        LeaveForMenu("its answers document cannot be read");
+        co_return;
+    }
+    if (auto* s = saveScore.Get()) s->InitializeScore();
     GlobalData::numBubblesToSpawn = GlobalData::numBubblesToStart;
     initialize = true;
     askNextQuestion = true;
+}
+
+void MainSceneScript::LeaveForMenu(const std::string& why) {
+    Log::Error(Format("Sounds and Symbols cannot play stage {0} level {1}, {2}: back to the menu", stage, level, why));
+    HomeOnClick();
 }
 
 // ---------------------------------------------------------------- the field
@@ -368,14 +375,9 @@ Routine MainSceneScript::DisplayNextQuestion() {
     }
     auto& user = TheUser();
     bool teacher = user.UserRole() == "Teacher";
-    if (auto* s = saveScore.Get()) s->SaveIntoJson();
-    Container::GlobalData::Instance().LastPlayedGame = "SnS";
+    StoreLevelEnd();
     if (!teacher) co_await Until([this] { return !saveScore || saveScore->savedToDB; });
     if (auto* s = saveScore.Get()) s->savedToDB = false;
-    std::string key = stage == 2 ? Format("{0}.PlayedS{1}L{2}S{3}SnS", UserName(), stage, level, user.ChosenSound)
-                                 : Format("{0}.PlayedS{1}L{2}SnS", UserName(), stage, level);
-    Prefs().SetInt(key, 1);
-    if (auto saved = Prefs().Save(); !saved) Log::Warning("Preferences not saved: " + saved.Error());
     if (!teacher && user.ActiveStage == user.Stage) {
         RestoreDevice();
         SceneManager::LoadScene(Container::Scenes::Reward);
@@ -384,6 +386,20 @@ Routine MainSceneScript::DisplayNextQuestion() {
     co_await StartAnimation();
     RestoreDevice();
     SceneManager::LoadScene(Container::Scenes::GameEnd);
+}
+
+void MainSceneScript::StoreLevelEnd() {
+    if (levelStored_) return;
+    levelStored_ = true;
+    SetInteractable(homeBtn, false);
+    SetInteractable(pauseBtn, false);
+    if (auto* s = saveScore.Get()) s->SaveIntoJson();
+    Container::GlobalData::Instance().LastPlayedGame = "SnS";
+    const auto& user = TheUser();
+    std::string key = stage == 2 ? Format("{0}.PlayedS{1}L{2}S{3}SnS", UserName(), stage, level, user.ChosenSound)
+                                 : Format("{0}.PlayedS{1}L{2}SnS", UserName(), stage, level);
+    Prefs().SetInt(key, 1);
+    if (auto saved = Prefs().Save(); !saved) Log::Warning("Preferences not saved: " + saved.Error());
 }
 
 std::vector<std::string> MainSceneScript::PromptClips(const JsonQuestion& question, std::string* note) {
@@ -466,6 +482,8 @@ Routine MainSceneScript::bubblePopped(Ref<BubbleScript> bubble) {
             s->QuestionAnswered(reading);
             SetDebugText(Format("Time to find correct bubble: {0}", reading.ToString()));
         }
+        // The level's last answer: its end is stored before the pop plays out.
+        if (!QuestionsRemain()) StoreLevelEnd();
         const JsonAnswer* found = JSONReader::GetKeyFromCode(code);
         JsonAnswer answer = found ? *found : JsonAnswer{};
         std::string colour = GetBubbleColour(answer);

@@ -2,6 +2,11 @@
 // row, timed spawning, which code each new bubble carries), the questions asked in random
 // order with their spoken prompts, judging pops, the tube, the clip player that speaks one clip
 // at a time, the tutorial, pause and restart, the way home and the end of the level.
+//
+// The level's end (score file, stars, upload, played key, the hub's last-played game) is
+// stored at the last question's right pop, before its pop and any celebration; from then on
+// Home and pause are held off until the reward scene or end screen opens. A document that
+// cannot be read logs the game's error and leads back to the menu.
 #pragma once
 #include <memory>
 #include <optional>
@@ -112,6 +117,11 @@ public:
 private:
     void OnBackgroundLoaded();
     Engine::Routine LoadDocuments();
+    // Logs why the level cannot be played and leaves as Home does.
+    void LeaveForMenu(const std::string& why);
+    // Stores the level's end once and holds Home and pause off.
+    void StoreLevelEnd();
+    bool levelStored_ = false;
     void Show(const Engine::Ref<Engine::GameObject>& object, bool shown);
     void SetInteractable(const Engine::Ref<Engine::Ui::Button>& button, bool value);
     // Leaving the scene: play time runs again and the screen sleeps as the device says.

@@ -163,7 +163,8 @@ Engine::Routine ClapBarContainerScript::playAnimtion() {
 
     const int last = JSONReader::GetLastWord(LevelSound(stage, chosenSound));
     const int current = JSONReader::SubLevel();
-    if (current < last) co_await StartAnimation();
+    // From the level's last answer on there is no way out but the hand-over to the hub.
+    if (current == last) HoldHomeOff();
     Engine::Log::Info(Engine::Format("lastSubLevel {0}", last));
     Engine::Log::Info(Engine::Format("curSubLevel {0}", current));
     if (auto* s = scoring.Get()) co_await s->SaveScores(last == current);
@@ -205,17 +206,19 @@ Engine::Routine ClapBarContainerScript::RewardScreen() {
     Engine::Log::Info(Engine::Format("Current word -> {0}", currentWord));
     Engine::Log::Info(Engine::Format("Max -> {0}", last + 1));
     if (currentWord != last) {
-        IncrSubLevel();
+        // The next word's place is stored before the celebration: Home pressed during it then
+        // leads back to the next word, not to the one just saved.
+        const int next = StoreNextWord();
+        co_await StartAnimation();
+        LoadNextWord(next);
         co_return;
     }
 
+    HoldHomeOff();
     const JsonWord* word = JSONReader::CurrentWord();
     std::string sound = stage == 2 && word ? word->sound_type : chosenSound;
     Prefs().SetInt(JSONReader::CurrentWordKey(JSONReader::UserName(), stage, currentLevel, sound), first);
     JSONReader::SetSubLevel(first);
-    SavePrefs();
-    co_await StartAnimation();
-
     Container::GlobalData::Instance().LastPlayedGame = "WB";
     std::string played = user.Stage == 2 ? Engine::Format("{0}.PlayedS{1}L{2}S{3}WB", JSONReader::UserName(), user.Stage,
                                                           user.CurrentLevel, user.ChosenSound)
@@ -223,18 +226,30 @@ Engine::Routine ClapBarContainerScript::RewardScreen() {
                                                           user.CurrentLevel);
     Prefs().SetInt(played, 1);
     SavePrefs();
+    co_await StartAnimation();
     const bool endScreen = user.UserRole() == "Teacher" || user.ActiveStage != user.Stage;
     Engine::SceneManager::LoadScene(endScreen ? Container::Scenes::GameEnd : Container::Scenes::Reward);
 }
 
-void ClapBarContainerScript::IncrSubLevel() {
+void ClapBarContainerScript::IncrSubLevel() { LoadNextWord(StoreNextWord()); }
+
+int ClapBarContainerScript::StoreNextWord() {
     // Every finished word that is not the level's last moves on to the next one.
     const int next = JSONReader::SubLevel() + 1;
     Prefs().SetInt(JSONReader::CurrentWordKey(JSONReader::UserName(), stage, currentLevel, chosenSound), next);
+    SavePrefs();
+    return next;
+}
+
+void ClapBarContainerScript::LoadNextWord(int next) {
     JSONReader::SetSubLevel(next);
     Engine::Log::Info("Load Next Word");
-    SavePrefs();
     Engine::SceneManager::LoadScene("Stage1_scene");
+}
+
+void ClapBarContainerScript::HoldHomeOff() {
+    if (auto* frame = sceneScript.Get())
+        if (auto* home = frame->home.Get()) home->interactable = false;
 }
 
 }  // namespace Quendle::WordBuilder

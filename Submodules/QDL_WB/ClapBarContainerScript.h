@@ -1,7 +1,12 @@
 // The word's progress, on "ClapBarContainer" that holds the clap bars: scans the sound boxes
 // every frame (boxes filled and coded), answers which key the next box expects, and when the
-// last box is filled finishes the word: completion flag, progress bar, celebration, save, and
-// the next word or the level's end.
+// last box is filled finishes the word: completion flag, progress bar, save, the next word's
+// place or the level's end, then the celebration and the next scene.
+//
+// Everything a finished word earns is stored before its celebration, so that Home pressed
+// during the celebration loses nothing: after an earlier word the scene is left with the word
+// saved and uploaded and the next word's place stored; after the level's last word Home is
+// held off until the reward scene (or end screen) opens, which folds in the level's score.
 #pragma once
 #include <optional>
 #include <string>
@@ -53,6 +58,10 @@ public:
     std::string getValidValue() const;
     // Stores the next word's index and loads the word scene again.
     void IncrSubLevel();
+    // The two halves of IncrSubLevel: the next word's index stored (returned), and the word
+    // scene loaded for it.
+    int StoreNextWord();
+    void LoadNextWord(int next);
 
     // The counted sound boxes of the word in order (bars, rows, boxes in child order).
     std::vector<SoundBoxSlotScript*> CountedBoxes() const;
@@ -65,6 +74,7 @@ private:
     Engine::Routine playAnimtion();
     Engine::Routine StartAnimation();
     Engine::Routine RewardScreen();
+    void HoldHomeOff();
     bool ready_ = false;
 };
 

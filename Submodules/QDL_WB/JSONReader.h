@@ -51,8 +51,9 @@ public:
     static bool SelectLevel();
     // Sets SubLevel from the stored current-word index (step of the read after SelectLevel).
     static void SelectSubLevel(const std::string& chosenSound);
-    // Parses JsonFileKeyboard into Consonants and Vowels; stage and level from the user.
-    static void ReadInJSONKeyboard();
+    // Parses JsonFileKeyboard into Consonants and Vowels; stage and level from the user. False
+    // (with the error logged, and no keys) when there is no keyboard document or it cannot be read.
+    static bool ReadInJSONKeyboard();
     // The keyboard part alone (empty lists, with an error line, for a missing or bad text).
     static bool ParseKeyboard();
 

@@ -9,11 +9,11 @@ Engine::Routine JSONReader::ReadInJSONWords() {
     co_await ReadInJSONWordsFor(user.Stage, user.CurrentLevel, user.ChosenSound);
 }
 
-void JSONReader::ReadInJSONKeyboard() {
+bool JSONReader::ReadInJSONKeyboard() {
     const auto& user = Container::User::Instance();
     SetStage(user.Stage);
     SetCurLevel(user.CurrentLevel);
-    ParseKeyboard();
+    return ParseKeyboard();
 }
 
 }  // namespace Quendle::WordBuilder

@@ -77,6 +77,13 @@ Engine::Routine WordImageScript::Setup() {
         SceneScript::ReturnToMenu();
         co_return;
     }
+    if (!CountTheGroups()) {
+        // Without its keys the word could be counted and coded but never spelled.
+        Engine::Log::Error(Engine::Format(
+            "Word Builder cannot read the keyboard of stage {0}: back to the menu", stage));
+        SceneScript::ReturnToMenu();
+        co_return;
+    }
     ready = true;
     if (stage == 1) {
         Create("SoundOptions", {0, 0, 0}, false, true);
@@ -84,7 +91,6 @@ Engine::Routine WordImageScript::Setup() {
     } else {
         Create(stage == 2 ? "ClapOptions_2" : "ClapOptions_4", {0, 0, 0}, false, true);
     }
-    CountTheGroups();
     LoadThePicture();
 }
 
@@ -103,7 +109,7 @@ void WordImageScript::ReadTheWord() {
         if (w.id == subLevel) NumClaps = w.claps;
 }
 
-void WordImageScript::CountTheGroups() {
+bool WordImageScript::CountTheGroups() {
     // The hub's copy of the stage's keyboard document when it has one; otherwise the copy the
     // reader has just loaded (the hub's may still be loading, or the game runs alone).
     if (auto* hub = Container::GlobalData::Registered()) {
@@ -111,10 +117,11 @@ void WordImageScript::CountTheGroups() {
         if (stage >= 1 && stage <= static_cast<int>(files.size()) && files[stage - 1])
             JSONReader::SetJsonFileKeyboard(files[stage - 1]->text);
     }
-    JSONReader::ReadInJSONKeyboard();
+    const bool read = JSONReader::ReadInJSONKeyboard();
     consonants = JSONReader::Consonants();
     groupCount.clear();
     for (const auto& c : consonants) ++groupCount[c.group];
+    return read;
 }
 
 void WordImageScript::LoadThePicture() {

@@ -87,7 +87,8 @@ private:
     void Create(const std::string& name, Engine::Vector3 position, bool keyboardScale, bool activity);
     void DestroyActivity();
     void ReadTheWord();
-    void CountTheGroups();
+    // False when the stage's keyboard document cannot be read (the word cannot be spelled).
+    bool CountTheGroups();
     void LoadThePicture();
 };
 

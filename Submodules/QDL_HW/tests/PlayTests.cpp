@@ -238,6 +238,54 @@ TEST_F(PlayTest, ALevelWithoutLettersGoesBackToTheMenuAndOneWithFewLettersPlaysT
     EXPECT_EQ(Prefs().GetInt("amy.StarsS1L2HW"), 4);
 }
 
+TEST_F(PlayTest, ALettersDocumentThatCannotBeReadGoesBackToTheMenuWithTheGamesError) {
+    struct Case {
+        const char* text;  // the document; none: there is none
+        const char* error;
+    } cases[] = {
+        {"{\"levels\": [{\"level\": 1, \"letters\": [\"S\"", "The letters document could not be read"},
+        {"[\"S\", \"A\"]", "The letters document could not be read"},
+        {nullptr, "The letters document could not be loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "no document");
+        UseLetters(c.text ? c.text : "");
+        if (!c.text) fs::remove(Temp() / "content" / "Letters");
+        Quendle::Container::GlobalData::Instance().LastPlayedGame = "SnS";
+        Engine::LogCapture log;
+        openings_.Clear();
+        SignIn(1, 1, 1);
+        Player().LoadScene(kMainScenePath);
+        EXPECT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 2)) << log.Dump();
+        EXPECT_TRUE(log.ContainsSubstring(c.error)) << log.Dump();
+        EXPECT_EQ(openings_("GameSelectStage1"), 1);
+        EXPECT_FALSE(Prefs().HasKey("amy.PlayedS1L1HW"));
+        EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "SnS");
+    }
+}
+
+TEST_F(PlayTest, HomeAtTheMomentTheLastLetterIsDoneLosesNothingOfTheLevel) {
+    // The game has no celebration: the level's result is recorded in the call that finishes
+    // its last copy, and the reward scene opens at the next frame, before any press can reach
+    // Home. Home in that very moment (the same frame) must not turn the hand-over round.
+    UseLetters(LevelDocument({"L", "O", "C", "V", "M", "S"}));
+    Quendle::Container::GlobalData::Instance().LastPlayedGame = "SnS";
+    openings_.Clear();
+    auto& ctl = OpenLevel(1, 1);
+    ctl.sublevel = ctl.LettersInLevel();
+    ctl.currentLetterNumber = 3;
+    ctl.Complete();
+    ctl.OnHomeClick();
+    EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1HW"), 1);
+    EXPECT_EQ(Prefs().GetInt("amy.StarsS1L1HW"), 4);
+    EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "HW");
+    EXPECT_EQ(Quendle::Container::GlobalData::Instance().HWLevelScore, 4);
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 1));
+    Player().RunFrames(3);
+    EXPECT_EQ(ActiveScene(), "RewardScene");
+    EXPECT_EQ(openings_("GameSelectStage1"), 0);
+}
+
 // Every stage-1 sample letter, as a stage-1 learner traces them: signed in against the
 // back-end, each level of the letters document opened from her map and its game menu, through
 // the loading screen, traced to the reward scene; its stars kept, its level score on the

@@ -159,6 +159,7 @@ void BuildMMMainScene(Scene& scene) {
     controller.ScoringScript = &scoring;
     controller.BackgroundPanel = &background;
     controller.ZovAudio = &zov;
+    controller.HomeButton = &home;
 }
 
 }  // namespace Quendle::MegaMatch

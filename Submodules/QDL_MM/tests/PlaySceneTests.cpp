@@ -213,6 +213,70 @@ TEST_F(MmPlay, TheLastQuestionSavesMarksTheLevelAndLeavesForTheRewardScene) {
     }
 }
 
+TEST_F(MmPlay, HomePressedAfterTheLastRightAnswerLosesNothingOfTheLevel) {
+    struct Case {
+        const char* name;
+        double after;  // seconds from the last right answer to the press of Home
+    };
+    const Case cases[] = {{"in the half second before the celebration", 0.1}, {"during the celebration", 2.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openings_.Clear();
+        Prefs().DeleteKey("amy.PlayedS1L1MM_1");
+        fs::remove_all(Data() / "amy");
+        SignIn(1, 1, 1);
+        Hub::GlobalData::Instance().LastPlayedGame = "WB";
+        Hub::GlobalData::Instance().MMLevelScore = 0;
+        const std::size_t uploadsBefore = Uploads().size();
+        LoadLevel(1, 1, 1);
+        auto level = JSONReader::GetQuestionSet(1, 1, 1, "");
+        ASSERT_TRUE(level) << level.Error();
+        Prefs().SetInt(QuestionKey("amy", 1, 1, "", 1), static_cast<int>(level->questions.size()));
+        ASSERT_TRUE(Open(1, 1, 1));
+
+        ASSERT_TRUE(Tap(RightSlot()));
+        Player().RunFor(c.after);
+        ASSERT_TRUE(input_.Click("HomeButton"));
+        Player().RunFrames(3);
+        EXPECT_EQ(ActiveScene(), "MMMainScene") << "Home is held off until the reward scene";
+        EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1MM_1", 0), 1);
+        EXPECT_EQ(Hub::GlobalData::Instance().LastPlayedGame, "MM");
+        EXPECT_EQ(Hub::GlobalData::Instance().MMLevelScore, 4);
+        EXPECT_EQ(TheUser().GameScoreData->levels[0].scores[3], 4) << "the words activity's cell";
+        const std::string file = Slurp(Data() / "amy" / ScoreFile(1, 1));
+        auto record = Engine::Json::FromJson<LevelScore>(file);
+        ASSERT_TRUE(record) << file;
+        EXPECT_DOUBLE_EQ(record->game_percent, 1.0);
+        ASSERT_EQ(Uploads().size(), uploadsBefore + 1);
+        EXPECT_EQ(Field(Uploads().back(), "game_score"), "4");
+
+        ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 10));
+        EXPECT_EQ(openings_("GameSelectStage1"), 0);
+        EXPECT_EQ(openings_("RewardScene"), 1);
+        EXPECT_EQ(StoredQuestion(1, 1, 1), 1) << "the next visit starts the set again";
+    }
+}
+
+TEST_F(MmPlay, HomePressedRightAfterARightAnswerKeepsItAndTheLevelGoesOnFromTheNext) {
+    ASSERT_TRUE(Open(1, 1, 1));
+    const auto set = Set();
+    ASSERT_GE(set.size(), 3u);
+    ASSERT_TRUE(Tap(RightSlot()));
+    Player().RunFor(0.1);
+    ASSERT_TRUE(input_.Click("HomeButton"));
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 1));
+    auto record = Engine::Json::FromJson<LevelScore>(Slurp(Data() / "amy" / ScoreFile(1, 1)));
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->questions.size(), 1u);
+    EXPECT_EQ(record->questions[0].question_num, 1);
+    ASSERT_EQ(Uploads().size(), 1u);
+    EXPECT_EQ(Field(Uploads().back(), "game_score"), "0");
+    EXPECT_FALSE(Prefs().HasKey("amy.PlayedS1L1MM_1"));
+
+    ASSERT_TRUE(Open(1, 1, 1));
+    EXPECT_EQ(Shown().question, set[1].question);
+}
+
 // As a stage-1 learner plays it: signed in against the back-end, the words activity of level 1
 // chosen on its game menu, through the loading screen; the whole level with one wrong answer, to
 // the reward scene; what the score file and the back-end's uploads hold; a sticker picked, and

@@ -39,8 +39,7 @@ std::string DocumentKey(const char* kind, int stage) {
 
 // The turn stored for the level (and sound), else 0.
 int StoredTurn(int stage, int level, const std::string& sound) {
-    const std::string key = ResumeKey(stage, level, sound);
-    return Prefs().HasKey(key) ? Prefs().GetInt(key) : 0;
+    return GlobalData::StoredTurn(Prefs().GetString("CurrentUsername"), stage, level, sound).value_or(0);
 }
 }  // namespace
 

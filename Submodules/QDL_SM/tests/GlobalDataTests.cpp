@@ -2,6 +2,7 @@
 // prefix follows the in-hub answer fixed at link time, and later levels keep the state.
 #include <gtest/gtest.h>
 
+#include "Submodules/QDL_SM/ScoreRules.h"
 #include "Submodules/QDL_SM/tests/SmFixture.h"
 
 namespace SmTest {
@@ -48,28 +49,46 @@ TEST_F(SmSettings, TheAssetPrefixFollowsTheInHubAnswer) {
     }
 }
 
-TEST_F(SmSettings, TheStoredResumeIndexIsCheckedAgainstTheChain) {
+TEST_F(SmSettings, TheStoredResumeIndexIsTheLearnersOwnAndCheckedAgainstTheChain) {
     auto& preferences = Engine::Store::Preferences::Instance();
+    constexpr int kNone = -1;
     struct Case {
         const char* name;
         int stage;
         const char* sound;
         const char* key;
         std::optional<int> stored;
+        int attemptTurns;  // turns in amy's attempt record of the level; kNone: no attempt of hers
         int turn;
     };
     const Case cases[] = {
-        {"fresh", 1, "", "CurrentQuestion_1.1", std::nullopt, 0},
-        {"mid-level", 1, "", "CurrentQuestion_1.1", 2, 2},
-        {"stale: past the chain's last turn", 1, "", "CurrentQuestion_1.1", 4, 0},
-        {"stale: negative", 1, "", "CurrentQuestion_1.1", -2, 0},
-        {"stage 2 keeps one index per sound", 2, "ch", "CurrentQuestion_2.1.ch", 1, 1},
-        {"another sound's index does not count", 2, "th", "CurrentQuestion_2.1.ch", 1, 0},
+        {"fresh", 1, "", "amy.CurrentQuestion_1.1", std::nullopt, kNone, 0},
+        {"mid-level", 1, "", "amy.CurrentQuestion_1.1", 2, kNone, 2},
+        {"stale: past the chain's last turn", 1, "", "amy.CurrentQuestion_1.1", 4, kNone, 0},
+        {"stale: negative", 1, "", "amy.CurrentQuestion_1.1", -2, kNone, 0},
+        {"stage 2 keeps one index per sound", 2, "ch", "amy.CurrentQuestion_2.1.ch", 1, kNone, 1},
+        {"another sound's index does not count", 2, "th", "amy.CurrentQuestion_2.1.ch", 1, kNone, 0},
+        {"another learner's index does not count", 1, "", "ben.CurrentQuestion_1.1", 2, kNone, 0},
+        {"the device-wide index of earlier versions, her attempt holding its turns", 1, "", "CurrentQuestion_1.1", 2, 2, 2},
+        {"the device-wide index of earlier versions, stage 2", 2, "ch", "CurrentQuestion_2.1.ch", 1, 1, 1},
+        {"the device-wide index, her attempt holding other turns (someone else's place)", 1, "", "CurrentQuestion_1.1", 2,
+         1, 0},
+        {"the device-wide index, no attempt of hers", 1, "", "CurrentQuestion_1.1", 2, kNone, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         preferences.DeleteAll();
+        fs::remove_all(Data() / "amy");
+        preferences.SetString("CurrentUsername", "amy");
         if (c.stored) preferences.SetInt(c.key, *c.stored);
+        if (c.attemptTurns != kNone) {
+            const std::string time = "12/26/2026 08:00:00";
+            preferences.SetString(AttemptTimeKey("amy", c.stage, 1, c.sound), time);
+            LevelScore record(time, c.stage, 1, c.sound, 3);
+            record.questions.resize(static_cast<std::size_t>(c.attemptTurns));
+            fs::create_directories(Data() / "amy");
+            Spit(Data() / "amy" / AttemptFileName(c.stage, 1, c.sound, time), Engine::Json::ToJson(record));
+        }
         GlobalData::SetStage(c.stage);
         GlobalData::SetLevel(1);
         GlobalData::SetSound(c.sound);

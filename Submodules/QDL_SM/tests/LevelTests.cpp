@@ -105,7 +105,7 @@ TEST_F(SmFromTheMenu, TheSampleFirstLevelIsPlayedFromTheGameMenuToTheRewardScene
     EXPECT_EQ(Hub::GlobalData::Instance().SMLevelScore, 4);
     EXPECT_EQ(Hub::GlobalData::Instance().LastPlayedGame, "SM");
     EXPECT_EQ(Prefs().GetInt("ann.PlayedS1L1SM"), 1);
-    EXPECT_EQ(Prefs().GetInt("CurrentQuestion_1.1", -1), 0);
+    EXPECT_EQ(Prefs().GetInt("ann.CurrentQuestion_1.1", -1), 0);
 
     // A sticker, and the menu shows the game's three stars and the diamond.
     ASSERT_NO_FATAL_FAILURE(PickAStickerAndReturn(1));
@@ -123,15 +123,15 @@ TEST_F(SmLevel, AStageTwoLevelKeepsItsPlaceAndItsPlayedMarkPerChosenSound) {
     for (const auto& question : JSONReader::Questions()) EXPECT_NE(JSONReader::GetWord(question), nullptr) << question.word;
     Answer();
     ASSERT_TRUE(WaitForTurn());
-    EXPECT_EQ(Prefs().GetInt("CurrentQuestion_2.1.ch", -1), 1);
-    EXPECT_FALSE(Prefs().HasKey("CurrentQuestion_2.1.sh"));
+    EXPECT_EQ(Prefs().GetInt("amy.CurrentQuestion_2.1.ch", -1), 1);
+    EXPECT_FALSE(Prefs().HasKey("amy.CurrentQuestion_2.1.sh"));
     ASSERT_EQ(AttemptFiles().size(), 1u);
     EXPECT_EQ(AttemptFiles()[0].filename().string().rfind("SoundManipulationScore_2.1.ch.", 0), 0u);
 
     ASSERT_TRUE(PlayToTheEnd());
     EXPECT_EQ(Prefs().GetInt("amy.PlayedS2L1SchSM"), 1);
     EXPECT_FALSE(Prefs().HasKey("amy.PlayedS2L1SM"));
-    EXPECT_EQ(Prefs().GetInt("CurrentQuestion_2.1.ch", -1), 0);
+    EXPECT_EQ(Prefs().GetInt("amy.CurrentQuestion_2.1.ch", -1), 0);
 }
 
 // ---------------------------------------------------------------- faulty content
@@ -214,6 +214,37 @@ TEST_F(SmFaultyLevel, MissingClipsAndPicturesAreSkippedWithAWarningAndTheLevelPl
     ASSERT_TRUE(PlayToTheEnd());
 }
 
+TEST_F(SmFaultyLevel, ADocumentThatCannotBeReadGoesBackToTheMenuWithTheGamesError) {
+    struct Case {
+        const char* document;
+        const char* text;  // the document's new content; none: the document is gone
+        const char* error;
+    };
+    const Case cases[] = {
+        {"questions", "{\"stage\": 1, \"levels\": [", "The questions document of stage 1 could not be read"},
+        {"sounds", "not a document", "The sounds document of stage 1 could not be read"},
+        {"words", "[1, 2, 3]", "The words document of stage 1 could not be read"},
+        {"questions", nullptr, "The level's documents could not be loaded"},
+        {"words", nullptr, "The level's documents could not be loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.document) + (c.text ? ": unreadable" : ": missing"));
+        RestartProgram(1, 1, 1);
+        Engine::Assets::Store::Instance().SetContentRoot(root_);
+        const std::string original = Slurp(Document(c.document));
+        if (c.text) Spit(Document(c.document), c.text);
+        else fs::remove(Document(c.document));
+        log_.Clear();
+        Player().LoadScene(kMainScenePath);
+        EXPECT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 5)) << log_.Dump();
+        EXPECT_TRUE(log_.ContainsSubstring(c.error)) << log_.Dump();
+        EXPECT_TRUE(AttemptFiles().empty());
+        EXPECT_TRUE(Uploads().empty());
+        EXPECT_NE(Hub::GlobalData::Instance().LastPlayedGame, "SM");
+        Spit(Document(c.document), original);
+    }
+}
+
 TEST_F(SmFaultyLevel, ALevelTheDocumentsDoNotHoldGoesBackToTheMenuRecordingNothing) {
     const int missing = Hub::LevelCount(1) + 1;  // one past the stage's last
     SignIn(1, 1, missing);
@@ -221,7 +252,7 @@ TEST_F(SmFaultyLevel, ALevelTheDocumentsDoNotHoldGoesBackToTheMenuRecordingNothi
     ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 5));
     EXPECT_TRUE(log_.ContainsSubstring(Engine::Format("Stage 1 level {0} cannot be played", missing)));
     EXPECT_TRUE(AttemptFiles().empty());
-    EXPECT_FALSE(Prefs().HasKey(Engine::Format("CurrentQuestion_1.{0}", missing)));
+    EXPECT_FALSE(Prefs().HasKey(Engine::Format("amy.CurrentQuestion_1.{0}", missing)));
     EXPECT_TRUE(Uploads().empty());
 }
 

@@ -44,6 +44,16 @@ std::optional<LevelScore> Record(const fs::path& file) {
     return *record;
 }
 
+// The index of the last pair's start word in level 1 of stage 1 of the sample content.
+int LastPairOfLevelOne() {
+    return static_cast<int>(Engine::Json::FromJson<JsonStageQuestions>(
+                                Slurp(SourceRoot() / "content/Assets/Submodules/QDL_SM/Addressable_Resources/"
+                                                     "JSONFiles/questions_stage1.json"))
+                                ->levels[0]
+                                .questions.size()) -
+           2;
+}
+
 TEST_F(SmPlay, ASwipeTurnsAReelByOneCellWhateverItsLength) {
     ASSERT_TRUE(OpenLevel());
     auto* reel = Reel(1);
@@ -117,7 +127,7 @@ TEST_F(SmPlay, AWrongAnswerGetsAReactionAndTheRightOneMovesTheChainOn) {
     EXPECT_EQ(Ticker()->starting_question.word, chain[1].word);
     EXPECT_EQ(Ticker()->answer_question.word, chain[2].word);
     EXPECT_EQ(Label("ProgressBar/Text"), Engine::Format("1 of {0}", chain.size() - 1));
-    EXPECT_EQ(Prefs().GetInt("CurrentQuestion_1.1", -1), 1);
+    EXPECT_EQ(Prefs().GetInt("amy.CurrentQuestion_1.1", -1), 1);
 
     ASSERT_EQ(AttemptFiles().size(), 1u);
     auto record = Record(AttemptFiles()[0]);
@@ -208,7 +218,7 @@ TEST_F(SmPlay, ALevelLeftAfterTwoTurnsGoesOnAfterARestartInTheSameAttempt) {
     for (std::size_t i = 0; i < record->questions.size(); ++i) EXPECT_EQ(record->questions[i].question_id, static_cast<int>(i));
     EXPECT_FLOAT_EQ(record->game_percent, 1.0f);
     EXPECT_EQ(Field(Uploads().back(), "game_score"), "4");
-    EXPECT_EQ(Prefs().GetInt("CurrentQuestion_1.1", -1), 0) << "the next visit starts the chain again";
+    EXPECT_EQ(Prefs().GetInt("amy.CurrentQuestion_1.1", -1), 0) << "the next visit starts the chain again";
 }
 
 TEST_F(SmPlay, TheLastTurnSavesTheStarsAndHandsOverByRoleAndStage) {
@@ -237,13 +247,8 @@ TEST_F(SmPlay, TheLastTurnSavesTheStarsAndHandsOverByRoleAndStage) {
         Prefs().DeleteKey(AttemptTimeKey("amy", 1, 1, ""));
         for (const auto& file : AttemptFiles()) fs::remove(file);
         // The learner left the level before its last pair.
-        const int last = static_cast<int>(Engine::Json::FromJson<JsonStageQuestions>(
-                                              Slurp(SourceRoot() / "content/Assets/Submodules/QDL_SM/Addressable_Resources/"
-                                                                   "JSONFiles/questions_stage1.json"))
-                                              ->levels[0]
-                                              .questions.size()) -
-                         2;
-        Prefs().SetInt("CurrentQuestion_1.1", last);
+        const int last = LastPairOfLevelOne();
+        Prefs().SetInt("amy.CurrentQuestion_1.1", last);
         ASSERT_TRUE(OpenLevel());
         EXPECT_EQ(GlobalData::Question(), last);
         Answer();
@@ -255,10 +260,79 @@ TEST_F(SmPlay, TheLastTurnSavesTheStarsAndHandsOverByRoleAndStage) {
         ASSERT_TRUE(Player().RunUntil([&] { return ActiveScene() == c.scene; }, 2));
         EXPECT_EQ(Hub::GlobalData::Instance().LastPlayedGame, "SM");
         EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1SM"), 1);
-        EXPECT_EQ(Prefs().GetInt("CurrentQuestion_1.1", -1), 0);
+        EXPECT_EQ(Prefs().GetInt("amy.CurrentQuestion_1.1", -1), 0);
         // One clean turn of the chain's turns: one star.
         EXPECT_EQ(Hub::GlobalData::Instance().SMLevelScore, 1);
     }
+}
+
+TEST_F(SmPlay, HomePressedDuringTheLastCelebrationLosesNothingOfTheLevel) {
+    const int last = LastPairOfLevelOne();
+    Prefs().SetInt("amy.CurrentQuestion_1.1", last);
+    Hub::GlobalData::Instance().LastPlayedGame = "WB";
+    ASSERT_TRUE(OpenLevel());
+    Answer();
+    ASSERT_TRUE(Player().RunUntil([] { return Engine::GameObject::Find("Praise") != nullptr; }, 2));
+
+    // Everything of the level is stored before the celebration, and Home is held off during it.
+    ASSERT_TRUE(Input().Click("HomeButton"));
+    Player().RunFrames(3);
+    EXPECT_EQ(ActiveScene(), "SMMainScene");
+    EXPECT_EQ(Hub::GlobalData::Instance().LastPlayedGame, "SM");
+    EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1SM"), 1);
+    EXPECT_EQ(Prefs().GetInt("amy.CurrentQuestion_1.1", -1), 0);
+    EXPECT_EQ(Hub::GlobalData::Instance().SMLevelScore, 1) << "one clean turn of the chain's turns";
+    EXPECT_EQ(TheUser().GameScoreData->levels[0].scores[2], 1);
+    ASSERT_EQ(AttemptFiles().size(), 1u);
+    auto record = Record(AttemptFiles()[0]);
+    ASSERT_TRUE(record);
+    EXPECT_GT(record->game_percent, 0.0f);
+    ASSERT_FALSE(Uploads().empty());
+    EXPECT_EQ(Field(Uploads().back(), "game_score"), "1");
+
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 6));
+    EXPECT_EQ(openings_("GameSelectStage1"), 0);
+}
+
+TEST_F(SmPlay, TwoLearnersOnOneDeviceEachKeepTheirOwnPlaceInALevel) {
+    // Signs a learner in on level 1 of stage 1 as the hub leaves her.
+    auto signInAs = [this](const std::string& name) {
+        SignIn(1, 1, 1);
+        TheUser().Username = name;
+        Prefs().SetString("CurrentUsername", name);
+    };
+    const auto leave = [this] {
+        ASSERT_TRUE(Input().Click("HomeButton"));
+        ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 1));
+    };
+
+    ASSERT_TRUE(OpenLevel());
+    const auto chain = JSONReader::Questions();
+    ASSERT_GE(chain.size(), 4u);
+    for (int turn = 0; turn < 2; ++turn) {
+        Answer();
+        ASSERT_TRUE(WaitForTurn());
+    }
+    leave();
+
+    // ben takes his turn on the device: the level starts for him at its beginning.
+    signInAs("ben");
+    ASSERT_TRUE(OpenLevel());
+    EXPECT_EQ(Ticker()->starting_question.word, chain[0].word);
+    EXPECT_EQ(Label("ProgressBar/Text"), Engine::Format("0 of {0}", chain.size() - 1));
+    Answer();
+    ASSERT_TRUE(WaitForTurn());
+    leave();
+
+    // amy is back where she left it, in the same attempt.
+    signInAs("amy");
+    ASSERT_TRUE(OpenLevel());
+    EXPECT_EQ(Ticker()->starting_question.word, chain[2].word);
+    EXPECT_EQ(Label("ProgressBar/Text"), Engine::Format("2 of {0}", chain.size() - 1));
+    EXPECT_EQ(Keeper()->levelScore.questions.size(), 2u);
+    EXPECT_EQ(Prefs().GetInt("amy.CurrentQuestion_1.1", -1), 2);
+    EXPECT_EQ(Prefs().GetInt("ben.CurrentQuestion_1.1", -1), 1);
+    EXPECT_FALSE(Prefs().HasKey("CurrentQuestion_1.1"));
 }
 
 TEST_F(SmPlay, ThePicturesSpeakTheirWordOnlyWhenTheGuideHasFinished) {
@@ -324,7 +398,7 @@ TEST_F(SmPlay, HomeLeavesForTheGameMenuKeepingTheResumePoint) {
     ASSERT_TRUE(Input().Click("HomeButton"));
     ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 1));
     EXPECT_EQ(Hub::GlobalData::Instance().LastPlayedGame, "");
-    EXPECT_EQ(Prefs().GetInt("CurrentQuestion_1.1", -1), 1);
+    EXPECT_EQ(Prefs().GetInt("amy.CurrentQuestion_1.1", -1), 1);
     EXPECT_EQ(AttemptFiles().size(), 1u);
 }
 

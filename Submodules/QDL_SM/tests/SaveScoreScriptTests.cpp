@@ -150,9 +150,11 @@ TEST_F(SmScoreKeeper, ATurnSavedTwiceIsCountedOnce) {
     auto& keeper = NewScoreKeeper();
     keeper.InitializeScore();
     PlayTurn(keeper, 0, 2.0);
+    keeper.savedToDB = false;    // the turn's end has taken the first save's flag
     Engine::LogCapture log;
     keeper.SaveIntoJson(false);  // a second right answer to the same pair
     EXPECT_TRUE(log.ContainsSubstring("has been saved already"));
+    EXPECT_TRUE(keeper.savedToDB) << "the turn's end waits for the flag: the second save must not hold it";
     EXPECT_EQ(keeper.levelScore.questions.size(), 1u);
     EXPECT_EQ(Sent().size(), 1u);
     PlayTurn(keeper, 1, 2.0);    // the next pair counts again

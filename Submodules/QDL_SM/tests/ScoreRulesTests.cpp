@@ -78,19 +78,19 @@ TEST(SmRecordTexts, FileNameAndKeysCarryTheSoundOnlyInStageTwo) {
     };
     const Case cases[] = {
         {1, 1, "", "SoundManipulationScore_1.1.10-08-2023_14-03-22.json",
-         "SMLevelScoreDateTime_useramy.stage1.level1", "CurrentQuestion_1.1"},
+         "SMLevelScoreDateTime_useramy.stage1.level1", "amy.CurrentQuestion_1.1"},
         {1, 11, "sh", "SoundManipulationScore_1.11.10-08-2023_14-03-22.json",
-         "SMLevelScoreDateTime_useramy.stage1.level11", "CurrentQuestion_1.11"},
+         "SMLevelScoreDateTime_useramy.stage1.level11", "amy.CurrentQuestion_1.11"},
         {2, 4, "a-e", "SoundManipulationScore_2.4.a-e.10-08-2023_14-03-22.json",
-         "SMLevelScoreDateTime_useramy.stage2.level4.sounda-e", "CurrentQuestion_2.4.a-e"},
+         "SMLevelScoreDateTime_useramy.stage2.level4.sounda-e", "amy.CurrentQuestion_2.4.a-e"},
         {2, 1, "sh", "SoundManipulationScore_2.1.sh.10-08-2023_14-03-22.json",
-         "SMLevelScoreDateTime_useramy.stage2.level1.soundsh", "CurrentQuestion_2.1.sh"},
+         "SMLevelScoreDateTime_useramy.stage2.level1.soundsh", "amy.CurrentQuestion_2.1.sh"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(AttemptFileName(c.stage, c.level, c.sound, "10/08/2023 14:03:22"), c.file);
         EXPECT_EQ(AttemptTimeKey("amy", c.stage, c.level, c.sound), c.attemptKey);
-        EXPECT_EQ(ResumeKey(c.stage, c.level, c.sound), c.resumeKey);
+        EXPECT_EQ(ResumeKey("amy", c.stage, c.level, c.sound), c.resumeKey);
     }
 }
 

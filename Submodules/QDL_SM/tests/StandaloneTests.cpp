@@ -46,7 +46,7 @@ TEST_F(SoundManipulationAlone, ASmallScreensWarningIsSavedAtOnce) {
 }
 
 TEST_F(SoundManipulationAlone, ALevelPickedReadsItsDocumentsThenOpensThePlayAtItsStoredTurn) {
-    Prefs().SetInt(ResumeKey(1, 3, ""), 4);
+    Prefs().SetInt(ResumeKey(Prefs().GetString("CurrentUsername"), 1, 3, ""), 4);
     PickLevel(1, 3);
     TheUser().ChosenSound = "sh";
     Engine::LogCapture log;
@@ -68,7 +68,7 @@ TEST_F(SoundManipulationAlone, AStage2LevelLeavesTheTurnAloneUntilASoundIsPicked
     const auto sounds = SoundsOf(level);
     JSONReader::Reset();
     GlobalData::SetQuestion(7);
-    Prefs().SetInt(ResumeKey(2, level, sounds[1]), 2);
+    Prefs().SetInt(ResumeKey(Prefs().GetString("CurrentUsername"), 2, level, sounds[1]), 2);
     PickLevel(2, level);
     Press("levelImage");
     ASSERT_TRUE(WaitFor("SoundSelectorScene"));

@@ -343,6 +343,105 @@ TEST_F(PlayTest, TheLastPopSavesAndLeavesForTheRewardSceneOrTheEndScreen) {
     }
 }
 
+TEST_F(PlayTest, HomePressedAfterTheLastPopLosesNothingOfTheLevel) {
+    struct Case {
+        const char* name;
+        int stage, activeStage, level;
+        std::string sound;
+        std::string scene;
+        std::string playedKey;
+        bool celebration;  // Home is pressed during the end screen's celebration, else during the pop
+    } cases[] = {
+        {"a learner on her own stage, during the last pop", 1, 1, 2, "", "RewardScene", "amy.PlayedS1L2SnS", false},
+        {"a learner on another stage, during the celebration", 2, 3, 1, "sh", "GameEndScreen", "amy.PlayedS2L1SshSnS",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SignIn(c.stage, c.activeStage, c.level, c.sound);
+        openings_.Clear();
+        Http().ClearRequests();
+        fs::remove_all(Data() / "amy");
+        auto& hub = Quendle::Container::GlobalData::Instance();
+        hub.LastPlayedGame = "WB";
+        hub.SnSLevelScore = 0;
+        OpenLevel();
+        const int questions = static_cast<int>(JSONReader::Questions().size());
+        for (int i = 0; i + 1 < questions; ++i) ASSERT_TRUE(AnswerQuestion()) << i;
+        auto* last = WaitForBubble(true);
+        ASSERT_NE(last, nullptr);
+        Pop(*last);
+        if (c.celebration) {
+            ASSERT_TRUE(Player().RunUntil([&] {
+                for (auto* root : Engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+                    if (root->name().rfind(Engine::Format("Stage{0}_", c.stage), 0) == 0) return true;
+                return false;
+            }, 5));
+        }
+        EXPECT_EQ(ActiveScene(), "SnSMainScene");
+        ASSERT_TRUE(input_.Click("HomeButton"));
+        Player().RunFrames(3);
+        EXPECT_EQ(ActiveScene(), "SnSMainScene") << "Home is held off until the hand-over";
+        EXPECT_EQ(Prefs().GetInt(c.playedKey), 1);
+        EXPECT_EQ(hub.LastPlayedGame, "SnS");
+        EXPECT_EQ(hub.SnSLevelScore, 4);
+        int files = 0;
+        for (const auto& entry : fs::directory_iterator(Data() / "amy"))
+            files += entry.path().filename().string().rfind("SoundsAndSymbolsScore_", 0) == 0;
+        EXPECT_EQ(files, 1);
+        const auto uploads = PostsTo("/api/learner/gameScore");
+        if (c.stage == c.activeStage) {
+            ASSERT_EQ(uploads.size(), 1u);
+            EXPECT_EQ(QuendleTest::FormFields(uploads[0])["game_score"], "4");
+        }
+
+        ASSERT_TRUE(Player().RunUntil([&] { return ActiveScene() == c.scene; }, 10)) << ActiveScene();
+        EXPECT_EQ(openings_(Engine::Format("GameSelectStage{0}", c.stage)), 0);
+    }
+}
+
+TEST_F(PlayTest, ADocumentThatCannotBeReadGoesBackToTheMenuWithTheGamesError) {
+    auto& store = Engine::Assets::Store::Instance();
+    const auto sample = store.ContentRoot();
+    const auto root = Temp() / "content";
+    const fs::path folder = "Assets/Submodules/QDL_SnS";
+    fs::create_directories(root / folder);
+    fs::copy(sample / folder, root / folder, fs::copy_options::recursive);
+    const fs::path documents = root / folder / "Addressable_Resources/JSONFiles";
+    struct Case {
+        const char* document;
+        const char* text;  // the document's new content; none: the document is gone
+        const char* error;
+    } cases[] = {
+        {"questions_stage1.json", "{\"stage\": 1, \"levels\": [", "The questions document of stage 1 cannot be read"},
+        {"questions_stage1.json", nullptr, "Failed to load json stage file"},
+        {"answers_stage1.json", "[\"no\", \"keys\"]", "The answers document of stage 1 cannot be read"},
+        {"answers_stage1.json", nullptr, "Failed to load json stage file"},
+    };
+    store.SetContentRoot(root);
+    Engine::LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.document) + (c.text ? ": unreadable" : ": missing"));
+        SignIn(1, 1, 2);
+        Quendle::Container::GlobalData::Instance().LastPlayedGame = "WB";
+        const std::string original = QuendleTest::Slurp(documents / c.document);
+        if (c.text) QuendleTest::Spit(documents / c.document, c.text);
+        else fs::remove(documents / c.document);
+        log.Clear();
+        openings_.Clear();
+        Player().LoadScene(MainScenePath());
+        EXPECT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 5)) << log.Dump();
+        EXPECT_TRUE(log.ContainsSubstring(c.error)) << log.Dump();
+        EXPECT_TRUE(log.ContainsSubstring("Sounds and Symbols cannot play stage 1 level 2")) << log.Dump();
+        EXPECT_EQ(openings_("GameSelectStage1"), 1);
+        EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "");
+        EXPECT_FALSE(fs::exists(Data() / "amy"));
+        EXPECT_TRUE(PostsTo("/api/learner/gameScore").empty());
+        QuendleTest::Spit(documents / c.document, original);
+    }
+    store.SetContentRoot(sample);
+}
+
 TEST_F(PlayTest, TheEndScreensCelebrationIsOneOfItsStagesTenAndStandsFiveSeconds) {
     SignIn(3, 3, 2);
     JSONReader::ResetForTests();

@@ -100,15 +100,17 @@ TEST_F(WordFlowTest, AFinishedWordIsMarkedCelebratedSavedAndTheNextWordOpens) {
     ASSERT_TRUE(Player().RunUntil([] { return Celebrations() == 1; }, 5)) << log_.Dump();
     EXPECT_EQ(Prefs().GetInt("amy.WB.1.1.0"), 1);
     EXPECT_EQ(ProgressText(), Engine::Format("1 of {0}", static_cast<int>(words.size())));
-    EXPECT_THAT(ScoreFiles(), SizeIs(0)) << "the word is saved after its celebration";
-
-    ASSERT_TRUE(RunUntilSceneLoads("Stage1_scene", 15)) << log_.Dump();
+    // The word is saved, uploaded and the next word's place stored before its celebration.
     ASSERT_THAT(ScoreFiles(), SizeIs(1));
     EXPECT_EQ(ScoreFiles()[0].rfind("WordBuildingScore_1.1.12-26-2026_09-00-", 0), 0u) << ScoreFiles()[0];
     EXPECT_THAT(WordsOf(ReadScore(ScoreFiles()[0])), ElementsAre(words[0].word));
     ASSERT_THAT(Uploads(), SizeIs(1));
     EXPECT_EQ(Uploads()[0]["game_score"], "0");
     EXPECT_EQ(Prefs().GetInt("amy.LastLevel.1.1"), 1);
+
+    ASSERT_TRUE(RunUntilSceneLoads("Stage1_scene", 15)) << log_.Dump();
+    EXPECT_THAT(ScoreFiles(), SizeIs(1));
+    EXPECT_THAT(Uploads(), SizeIs(1));
     ASSERT_TRUE(Player().RunUntil([] { return Driver() && Driver()->ready; }, 5));
     EXPECT_EQ(Driver()->subLevel, 1);
     EXPECT_EQ(JSONReader::CurrentWord()->word, words[1].word);
@@ -155,6 +157,63 @@ TEST_F(WordFlowTest, TheLevelsLastWordSavesTheStarsAndLeavesForTheHub) {
         Prefs().DeleteAll();
         Prefs().SetString("CurrentUsername", "amy");
     }
+}
+
+TEST_F(WordFlowTest, HomePressedDuringAWordsCelebrationKeepsTheWordAndOpensTheNextOneLater) {
+    SignIn(1, 1, 1);
+    const auto words = LevelWords(1, 1);
+    ASSERT_GE(words.size(), 2u);
+    OpenWordScene();
+    CountCodeAndSpell();
+    ASSERT_TRUE(Player().RunUntil([] { return Celebrations() == 1; }, 5)) << log_.Dump();
+    Quendle::Container::GlobalData::Instance().LastPlayedGame = "WB";
+    Press("HomeButton");
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 2)) << log_.Dump();
+
+    EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "") << "the level was not finished";
+    EXPECT_FALSE(Prefs().HasKey("amy.PlayedS1L1WB"));
+    EXPECT_EQ(Prefs().GetInt("amy.WB.1.1.0"), 1);
+    ASSERT_THAT(ScoreFiles(), SizeIs(1));
+    EXPECT_THAT(WordsOf(ReadScore(ScoreFiles()[0])), ElementsAre(words[0].word));
+    ASSERT_THAT(Uploads(), SizeIs(1));
+    EXPECT_EQ(Uploads()[0]["game_score"], "0");
+
+    // Back in the level: the next word, in the same attempt.
+    OpenWordScene();
+    EXPECT_EQ(Driver()->subLevel, 1);
+    EXPECT_EQ(JSONReader::CurrentWord()->word, words[1].word);
+    CountCodeAndSpell();
+    ASSERT_TRUE(RunUntilSceneLoads("Stage1_scene", 15)) << log_.Dump();
+    ASSERT_THAT(ScoreFiles(), SizeIs(1));
+    EXPECT_THAT(WordsOf(ReadScore(ScoreFiles()[0])), ElementsAre(words[0].word, words[1].word));
+}
+
+TEST_F(WordFlowTest, HomePressedDuringTheLastWordsCelebrationLosesNothingOfTheLevel) {
+    const auto words = LevelWords(1, 1);
+    ASSERT_FALSE(words.empty());
+    SignIn(1, 1, 1);
+    Prefs().SetInt("amy.LastLevel.1.1", static_cast<int>(words.size()) - 1);
+    OpenWordScene();
+    CountCodeAndSpell();
+    ASSERT_TRUE(Player().RunUntil([] { return Celebrations() == 1; }, 5)) << log_.Dump();
+
+    // Home is held off; the level's result is stored already.
+    ASSERT_TRUE(Input().Click("HomeButton"));
+    Player().RunFrames(3);
+    EXPECT_EQ(ActiveScene(), "Stage1_scene");
+    auto& hub = Quendle::Container::GlobalData::Instance();
+    EXPECT_EQ(hub.LastPlayedGame, "WB");
+    EXPECT_EQ(hub.WBLevelScore, 4);
+    EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1WB"), 1);
+    EXPECT_EQ(Prefs().GetInt("amy.LastLevel.1.1"), 0);
+    EXPECT_EQ(Quendle::Container::User::Instance().GameScoreData->levels[0].scores[0], 4);
+    ASSERT_THAT(ScoreFiles(), SizeIs(1));
+    EXPECT_GT(ReadScore(ScoreFiles()[0]).game_percent, 0.0);
+    ASSERT_FALSE(Uploads().empty());
+    EXPECT_EQ(Uploads().back()["game_score"], "4");
+
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 10)) << log_.Dump();
+    EXPECT_EQ(openings_("GameSelectStage1"), 0);
 }
 
 TEST_F(WordFlowTest, ALevelLeftMidwayGoesOnAtItsNextWordAfterARestart) {
@@ -234,6 +293,42 @@ TEST_F(BadContentTest, ALevelWithoutWordsGoesBackToTheMenuWithAnError) {
     ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 5)) << log_.Dump();
     EXPECT_TRUE(log_.Contains(Engine::LogLevel::Error, "Word Builder has no word to play at stage 1 level 1: back to the menu"));
     EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "");
+}
+
+TEST_F(BadContentTest, ADocumentThatCannotBeReadGoesBackToTheMenuWithTheGamesError) {
+    struct Case {
+        const char* document;
+        const char* text;  // the document's new content; none: the document is gone
+        const char* error;
+    };
+    const Case cases[] = {
+        {"stage1.json", "{\"stage\": 1, \"levels\": [", "The word document of stage 1 cannot be read"},
+        {"stage1.json", nullptr, "Failed to load the word document"},
+        {"keyboard_stage1.json", "[\"not\", \"a keyboard\"]", "The keyboard document of stage 1 cannot be read"},
+        {"keyboard_stage1.json", nullptr, "No keyboard document for stage 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.document) + (c.text ? ": unreadable" : ": missing"));
+        RestartProgram();
+        UseWordDocument(1, "{\"level\":1,\"active_keys\":[\"s\",\"a\",\"t\"],\"word_list\":[" +
+                               Word(0, "sat", "111", "[\"s\",\"a\",\"t\"]", "[\"C_BEG\",\"SV_COM\",\"C_END\"]", "", 1) +
+                               "]}");
+        const auto file = Temp() / "content/Assets/Submodules/QDL_WB/Resources_moved" / c.document;
+        if (c.text) ASSERT_TRUE(Engine::Store::Files::WriteAtomic(file, c.text));
+        else fs::remove(file);
+        SignIn(1, 1, 1);
+        Quendle::Container::GlobalData::Instance().LastPlayedGame = "MM";
+        log_.Clear();
+        ASSERT_NE(Player().LoadScene("Stage1_scene"), nullptr);
+        EXPECT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 5)) << log_.Dump();
+        EXPECT_TRUE(log_.ContainsSubstring(c.error)) << log_.Dump();
+        EXPECT_TRUE(log_.Contains(Engine::LogLevel::Error, "Word Builder has no word to play at stage 1 level 1: back to the menu") ||
+                    log_.Contains(Engine::LogLevel::Error, "Word Builder cannot read the keyboard of stage 1: back to the menu"))
+            << log_.Dump();
+        EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "");
+        EXPECT_THAT(ScoreFiles(), SizeIs(0));
+        EXPECT_THAT(Uploads(), SizeIs(0));
+    }
 }
 
 }  // namespace
