@@ -60,8 +60,7 @@ void BubbleScript::Update() {
 void BubbleScript::OnPointerDown(PointerEventData&) {
     auto* main = mainSceneScript.Get();
     if (!started_ || !main) return;
-    auto* tutorial = main->tutorialBtn.Get();
-    if (main->zovActive || main->bubbleActive || (tutorial && !tutorial->interactable)) return;
+    if (!main->BubblesTakePresses()) return;
     pressTimer = 0;
     pressed = true;
     main->bubbleActive = true;
