@@ -105,6 +105,17 @@ TEST_F(PlayWindow, APauseHoldsEverythingUnderAndAroundItsPanel) {
     EXPECT_EQ(main.numBubbles, counted) << "nothing spawns";
     EXPECT_TRUE(main.pausePanel->activeSelf());
 
+    // A film shown over the pause (as the prompt of a first level would start it) gives the
+    // pause back when it ends.
+    main.StartRoutine(main.playTutorial());
+    ASSERT_TRUE(main.tutorialPanel->activeSelf());
+    MouseTap("SkipButton");
+    ASSERT_TRUE(Player().RunUntil([&] { return !main.tutorialPanel->activeSelf(); }, 2));
+    EXPECT_TRUE(main.paused) << "the film's end kept the pause";
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(main.pausePanel->activeSelf());
+    EXPECT_FALSE(main.tutorialBtn->interactable);
+
     MouseTap("PlayButton");
     EXPECT_FALSE(main.paused);
     EXPECT_EQ(Time::timeScale(), 1.0f);
