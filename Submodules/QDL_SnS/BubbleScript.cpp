@@ -10,7 +10,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Text.h"
-#include "engine/ui/Button.h"
 
 namespace Quendle::SoundsAndSymbols {
 
