@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/ui/Button.h"
 
 namespace Quendle::MegaMatch {
 
@@ -31,18 +32,67 @@ void AnswerAbstract::AnswerClicked() {
 
     if (!answers[slot - 1].correct) {
         scoring.mistakesMade += 1;
+        ++shakes_;
+        Move(Shake());
         StartRoutine(controller->PlayReaction(false));
         return;
     }
 
     scoring.timer.Stop();
     // The keeper takes one right answer per question shown; a refused one changes nothing.
-    if (!scoring.NewQuestionAttempt(GlobalData::Question(), scoring.mistakesMade)) return;
+    if (!scoring.NewQuestionAttempt(GlobalData::Question(), scoring.mistakesMade)) {
+        controller->ControlAnswerButtons(true);
+        return;
+    }
     if (auto* area = controller->answerContainer()) area->HoldButtonsOff(true);
     GlobalData::SetQuestion(GlobalData::Question() + 1);
     StartRoutine(controller->PlayReaction(true));
     const bool final = static_cast<std::size_t>(GlobalData::Question()) > controller->currentQuestionSet.size();
     StartRoutine(controller->LoadNextQuestion(final));
+}
+
+void AnswerAbstract::OnPointerDown(Engine::PointerEventData&) {
+    auto* button = GetComponent<Engine::Ui::Button>();
+    if (!button || button->IsInteractable()) return;
+    ++nods_;
+    Move(Nod());
+}
+
+void AnswerAbstract::Move(Engine::Routine motion) {
+    motion_.Stop();
+    Rest();
+    restPosition_ = transform().localPosition();
+    restScale_ = transform().localScale();
+    moved_ = true;
+    motion_ = StartRoutine(std::move(motion));
+}
+
+void AnswerAbstract::Rest() {
+    if (!moved_) return;
+    transform().SetLocalPosition(restPosition_);
+    transform().SetLocalScale(restScale_);
+    moved_ = false;
+}
+
+void AnswerAbstract::OnDisable() {
+    motion_.Stop();
+    Rest();
+}
+
+Engine::Routine AnswerAbstract::Shake() {
+    // Side to side, quick and short: "not that one".
+    for (float dx : {14.0f, -14.0f, 10.0f, -10.0f, 5.0f}) {
+        transform().SetLocalPosition(restPosition_ + Engine::Vector3{dx, 0, 0});
+        co_await Engine::Seconds(0.05);
+    }
+    Rest();
+}
+
+Engine::Routine AnswerAbstract::Nod() {
+    // A small dip: "felt, but not now".
+    transform().SetLocalScale(restScale_ * 0.92f);
+    co_await Engine::Seconds(0.12);
+    Rest();
 }
 
 Engine::Routine AnswerImage::SetImage(std::string imageToSet) {

@@ -1,5 +1,6 @@
 #include "Submodules/QDL_MM/AnswerContainer.h"
 
+#include "Submodules/QDL_MM/MainSceneScript.h"
 #include "engine/core/GameObject.h"
 
 namespace Quendle::MegaMatch {
@@ -16,7 +17,9 @@ Engine::Routine AnswerContainer::SetAnswers(std::vector<JSONAnswer> answers, boo
         StartRoutine(Setup());
         co_await Engine::Until([this] { return completeSetup; });
         if (!self) co_return;
-        ControlAnswerButtons(true);
+        // On, as far as the scene's controller allows (it may be saying something).
+        if (auto* controller = MainSceneScript::instance()) controller->RefreshAnswers();
+        else ControlAnswerButtons(true);
     }
 
     AnswerContainerOuter* layout = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace Quendle::MegaMatch {
 
@@ -32,6 +33,8 @@ void AnswerContainerOuter::ControlAnswerButtons(bool enable) {
     for (auto& slot : Answers)
         if (auto* s = slot.Get())
             if (auto* button = s->GetComponentInChildren<Engine::Ui::Button>()) button->interactable = enable;
+    // Answers that take no tap look it: the layout fades to half.
+    if (auto* group = GetComponent<Engine::Ui::CanvasGroup>()) group->alpha = enable ? 1.0f : kOffAlpha;
 }
 
 }  // namespace Quendle::MegaMatch

@@ -18,8 +18,10 @@ public:
     void Setup(bool isImage);
     // One value per slot, in order; a list of another length fills nothing (an error).
     void SetAnswers(const std::vector<std::string>& dataList);
-    // The first button within each slot's shown parts.
+    // The first button within each slot's shown parts; a canvas group on the layout shows
+    // them off (half faded) while they take no tap.
     void ControlAnswerButtons(bool enable);
+    static constexpr float kOffAlpha = 0.45f;
 };
 
 }  // namespace Quendle::MegaMatch

@@ -1,5 +1,7 @@
 #include "Submodules/QDL_MM/MainSceneScript.h"
 
+#include <optional>
+
 #include "Submodules/QDL_MM/GlobalData.h"
 #include "Submodules/QDL_MM/JSONReader.h"
 #include "Submodules/QDL_MM/PlayQuestionAudio.h"
@@ -115,11 +117,13 @@ bool MainSceneScript::LoadCurrentQuestion(bool stageEntry) {
     if (resume.kind != ResumePosition::Kind::InSet) {
         GlobalData::SetQuestion(1);
         if (resume.kind == ResumePosition::Kind::PastEnd && !stageEntry) {
-            // The set is done: the answers stay off for good, even for the first question that
-            // shows behind the celebration.
+            // The set is done: the answers stay off for good, and the celebration plays over the
+            // question just answered, which stays on screen.
             levelEnded_ = true;
             if (auto* area = AnswerContainer.Get()) area->HoldButtonsOff(true);
+            RefreshAnswers();
             StartRoutine(ExitGame());
+            return true;
         }
     }
     currentQuestion = currentQuestionSet[resume.question - 1];
@@ -134,10 +138,8 @@ bool MainSceneScript::LoadCurrentQuestion(bool stageEntry) {
 
     // After a right answer the answers come back with the question that follows.
     if (!stageEntry && !levelEnded_)
-        if (auto* area = AnswerContainer.Get()) {
-            area->HoldButtonsOff(false);
-            area->ControlAnswerButtons(true);
-        }
+        if (auto* area = AnswerContainer.Get()) area->HoldButtonsOff(false);
+    RefreshAnswers();
     return true;
 }
 
@@ -156,14 +158,28 @@ bool MainSceneScript::SetCurrentQuestionSet(int position, const std::string& sou
 
 Engine::Routine MainSceneScript::PlayInstruction() {
     Engine::Ref<MainSceneScript> self(this);
+    // One instruction at a time: a repeat asked for while one is to be heard is that one.
+    if (instructionUnderWay_) co_return;
+    instructionUnderWay_ = true;
+    struct UnderWay {
+        Engine::Ref<MainSceneScript> me;
+        ~UnderWay() {
+            if (auto* m = me.Get()) {
+                m->instructionUnderWay_ = false;
+                m->RefreshAnswers();
+            }
+        }
+    } underWay{self};
     if (auto* scoring = ScoringScript.Get()) scoring->timer.Stop();
+    const std::string key = InstructionKey(GlobalData::Activity(), GlobalData::Stage(), currentLevel.instruction);
+    // The first instruction lets the answers be tapped while its clip loads; any other keeps
+    // them off from the start. While it is said they are off.
+    std::optional<Speaking> speaking;
+    if (!InstructionKeepsAnswersOn(key) || ZovSpeaking()) speaking.emplace(*this);
     if (ZovSpeaking()) {
         co_await WhileZovSpeaks(self);
         if (!self) co_return;
-        ControlAnswerButtons(false);
     }
-    const std::string key = InstructionKey(GlobalData::Activity(), GlobalData::Stage(), currentLevel.instruction);
-    if (!InstructionKeepsAnswersOn(key)) ControlAnswerButtons(false);
 
     std::shared_ptr<const Engine::Assets::AudioClip> clip;
     if (key.find("MISSING") != std::string::npos) {
@@ -176,7 +192,7 @@ Engine::Routine MainSceneScript::PlayInstruction() {
         if (load->Succeeded()) clip = load->Result();
     }
     if (auto* zov = ZovAudio.Get(); clip && zov) {
-        ControlAnswerButtons(false);
+        if (!speaking) speaking.emplace(*this);
         zov->SetClip(clip);
         zov->Play();
         co_await Engine::Seconds(clip->length);
@@ -184,12 +200,12 @@ Engine::Routine MainSceneScript::PlayInstruction() {
     } else {
         LogWarning("Missing audio asset: " + key);
     }
-    ControlAnswerButtons(true);
+    speaking.reset();
     if (auto* scoring = ScoringScript.Get()) scoring->timer.Start();
 }
 
 void MainSceneScript::RepeatButton() {
-    ControlAnswerButtons(false);
+    if (instructionUnderWay_ || levelEnded_) return;
     StartRoutine(PlayInstruction());
 }
 
@@ -199,6 +215,7 @@ Engine::Routine MainSceneScript::PlayReaction(bool success) {
     // A right answer is followed by the next question, which turns the answers and the timer on.
     if (success) co_return;
 
+    Speaking speaking(*this);
     const int n = Engine::Runtime::Current().random().RangeInclusive(1, 3);
     LogFormat("Mistake reaction {0}", n);
     const std::string key = ReactionKey(n);
@@ -212,15 +229,12 @@ Engine::Routine MainSceneScript::PlayReaction(bool success) {
     } else {
         LogWarning("Missing audio asset: " + key);
     }
+    // The answers come back as soon as the reaction has been said (not after its length once
+    // more: a right tap then was lost).
     if (ZovSpeaking()) {
         co_await WhileZovSpeaks(self);
         if (!self) co_return;
     }
-    // Once more the clip's length; no clip at all waits nothing.
-    zov = ZovAudio.Get();
-    co_await Engine::Seconds(zov ? zov->clipLength() : 0);
-    if (!self) co_return;
-    ControlAnswerButtons(true);
     if (auto* scoring = ScoringScript.Get()) scoring->timer.Start();
 }
 
@@ -238,7 +252,6 @@ Engine::Routine MainSceneScript::LoadNextQuestion(bool finalWord) {
     if (ZovSpeaking()) {
         co_await WhileZovSpeaks(self);
         if (!self) co_return;
-        ControlAnswerButtons(false);
     }
     if (auto* bar = ProgressBarContainer.Get()) bar->wordComplete();
     LoadCurrentQuestion(false);
@@ -270,7 +283,30 @@ void MainSceneScript::ExitGameToHome() {
 }
 
 void MainSceneScript::ControlAnswerButtons(bool enable) {
-    if (auto* area = AnswerContainer.Get()) area->ControlAnswerButtons(enable);
+    if (enable) RefreshAnswers();
+    else if (auto* area = AnswerContainer.Get()) area->ControlAnswerButtons(false);
+}
+
+bool MainSceneScript::AnswersOpen() const {
+    auto* area = AnswerContainer.Get();
+    return area && area->completeSetup && !area->ButtonsHeldOff() && !levelEnded_ && !leaving_ && speaking_ == 0;
+}
+
+void MainSceneScript::RefreshAnswers() {
+    if (auto* area = AnswerContainer.Get()) area->ControlAnswerButtons(AnswersOpen());
+    if (auto* repeat = RepeatButtonObject.Get()) repeat->interactable = !instructionUnderWay_ && !levelEnded_ && !leaving_;
+}
+
+MainSceneScript::Speaking::Speaking(MainSceneScript& controller) : controller_(&controller) {
+    ++controller.speaking_;
+    controller.RefreshAnswers();
+}
+
+MainSceneScript::Speaking::~Speaking() {
+    if (auto* c = controller_.Get()) {
+        --c->speaking_;
+        c->RefreshAnswers();
+    }
 }
 
 Engine::Routine MainSceneScript::StartAnimation() {

@@ -12,6 +12,12 @@
 // it is told is shown (Scoring::QuestionShown, called here whenever a question appears) and
 // refuses any answer after the level's last one; the answer area holds its buttons off from a
 // right answer until the next question is shown, and for good once the level has ended.
+//
+// When the answers take a tap is said in one place, AnswersOpen: the layout is ready, no right
+// answer is on its way to the next question, the level goes on, and nothing the answers wait
+// for is being said (the instruction, the reaction to a wrong answer, the question's word).
+// Each of those clips counts itself in for as long as it runs (Speaking); turning the answers
+// "on" from anywhere means "on if AnswersOpen says so".
 #pragma once
 #include <string>
 #include <vector>
@@ -40,6 +46,8 @@ public:
     Engine::Ref<Engine::Ui::Image> BackgroundPanel;
     Engine::Ref<Engine::Media::AudioSource> ZovAudio;
     Engine::Ref<Engine::Ui::Button> HomeButton;
+    // The repeat button, off while the instruction it would repeat is still to be heard.
+    Engine::Ref<Engine::Ui::Button> RepeatButtonObject;
 
     // State.
     std::vector<JSONQuestion> currentQuestionSet;  // the level's questions in document order
@@ -64,14 +72,31 @@ public:
     bool SetCurrentQuestionSet(int position, const std::string& sound);
     Engine::Routine PlayInstruction();
     void RepeatButton();
-    // Run by the tapped answer part. A wrong answer keeps the answers off for about twice the
-    // reaction's length, and the answer time does not count it; after a right one the next
-    // question turns them back on.
+    // Run by the tapped answer part. A wrong answer keeps the answers off while the reaction is
+    // said, and the answer time does not count it; after a right one the next question turns
+    // them back on.
     Engine::Routine PlayReaction(bool success);
     Engine::Routine LoadNextQuestion(bool finalWord);
     Engine::Routine ExitGame();
     void ExitGameToHome();
+    // Off at once; on only as far as AnswersOpen allows.
     void ControlAnswerButtons(bool enable);
+    bool AnswersOpen() const;
+    // Puts the answers and the repeat button in line with the state.
+    void RefreshAnswers();
+
+    // A clip the answers wait for, counted from the routine's start to its end, however it
+    // ends (its owner may go while it waits).
+    class Speaking {
+    public:
+        explicit Speaking(MainSceneScript& controller);
+        ~Speaking();
+        Speaking(const Speaking&) = delete;
+        Speaking& operator=(const Speaking&) = delete;
+
+    private:
+        Engine::Ref<MainSceneScript> controller_;
+    };
     Engine::Routine StartAnimation();
     std::string AnimationSelector();
 
@@ -87,6 +112,8 @@ private:
     bool levelEnded_ = false;
     bool levelEnding_ = false;  // the last answer is given: the hand-over to the reward scene runs
     bool leaving_ = false;
+    int speaking_ = 0;
+    bool instructionUnderWay_ = false;
 };
 
 // A wait that lasts while the controller's speech source plays; none when the controller is gone.

@@ -8,7 +8,8 @@ namespace Quendle::MegaMatch {
 
 void PlayQuestionAudio::PlayWord() {
     Engine::Log::Info(audio);
-    if (audio.empty()) return;
+    // A tap while the word is still to be heard is that word, not one more after it.
+    if (audio.empty() || speaking_) return;
     StartRoutine(SpeakWord(audio));
 }
 
@@ -16,12 +17,19 @@ Engine::Routine PlayQuestionAudio::SpeakWord(std::string key) {
     Engine::Ref<PlayQuestionAudio> self(this);
     Engine::Ref<MainSceneScript> controller = mainSceneScript;
     if (!controller) co_return;
-    controller->ControlAnswerButtons(false);
+    struct UnderWay {
+        Engine::Ref<PlayQuestionAudio> me;
+        ~UnderWay() {
+            if (auto* m = me.Get()) m->speaking_ = false;
+        }
+    } underWay{self};
+    speaking_ = true;
+    // The answers wait for the word.
+    MainSceneScript::Speaking speaking(*controller);
     if (key.find("MISSING") != std::string::npos) {
         co_await Engine::Seconds(3);
         if (!self || !controller) co_return;
         Engine::Log::Warning("Missing audio asset: " + key);
-        controller->ControlAnswerButtons(true);
         co_return;
     }
     co_await WhileZovSpeaks(controller);
@@ -32,14 +40,11 @@ Engine::Routine PlayQuestionAudio::SpeakWord(std::string key) {
     auto* zov = controller->zovAudio();
     if (!load->Succeeded() || !zov) {
         Engine::Log::Warning("Missing audio asset: " + key);
-        controller->ControlAnswerButtons(true);
         co_return;
     }
     zov->SetClip(load->Result());
     zov->Play();
     co_await Engine::Seconds(load->Result()->length);
-    if (!self || !controller) co_return;
-    controller->ControlAnswerButtons(true);
 }
 
 }  // namespace Quendle::MegaMatch

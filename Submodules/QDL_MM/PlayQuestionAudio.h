@@ -1,5 +1,5 @@
 // The question picture's tap: speaks the question's word on the scene's speech source, with the
-// answers off while it plays.
+// answers off while it plays; taps while it is still to be heard add nothing.
 #pragma once
 #include <string>
 
@@ -20,6 +20,7 @@ public:
 
 private:
     Engine::Routine SpeakWord(std::string key);
+    bool speaking_ = false;
 };
 
 }  // namespace Quendle::MegaMatch

@@ -10,7 +10,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Text.h"
-#include "engine/ui/Button.h"
 
 namespace Quendle::SoundsAndSymbols {
 
@@ -60,8 +59,7 @@ void BubbleScript::Update() {
 void BubbleScript::OnPointerDown(PointerEventData&) {
     auto* main = mainSceneScript.Get();
     if (!started_ || !main) return;
-    auto* tutorial = main->tutorialBtn.Get();
-    if (main->zovActive || main->bubbleActive || (tutorial && !tutorial->interactable)) return;
+    if (!main->BubblesTakePresses()) return;
     pressTimer = 0;
     pressed = true;
     main->bubbleActive = true;

@@ -228,6 +228,7 @@ void MainSceneScript::Update() {
         float step = s.x < 2 ? 0.01f : -0.01f;
         o->transform().SetLocalScale({s.x + step, s.y + step, s.z});
     }
+    RefreshPlayInput();
     if (paused) return;
     if (initialize) {
         FirstRow();
@@ -356,6 +357,24 @@ void MainSceneScript::CheckForAnswer() {
 
 bool MainSceneScript::QuestionsRemain() const { return previouslyAsked.size() < JSONReader::Questions().size(); }
 
+// ---------------------------------------------------------------- what may be pressed
+
+bool MainSceneScript::PlayHeld() const {
+    auto shown = [](const Ref<GameObject>& o) { return o && o->activeSelf(); };
+    return paused || filmShowing_ || levelOver_ || shown(pausePanel) || shown(restartPanel);
+}
+
+bool MainSceneScript::BubblesTakePresses() const {
+    return !PlayHeld() && promptsSpeaking_ == 0 && popsJudged_ == 0 && !zovActive && !bubbleActive;
+}
+
+void MainSceneScript::RefreshPlayInput() {
+    const bool held = PlayHeld();
+    SetInteractable(tutorialBtn, !held && promptsSpeaking_ == 0 && popsJudged_ == 0);
+    SetInteractable(replayBtn, !held && promptsSpeaking_ == 0);
+    SetInteractable(pauseBtn, !held);
+}
+
 // ---------------------------------------------------------------- questions
 
 Routine MainSceneScript::DisplayNextQuestion() {
@@ -373,6 +392,8 @@ Routine MainSceneScript::DisplayNextQuestion() {
         bubbleActive = false;
         co_return;
     }
+    levelOver_ = true;
+    RefreshPlayInput();
     auto& user = TheUser();
     bool teacher = user.UserRole() == "Teacher";
     StoreLevelEnd();
@@ -426,8 +447,18 @@ std::vector<std::string> MainSceneScript::PromptClips(const JsonQuestion& questi
 }
 
 Routine MainSceneScript::playQuestion() {
-    SetInteractable(tutorialBtn, false);
-    SetInteractable(replayBtn, false);
+    ++promptsSpeaking_;
+    RefreshPlayInput();
+    // Counted down however the routine ends (its owner may go while it waits).
+    struct Spoken {
+        Ref<MainSceneScript> me;
+        ~Spoken() {
+            if (auto* m = me.Get()) {
+                --m->promptsSpeaking_;
+                m->RefreshPlayInput();
+            }
+        }
+    } spoken{Ref<MainSceneScript>(this)};
     co_await Seconds(0.5);
     if (level == 1 && Prefs().GetInt("SnSTutorialPlayed") == 0) {
         co_await playTutorial();
@@ -443,8 +474,6 @@ Routine MainSceneScript::playQuestion() {
     auto clips = PromptClips(curQuestion, &note);
     if (!note.empty()) AppendDebugText(note);
     co_await playAudio(std::move(clips));
-    SetInteractable(tutorialBtn, true);
-    SetInteractable(replayBtn, true);
 }
 
 Routine MainSceneScript::playAudio(std::vector<std::string> paths) {
@@ -469,7 +498,17 @@ Routine MainSceneScript::playAudio(std::vector<std::string> paths) {
 }
 
 Routine MainSceneScript::bubblePopped(Ref<BubbleScript> bubble) {
-    SetInteractable(tutorialBtn, false);
+    ++popsJudged_;
+    RefreshPlayInput();
+    struct Judged {
+        Ref<MainSceneScript> me;
+        ~Judged() {
+            if (auto* m = me.Get()) {
+                --m->popsJudged_;
+                m->RefreshPlayInput();
+            }
+        }
+    } judged{Ref<MainSceneScript>(this)};
     if (!bubble) co_return;
     std::string code = CodeOf(bubble->gameObject());
     if (Holds(correctAnswers, code)) {
@@ -513,7 +552,6 @@ Routine MainSceneScript::bubblePopped(Ref<BubbleScript> bubble) {
         StartRoutine(playAudio(std::move(wrong)));
         bubbleActive = false;
     }
-    SetInteractable(tutorialBtn, true);
 }
 
 Routine MainSceneScript::fillProgressBar(JsonAnswer answer) {
@@ -544,12 +582,17 @@ Routine MainSceneScript::playTutorial() {
         if (auto* obj = o.Get())
             if (auto* group = obj->GetComponent<Ui::CanvasGroup>()) group->alpha = a;
     };
+    // What the film holds, to be given back as it was (a pause stays a pause).
+    const bool pausedBefore = paused;
+    const float timeScaleBefore = Time::timeScale();
     alpha(canvas, 0);
     alpha(tutorialCanvas, 1);
     Show(tutorialPanel, true);
     Show(skip, true);
+    filmShowing_ = true;
     paused = true;
     Time::SetTimeScale(0);
+    RefreshPlayInput();
     if (!sleepHeld_) {
         sleepBefore_ = Media::KeepScreenAwake();
         sleepHeld_ = true;
@@ -575,8 +618,10 @@ Routine MainSceneScript::playTutorial() {
         Media::RestoreScreenSleep(sleepBefore_);
         sleepHeld_ = false;
     }
-    paused = false;
-    Time::SetTimeScale(1);
+    filmShowing_ = false;
+    paused = pausedBefore;
+    Time::SetTimeScale(timeScaleBefore);
+    RefreshPlayInput();
     if (stopwatchHeldForTutorial_) {
         if (auto* s = saveScore.Get()) s->bubblePoppedTimer.Start();
         stopwatchHeldForTutorial_ = false;
@@ -626,7 +671,7 @@ void MainSceneScript::HomeOnClick() {
 }
 
 void MainSceneScript::ReplayOnClick() {
-    if (zovActive || bubbleActive || askNextQuestion) return;
+    if (PlayHeld() || zovActive || bubbleActive || askNextQuestion) return;
     if (auto* s = saveScore.Get()) s->InstructionPlayed();
     SetDebugText("");
     StartRoutine(playQuestion());
@@ -654,6 +699,7 @@ void MainSceneScript::PauseOnClick() {
     Show(play, true);
     Show(restart, true);
     Time::SetTimeScale(0);
+    RefreshPlayInput();
 }
 
 void MainSceneScript::PlayOnClick() {
@@ -661,6 +707,7 @@ void MainSceneScript::PlayOnClick() {
     if (auto* s = saveScore.Get()) s->bubblePoppedTimer.Start();
     paused = false;
     for (auto* o : {&pausePanel, &play, &restart, &restartPanel, &restartConfirm, &restartCancel}) Show(*o, false);
+    RefreshPlayInput();
 }
 
 void MainSceneScript::RestartOnClick() {

@@ -106,6 +106,17 @@ public:
     // Questions remain to be asked.
     bool QuestionsRemain() const;
 
+    // What the learner may press now, said in one place. Play is held while the pause or
+    // restart panel is up, while the help film shows and once the level is over; then only the
+    // panel's buttons (and Home) answer. Help and Replay also wait for a prompt to be spoken,
+    // Help for a pop to be judged, and the bubbles for all of that and for the clip player and
+    // any other bubble to be quiet.
+    bool PlayHeld() const;
+    bool BubblesTakePresses() const;
+    // Puts the buttons' interactable state in line with the above; run whenever it changes and
+    // every frame.
+    void RefreshPlayInput();
+
     // The code a bubble object carries: the text between the first and second "_" of its name.
     static std::string CodeOf(const Engine::GameObject& bubble);
 
@@ -127,6 +138,10 @@ private:
     // Leaving the scene: play time runs again and the screen sleeps as the device says.
     void RestoreDevice();
     bool stopwatchHeldForTutorial_ = false;
+    bool filmShowing_ = false;
+    bool levelOver_ = false;
+    int promptsSpeaking_ = 0;  // prompt routines under way
+    int popsJudged_ = 0;       // pop routines under way
     int sleepBefore_ = 0;
     bool sleepHeld_ = false;
 };

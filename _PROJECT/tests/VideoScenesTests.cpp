@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "_PROJECT/IntroCutSceneLogic.h"
+#include "_PROJECT/Network.h"
 #include "_PROJECT/PlayVideo.h"
 #include "_PROJECT/SceneTable.h"
 #include "_PROJECT/scenes/SplashScene.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Text.h"
 #include "engine/media/ScreenSleep.h"
+#include "engine/net/FakeTransport.h"
 #include "engine/ui/Image.h"
 
 using namespace Quendle::Container;
@@ -223,6 +225,33 @@ TEST_F(VideoScenes, AVideoSceneLeftAnotherWayStillLetsTheScreenSleep) {
         ASSERT_NE(Player().LoadScene(Scenes::Logout), nullptr);
         EXPECT_EQ(SleepTimeout(), kSystemSetting);
     }
+}
+
+TEST_F(VideoScenes, ASkipPressedAsTheIntroEndsDoesNotReplayItFromThePicker) {
+    // The picker's "Replay intro" sits where the intro's Skip is, and the connection is up.
+    auto http = std::make_shared<Engine::Http::FakeTransport>();
+    Engine::Http::SetDefault(http);
+    Network::Settings().overrideBaseUrl = "http://127.0.0.1:9";
+    http->Script("http://127.0.0.1:9/api/learner/healthcheck", Engine::Http::FakeReply::Answer(200, "OK"));
+    auto& media = Engine::Media::UseHeadless();
+    for (const auto& name : VideoLinks::Names()) media.SetStream(VideoLinks::kPlaceholderBase + name, {.length = 3});
+    Playing(2, 5);
+    ClearOpenings();
+    ASSERT_NE(Player().LoadScene(Scenes::IntroCut), nullptr);
+    auto* logic = Engine::FindObjectOfType<IntroCutSceneLogic>();
+    ASSERT_TRUE(Player().RunUntil([&] { return logic->player->IsPlaying(); }, 2));
+    const auto skip = Engine::Ui::ScreenCenter(*Engine::GameObject::Find("SkipButton"));
+    // The film ends in this frame: the picker is asked for, the film's last frame still shows.
+    ASSERT_TRUE(Player().RunUntil([&] { return !logic->player->IsPlaying(); }, 5));
+    ASSERT_EQ(ActiveScene(), Scenes::IntroCut);
+    input_.ClickAt(skip);
+    ASSERT_TRUE(RunUntilScene("SoundSelectScene", 2));
+    Player().RunFor(2);
+    EXPECT_EQ(ActiveScene(), "SoundSelectScene");
+    EXPECT_EQ(Openings(Scenes::IntroCut), 1) << "the intro is not replayed";
+    // A press on the picker once it shows replays it, as asked.
+    ASSERT_TRUE(input_.Click("ReplayButton"));
+    EXPECT_TRUE(RunUntilScene(Scenes::IntroCut, 2));
 }
 
 }  // namespace

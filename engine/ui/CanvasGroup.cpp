@@ -42,4 +42,15 @@ bool GroupsBlockRaycasts(const GameObject& object) {
     return ok;
 }
 
+bool GroupsTakeHits(const GameObject& object) {
+    bool blocks = true;
+    float a = 1;
+    ForEachGroup(object, [&](const CanvasGroup& g) {
+        a *= g.alpha;
+        blocks = g.blocksRaycasts;
+        return blocks && a > 0;
+    });
+    return blocks && a > 0;
+}
+
 }  // namespace Engine::Ui

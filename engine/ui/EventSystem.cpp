@@ -69,18 +69,30 @@ void EventSystem::OnDisable() {
     focused_.Reset();
 }
 
-void EventSystem::QueuePointerDown(Vector2 screen, int pointerId) { queue_.push_back({Kind::Down, screen, pointerId, {}, {}}); }
-void EventSystem::QueuePointerMove(Vector2 screen, int pointerId) { queue_.push_back({Kind::Move, screen, pointerId, {}, {}}); }
-void EventSystem::QueuePointerUp(Vector2 screen, int pointerId) { queue_.push_back({Kind::Up, screen, pointerId, {}, {}}); }
-void EventSystem::QueueScroll(Vector2 screen, Vector2 notches) { queue_.push_back({Kind::Scroll, screen, 0, {}, notches}); }
-void EventSystem::QueueText(std::string typed) { queue_.push_back({Kind::Text, {}, 0, std::move(typed), {}}); }
-void EventSystem::QueueSubmit() { queue_.push_back({Kind::Submit, {}, 0, {}, {}}); }
+void EventSystem::QueuePointerDown(Vector2 screen, int pointerId) { queue_.push_back({Kind::Down, screen, pointerId, {}, {}, LoadedScenes()}); }
+void EventSystem::QueuePointerMove(Vector2 screen, int pointerId) { queue_.push_back({Kind::Move, screen, pointerId, {}, {}, LoadedScenes()}); }
+void EventSystem::QueuePointerUp(Vector2 screen, int pointerId) { queue_.push_back({Kind::Up, screen, pointerId, {}, {}, LoadedScenes()}); }
+void EventSystem::QueueScroll(Vector2 screen, Vector2 notches) { queue_.push_back({Kind::Scroll, screen, 0, {}, notches, LoadedScenes()}); }
+void EventSystem::QueueText(std::string typed) { queue_.push_back({Kind::Text, {}, 0, std::move(typed), {}, {}}); }
+void EventSystem::QueueSubmit() { queue_.push_back({Kind::Submit, {}, 0, {}, {}, {}}); }
+
+std::vector<int> EventSystem::LoadedScenes() const {
+    std::vector<int> handles;
+    Runtime* rt = runtime_ ? runtime_ : Runtime::CurrentOrNull();
+    if (!rt) return handles;
+    for (const auto& scene : rt->LoadedScenes()) handles.push_back(scene->handle());
+    return handles;
+}
+
+bool EventSystem::GestureOutlived() const { return pressed_ && pressScenes_ != LoadedScenes(); }
 
 void EventSystem::Dispatch() {
     // Input queued by the handlers themselves waits for the next frame.
     auto batch = std::move(queue_);
     queue_.clear();
     for (auto& e : batch) {
+        // A press or wheel turn made on a screen that has since been replaced is dropped.
+        if ((e.kind == Kind::Down || e.kind == Kind::Scroll) && e.scenes != LoadedScenes()) continue;
         switch (e.kind) {
             case Kind::Down: Down(e.position, e.pointerId); break;
             case Kind::Move: Move(e.position, e.pointerId); break;
@@ -102,8 +114,10 @@ void EventSystem::Scroll(Vector2 p, Vector2 notches) {
 }
 
 void EventSystem::Down(Vector2 p, int pointerId) {
+    if (GestureOutlived()) EndGesture();
     if (pressed_) return;  // one pointer at a time
     pressed_ = true;
+    pressScenes_ = LoadedScenes();
     dragLost_ = false;
     data_ = PointerEventData{};
     data_.pointerId = pointerId;
@@ -125,6 +139,7 @@ void EventSystem::Down(Vector2 p, int pointerId) {
 }
 
 void EventSystem::Move(Vector2 q, int pointerId) {
+    if (GestureOutlived()) EndGesture();
     if (!pressed_ || pointerId != data_.pointerId) return;
     data_.delta = q - data_.position;
     data_.position = q;
@@ -153,6 +168,7 @@ void EventSystem::Move(Vector2 q, int pointerId) {
 }
 
 void EventSystem::Up(Vector2 r, int pointerId) {
+    if (GestureOutlived()) EndGesture();
     if (!pressed_ || pointerId != data_.pointerId) return;
     data_.delta = r - data_.position;
     data_.position = r;
@@ -181,6 +197,7 @@ void EventSystem::EndGesture() {
     data_.dragging = false;
     data_.eligibleForClick = false;
     release_.Reset();
+    pressScenes_.clear();
 }
 
 void EventSystem::Type(const std::string& typed) {

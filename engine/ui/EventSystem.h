@@ -18,6 +18,12 @@
 //               the drag object; 5 release to release.
 // A wheel turn at p goes to the first scroll handler walking up from the object hit there, with
 // its own event data (position p, scrollDelta in notches), pressed or not.
+// What the pointer may reach is the hit test's (Raycast.h): nothing hidden, faded out by its
+// groups or under something that blocks the pointer.
+// A press belongs to the scenes that were loaded when it was made: pointer input queued before a
+// scene was loaded or unloaded is dropped (the user pressed what the old screen showed, not what
+// the new one shows under the finger), and a gesture under way when the scenes change ends
+// there, quietly: no pointer up, click, drop or release reaches anything of it.
 // Handlers may replace pointerPress and pointerDrag in the data; later events follow the new
 // objects. An object marked for destruction, inactive, or whose handlers are disabled gets no
 // events. When the drag object dies before the release, the rest of the drag (drag, drop, end
@@ -28,6 +34,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/ui/PointerEvents.h"
@@ -86,7 +93,12 @@ private:
         int pointerId = 0;
         std::string text;
         Vector2 delta{};
+        std::vector<int> scenes{};  // the loaded scenes when it was queued
     };
+    // The handles of the loaded scenes, in load order.
+    std::vector<int> LoadedScenes() const;
+    // The gesture under way began on scenes that are no longer all there, or with others beside.
+    bool GestureOutlived() const;
     void Down(Vector2 p, int pointerId);
     void Move(Vector2 q, int pointerId);
     void Up(Vector2 r, int pointerId);
@@ -98,6 +110,7 @@ private:
     std::deque<Queued> queue_;
     PointerEventData data_;
     Ref<GameObject> release_;
+    std::vector<int> pressScenes_;
     bool pressed_ = false;
     bool dragLost_ = false;
     Ref<InputField> focused_;

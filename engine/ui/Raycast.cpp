@@ -70,7 +70,7 @@ std::vector<RaycastHit> RaycastAll(Vector2 screen) {
         int index = order++;
         if (o.IsMarkedForDestroy()) return;
         Graphic* g = HitGraphic(o);
-        if (!g || !OnEnabledCanvas(o) || !GroupsBlockRaycasts(o)) return;
+        if (!g || !OnEnabledCanvas(o) || !GroupsTakeHits(o)) return;
         if (!WorldRect(o.transform()).Contains(screen)) return;
         if (!InsideClip(o, screen)) return;
         const Canvas& sorting = CanvasOf(o)->SortingCanvas();

@@ -4,9 +4,9 @@
 //
 // Hit candidates: graphics (images, text labels) with raycastTarget on and the component
 // enabled, on an object active in the hierarchy and not marked for destruction, under canvases
-// that are all enabled, with no group at or above turning blocksRaycasts off. A rect mask at or
-// above (RectMask.h) limits where a candidate is hit. Alpha does not
-// matter. The top-most candidate wins: higher sorting layer, then higher sorting order of its
+// that are all enabled, with no group at or above turning blocksRaycasts off or fading it out
+// (alpha 0; a graphic's own colour alpha does not matter). A rect mask at or above (RectMask.h)
+// limits where a candidate is hit. The top-most candidate wins: higher sorting layer, then higher sorting order of its
 // canvas, then later in a depth-first walk of the scenes (load order, the persistent scene
 // last), so a later sibling is above an earlier one.
 #pragma once

@@ -89,6 +89,7 @@ MegaMatch::QuestionContainer& BuildQuestion(GameObject& canvas, MainSceneScript&
 AnswerContainerOuter& BuildLayout(GameObject& area, int count) {
     static constexpr std::array<float, 5> kSpacing = {0, 0, 500, 450, 440};
     auto& object = Ui::AddRect(area, Format("Answers{0}", count), {.position = {}, .size = {1800, 320}});
+    Ui::AddCanvasGroup(object);  // fades the answers while they take no tap
     auto& layout = object.AddComponent<AnswerContainerOuter>();
     for (int slot = 1; slot <= count; ++slot) {
         const float x = (static_cast<float>(slot) - (static_cast<float>(count) + 1) / 2) * kSpacing[count];
@@ -160,6 +161,7 @@ void BuildMMMainScene(Scene& scene) {
     controller.BackgroundPanel = &background;
     controller.ZovAudio = &zov;
     controller.HomeButton = &home;
+    controller.RepeatButtonObject = &repeat;
 }
 
 }  // namespace Quendle::MegaMatch

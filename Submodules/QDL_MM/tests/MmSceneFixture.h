@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "Submodules/QDL_MM/AnswerAbstract.h"
 #include "Submodules/QDL_MM/MainSceneScript.h"
 #include "Submodules/QDL_MM/SceneKeys.h"
 #include "Submodules/QDL_MM/ScoreRules.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Text.h"
 #include "engine/media/HeadlessMedia.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputDriver.h"
 
@@ -96,6 +98,15 @@ public:
         return true;
     }
     bool Tap(int slot) { return input_.Click(Part(slot)); }
+    static AnswerAbstract* AnswerPart(int slot) {
+        auto* o = Engine::GameObject::Find(Part(slot));
+        return o ? o->GetComponent<AnswerAbstract>() : nullptr;
+    }
+    // The fade of the answers' layout on screen (1 when they take a tap).
+    static float LayoutAlpha() {
+        auto* o = Engine::GameObject::Find(Engine::Format("Answers{0}", static_cast<int>(Shown().answers.size())));
+        return o ? Engine::Ui::EffectiveAlpha(*o) : 0.0f;
+    }
     // A right answer, then the wait until the next question takes answers (or the level ends).
     bool AnswerRight() {
         if (!Tap(RightSlot())) return false;

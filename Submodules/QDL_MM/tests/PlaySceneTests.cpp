@@ -52,10 +52,13 @@ TEST_F(MmPlay, ARightAndAWrongAnswerInEitherActivity) {
         const auto spoken = Played(c.activity == 1 ? kSelectTheCorrectAnswer : kReadTheSentence);
         EXPECT_EQ(spoken.size(), 1u);
 
-        // A wrong answer: counted, a reaction, the answers off for twice its length.
+        // A wrong answer: counted, shaken at once, a reaction; the answers off (and faded)
+        // while it is said and back as soon as it ends.
         Player().RunFor(0.2);
         ASSERT_TRUE(Tap(WrongSlot()));
         EXPECT_FALSE(AnswersOpen());
+        EXPECT_EQ(AnswerPart(WrongSlot())->shakes(), 1);
+        EXPECT_LT(LayoutAlpha(), 0.5f) << "the answers look off";
         EXPECT_EQ(Controller().scoringScript()->mistakesMade, 1);
         EXPECT_EQ(StoredQuestion(1, c.level, c.activity), 1);
         Player().RunFrames(2);
@@ -64,10 +67,15 @@ TEST_F(MmPlay, ARightAndAWrongAnswerInEitherActivity) {
         const double length = reactions.back().length;
         ASSERT_GT(length, 0);
         const double tapped = Engine::Time::unscaledTime();
-        Player().RunFor(length * 1.5);
+        Player().RunFor(length * 0.5);
         EXPECT_FALSE(AnswersOpen());
+        // A press on an answer meanwhile is felt (a nod) and counts nothing.
+        ASSERT_TRUE(Tap(RightSlot()));
+        EXPECT_EQ(AnswerPart(RightSlot())->nods(), 1);
+        EXPECT_EQ(StoredQuestion(1, c.level, c.activity), 1);
         ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen(); }, 5));
-        EXPECT_NEAR(Engine::Time::unscaledTime() - tapped, 2 * length, 0.05);
+        EXPECT_NEAR(Engine::Time::unscaledTime() - tapped, length, 0.05);
+        EXPECT_FLOAT_EQ(LayoutAlpha(), 1.0f);
 
         // The right answer: stored, saved, uploaded, counted on the bar; then the next question.
         // Tapping on while it comes counts nothing more.
@@ -98,6 +106,48 @@ TEST_F(MmPlay, ARightAndAWrongAnswerInEitherActivity) {
         EXPECT_EQ(Field(Uploads().back(), "game"), "game_mm");
         EXPECT_EQ(Field(Uploads().back(), "game_score"), "0");
         EXPECT_EQ(Field(Uploads().back(), "details"), Slurp(Data() / "amy" / ScoreFile(1, c.level)));
+    }
+}
+
+// A child who keeps pressing Repeat or the question's picture: each press while its clip is
+// still to be heard adds nothing (the button looks off meanwhile), so the answers are off only
+// while something is said and take a tap soon after the pressing stops.
+TEST_F(MmPlay, RepeatAndTheWordPressedOverAndOverPlayOnceAtATime) {
+    struct Case {
+        const char* what;
+        const char* button;
+        const char* clip;  // the clips it plays start so
+    };
+    const Case cases[] = {{"Repeat", "RepeatButton", kSelectTheCorrectAnswer}, {"the question's picture", "QuestionImage", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Open(1, 1, 1));
+        const std::string clip = *c.clip ? std::string(c.clip) : Shown().audio;
+        const std::size_t before = Played(clip).size();
+        const double start = Engine::Time::unscaledTime();
+        int took = 0;
+        for (int i = 0; i < 40; ++i) {
+            if (input_.Click(c.button)) ++took;
+            Player().RunFor(0.25);
+        }
+        EXPECT_EQ(took, 40) << "each press reached the button";
+        const auto plays = Played(clip);
+        ASSERT_GT(plays.size(), before);
+        const double length = plays.back().length;
+        EXPECT_LE(static_cast<double>(plays.size() - before), 10 / length + 1) << "one playback at a time";
+        // Played one after another, never two at once.
+        for (std::size_t i = before + 1; i < plays.size(); ++i) EXPECT_GE(plays[i].at - plays[i - 1].at, length - 1e-6);
+        ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen(); }, length + 0.5)) << "the answers come back";
+        EXPECT_LT(Engine::Time::unscaledTime() - start, 10 + length + 0.5);
+        if (std::string(c.button) == "RepeatButton") {
+            // While the instruction is said, Repeat looks off.
+            ASSERT_TRUE(input_.Click("RepeatButton"));
+            Player().RunFrames(2);
+            auto* repeat = Engine::GameObject::Find("RepeatButton")->GetComponent<Engine::Ui::Button>();
+            EXPECT_FALSE(repeat->IsInteractable());
+            ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen(); }, length + 0.5));
+            EXPECT_TRUE(repeat->IsInteractable());
+        }
     }
 }
 
@@ -192,13 +242,13 @@ TEST_F(MmPlay, TheLastQuestionSavesMarksTheLevelAndLeavesForTheRewardScene) {
         EXPECT_EQ(Field(Uploads().back(), "details"), file);
         EXPECT_EQ(Hub::GlobalData::Instance().MMLevelScore, 4);
 
-        // The celebration plays over the set's first question, which takes no answer.
+        // The celebration plays over the question just answered, which takes no more answers.
         Player().RunFor(0.5);
         bool celebrating = false;
         for (auto* root : Engine::SceneManager::GetActiveScene()->GetRootGameObjects())
             celebrating |= root->name().rfind(Engine::Format("Stage{0}_", c.stage), 0) == 0;
         EXPECT_TRUE(celebrating);
-        EXPECT_EQ(Shown().question, Set()[0].question);
+        EXPECT_EQ(Shown().question, Set().back().question);
         EXPECT_FALSE(AnswersOpen());
         for (std::size_t slot = 1; slot <= Shown().answers.size(); ++slot) input_.Click(Part(static_cast<int>(slot)));
         Player().RunFor(1);
@@ -293,7 +343,7 @@ TEST_F(MmFromTheMenu, AWholeLevelFromTheGameMenuToTheRewardScene) {
     const auto set = Set();
     const std::string instruction = Controller().currentLevel.instruction;
     ASSERT_TRUE(Tap(WrongSlot()));
-    // The guide's reaction, heard and then waited out once more, takes up to twice its clip.
+    // The guide's reaction is heard; the answers come back at its end.
     ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen() && Answering(); }, 10));
     for (const auto& question : set) {
         SCOPED_TRACE(question.question);

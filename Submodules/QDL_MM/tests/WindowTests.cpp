@@ -69,17 +69,56 @@ TEST_F(MmWindow, BothActivitiesAreDrawnWhereTheLearnerTaps) {
     EXPECT_FALSE(Near(At(sentences, "QuestionText", 0, 140), kBackground));  // the sentence's card
     EXPECT_FALSE(Near(At(sentences, "Slot1", 0, 140), At(sentences, "Slot2", 0, 140)));
 
-    // The end of the level: the celebration over the game.
+    // The end of the level: the celebration over the game, and behind it the question just
+    // answered (not the set's first).
     while (!Controller().LevelEnded()) ASSERT_TRUE(AnswerRight());
     Player().RunFor(0.5);
     auto celebration = window.Capture();
     Keep(window, "mm-celebration.png");
+    EXPECT_EQ(Shown().question, Set().back().question);
+    EXPECT_EQ(input_.Text("QuestionText"), Set().back().question_text);
     bool praised = false;
     for (int dx = -300; dx <= 300 && !praised; dx += 3) {
         const auto c = At(celebration, "Praise", dx, 0);
         praised = c.b > 0.6f && c.r < 0.4f;
     }
     EXPECT_TRUE(praised);
+}
+
+// A wrong answer tapped with the window's mouse: the answers fade at once while the guide's
+// reaction is said, a press on one meanwhile makes it nod, and they come back, unfaded, as soon
+// as the reaction ends, when a right tap counts.
+TEST_F(MmWindow, AnswersThatTakeNoTapLookItAndComeBackWhenTheReactionEnds) {
+    Engine::DesktopConfig config;
+    config.title = "Mega Match";
+    config.hidden = true;
+    Engine::DesktopPlayer window(Player(), config);
+    if (!window.IsOpen()) GTEST_SKIP() << "no window: " << window.error();
+    auto press = [&](const std::string& object) {
+        const auto at = window.WindowPoint(Engine::Ui::ScreenCenter(*Engine::GameObject::Find(object)));
+        window.PushMouse(Engine::DesktopPlayer::Mouse::Press, at);
+        window.RunFrame();
+        window.PushMouse(Engine::DesktopPlayer::Mouse::Release, at);
+        window.RunFrame();
+    };
+    ASSERT_TRUE(Open(1, 1, 1));
+    const std::string right = Part(RightSlot()), frame = Engine::Format("Slot{0}", RightSlot());
+    auto open = window.Capture();
+    press(Part(WrongSlot()));
+    ASSERT_FALSE(AnswersOpen());
+    auto off = window.Capture();
+    Keep(window, "mm-answers-off.png");
+    // The frame's own colour, faded toward what lies behind it.
+    EXPECT_FALSE(Near(At(open, frame, 0, 125), At(off, frame, 0, 125))) << "the answers look no different while off";
+    press(right);
+    EXPECT_EQ(AnswerPart(RightSlot())->nods(), 1) << "a press while off is answered at once";
+    EXPECT_EQ(Controller().scoringScript()->mistakesMade, 1);
+    ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen(); }, 5));
+    EXPECT_FALSE(Controller().ZovSpeaking());
+    window.RunFrame();
+    EXPECT_TRUE(Near(At(open, frame, 0, 125), At(window.Capture(), frame, 0, 125)));
+    press(right);
+    EXPECT_TRUE(Player().RunUntil([this] { return Shown().question == Set()[1].question; }, 5)) << "the right tap counts";
 }
 
 }  // namespace

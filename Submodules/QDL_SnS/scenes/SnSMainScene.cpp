@@ -19,9 +19,10 @@ namespace {
 constexpr float kFieldHalfWidth = 270;
 constexpr float kFieldTop = 340;
 constexpr float kFieldFloor = -380;
-// The tube that collects a bubble per answered question, right of the field.
+// The tube that collects a bubble per answered question, right of the field. Its rect has the
+// picture's proportions (64 x 380), so the glass is drawn where its walls and floor are.
 constexpr Vector2 kTubeAt{640, -40};
-constexpr Vector2 kTubeSize{100, 760};
+constexpr Vector2 kTubeSize{128, 760};
 
 void Edge(GameObject& parent, const std::string& name, Vector2 a, Vector2 b) {
     auto& edge = parent.CreateChild(name).AddComponent<EdgeCollider2D>();
@@ -102,13 +103,13 @@ void BuildSnSMainScene(Scene& scene) {
     auto& debugText = Ui::AddText(canvasObject, "DebugText", "",
                                   {.rect = {.position = {0, -480}, .size = {1400, 100}}, .fontSize = 24, .raycastTarget = false});
 
-    // The tutorial draws on a canvas of its own above the play canvas.
+    // The tutorial draws on a canvas of its own above the play canvas; its film covers the
+    // screen and takes the presses that miss Skip.
     auto& tutorialCanvas = scene.CreateObject("TutorialCanvas");
     Ui::AddCanvas(tutorialCanvas, {.sortingOrder = 1});
     Ui::AddCanvasGroup(tutorialCanvas, 0);
     auto& tutorialPanel = Ui::AddImage(tutorialCanvas, "TutorialPanel",
-                                       {.rect = {.position = {}, .size = {1920, 1080}}, .color = {0.1f, 0.1f, 0.2f, 1},
-                                        .raycastTarget = false}).gameObject();
+                                       {.rect = {.position = {}, .size = {1920, 1080}}, .color = {0.1f, 0.1f, 0.2f, 1}}).gameObject();
     auto& tutorialVid = Ui::AddRect(tutorialPanel, "TutorialVid", {.position = {0, 40}, .size = {1280, 720}});
     tutorialVid.AddComponent<Media::VideoPlayer>().SetClip(
         Container::SceneVideoClip(GlobalData::AssetKey("Videos/sns_tutorial.mp4")));

@@ -24,7 +24,7 @@ TEST(ButtonClicks, FireOnlyWhenActiveEnabledInteractableAndNotUnderANonInteracta
         {"not interactable", [](GameObject&, Button& b) { b.interactable = false; }, 0},
         {"button component disabled", [](GameObject&, Button& b) { b.SetEnabled(false); }, 0},
         {"group above not interactable", [](GameObject& p, Button&) { AddCanvasGroup(p, 1, false); }, 0},
-        {"group above invisible but interactable", [](GameObject& p, Button&) { AddCanvasGroup(p, 0); }, 1},
+        {"group above faded out, though interactable", [](GameObject& p, Button&) { AddCanvasGroup(p, 0); }, 0},
         {"group that ignores a non-interactable parent",
          [](GameObject& p, Button& b) {
              AddCanvasGroup(p, 1, false);
@@ -109,16 +109,18 @@ TEST(InputFields, TypingNeedsAnInteractableUncoveredField) {
         {"a plain field", [](UiWorld&, InputField&) {}, true},
         {"not interactable", [](UiWorld&, InputField& f) { f.interactable = false; }, false},
         {"under a non-interactable group", [](UiWorld&, InputField& f) { AddCanvasGroup(f.gameObject(), 1, false); }, false},
-        {"covered by an invisible overlay",
+        {"covered by an overlay",
+         [](UiWorld& w, InputField&) { AddImage(w.canvas, "Overlay", {.rect = {.position = {}, .size = {1920, 1080}}}); }, false},
+        {"under an overlay faded out",
          [](UiWorld& w, InputField&) { AddCanvasGroup(AddImage(w.canvas, "Overlay", {.rect = {.position = {}, .size = {1920, 1080}}}).gameObject(), 0); },
-         false},
-        {"an invisible overlay moved behind",
+         true},
+        {"an overlay moved behind",
          [](UiWorld& w, InputField&) {
              GameObject& overlay = AddImage(w.canvas, "Overlay", {.rect = {.position = {}, .size = {1920, 1080}}}).gameObject();
-             AddCanvasGroup(overlay, 0);
              overlay.transform().SetAsFirstSibling();
          },
          true},
+        {"faded out itself", [](UiWorld&, InputField& f) { AddCanvasGroup(f.gameObject(), 0); }, false},
     };
     for (const auto& c : cases) {
         UiWorld w;

@@ -32,7 +32,20 @@ TEST(HitTest, TopMostTargetFollowsDrawOrderGroupsAndHitFlags) {
         {"moving to the last sibling brings to the front", [](HitWorld& t) { t.panelA.transform().SetAsLastSibling(); }, "A"},
         {"a group that does not block hits lets the pointer through",
          [](HitWorld& t) { AddCanvasGroup(t.panelB, 1, true, false); }, "A"},
-        {"an invisible group still blocks hits", [](HitWorld& t) { AddCanvasGroup(t.panelB, 0); }, "B"},
+        {"a group faded out lets the pointer through to what is seen", [](HitWorld& t) { AddCanvasGroup(t.panelB, 0); }, "A"},
+        {"a group faded out above a group that is not", [](HitWorld& t) {
+             AddCanvasGroup(t.panelB, 0);
+             AddCanvasGroup(t.b, 1);
+         }, "A"},
+        {"a faint group is still there", [](HitWorld& t) { AddCanvasGroup(t.panelB, 0.05f); }, "B"},
+        {"a child that ignores its faded parent is seen and hit",
+         [](HitWorld& t) {
+             AddCanvasGroup(t.panelB, 0);
+             AddCanvasGroup(t.b, 1).ignoreParentGroups = true;
+         },
+         "B"},
+        {"a picture transparent by its own colour still takes presses",
+         [](HitWorld& t) { t.b.GetComponent<Image>()->color = {1, 1, 1, 0}; }, "B"},
         {"a non-interactable group still blocks hits", [](HitWorld& t) { AddCanvasGroup(t.panelB, 1, false); }, "B"},
         {"a group that ignores its parents blocks again",
          [](HitWorld& t) {

@@ -144,3 +144,80 @@ TEST(InputDriverScene, ASignInScreenCanBeFilledAndPressedByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two screens with a button at the same place: a film's "Skip" and a picker's "Replay".
+int g_skips = 0, g_replays = 0;
+void BuildFilm(Scene& scene) {
+    auto& canvas = AddCanvas(scene.CreateObject("Canvas"));
+    AddButton(canvas, "Skip", {.rect = {.position = {0, 0}, .size = {300, 200}}, .label = "Skip"}).onClick.AddListener([] { ++g_skips; });
+}
+void BuildPicker(Scene& scene) {
+    auto& canvas = AddCanvas(scene.CreateObject("Canvas"));
+    AddButton(canvas, "Replay", {.rect = {.position = {0, 0}, .size = {300, 200}}, .label = "Replay"}).onClick.AddListener([] { ++g_replays; });
+}
+
+TEST(InputDriverScene, APressMadeOnOneScreenNeverActsOnTheNext) {
+    struct Case {
+        const char* what;
+        // Runs the press around the change of screen, which the film asks for (it ends).
+        std::function<void(HeadlessPlayer&, InputDriver&)> press;
+        int skips, replays;
+    };
+    const Vector2 at{960, 540};
+    const Case cases[] = {
+        {"a press made as the film ends lands after the picker came",
+         [at](HeadlessPlayer& p, InputDriver& in) {
+             SceneManager::LoadScene("Picker");
+             in.ClickAt(at);  // the load and the press come in the same frame, the load first
+             p.RunFrame();
+         },
+         0, 0},
+        {"a finger down on the film, lifted on the picker",
+         [at](HeadlessPlayer& p, InputDriver& in) {
+             in.Down(at);
+             p.RunFrame();
+             SceneManager::LoadScene("Picker");
+             p.RunFrame();
+             in.Move(at + Vector2{30, 0});
+             in.Up(at);
+             p.RunFrame();
+         },
+         0, 0},
+        {"a press on the picker once it is shown",
+         [at](HeadlessPlayer& p, InputDriver& in) {
+             SceneManager::LoadScene("Picker");
+             p.RunFrame();
+             in.ClickAt(at);
+         },
+         0, 1},
+        {"a press on the film before it ends",
+         [at](HeadlessPlayer& p, InputDriver& in) {
+             in.ClickAt(at);
+             SceneManager::LoadScene("Picker");
+             p.RunFrame();
+         },
+         1, 0},
+    };
+    for (const auto& c : cases) {
+        HeadlessPlayer player;
+        player.runtime().RegisterScene("Assets/Scenes/Film.unity", BuildFilm);
+        player.runtime().RegisterScene("Assets/Scenes/Picker.unity", BuildPicker);
+        InputDriver input(player);
+        ASSERT_NE(player.LoadScene("Film"), nullptr);
+        player.RunFrame();
+        g_skips = g_replays = 0;
+        c.press(player, input);
+        EXPECT_EQ(g_skips, c.skips) << c.what;
+        EXPECT_EQ(g_replays, c.replays) << c.what;
+        // The next press is whole again.
+        EXPECT_FALSE(input.events().isPointerDown()) << c.what;
+        if (GameObject::Find("Replay")) {
+            EXPECT_TRUE(input.Click("Replay")) << c.what;
+            EXPECT_EQ(g_replays, c.replays + 1) << c.what;
+        }
+    }
+}
+
+}  // namespace
