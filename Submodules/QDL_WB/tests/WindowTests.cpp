@@ -115,4 +115,37 @@ TEST_F(WindowTest, AKeyDraggedWithTheMouseFollowsItAndFillsTheActiveBox) {
     Screenshot("wb-window-filled");
 }
 
+TEST_F(WindowTest, AnOpenVowelLayoutLeavesTheConsonantKeyboardUncovered) {
+    UseSunshineLevel();
+    OpenWordScene();
+    Press("ClapButton_2");
+    CountAndCode();
+    ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20)) << log_.Dump();
+    for (int n = 0; n < 4; ++n) SpellNext();  // s u n sh: the split vowel i-e is next, on the long tab
+    const std::string key = ReachKey("i-e");
+    ASSERT_TRUE(Engine::GameObject::Find(key)) << "the long layout is open";
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Screenshot("wb-window-vowel-layout-open");
+    // Every consonant key is the top-most object at its centre, and so are the tabs.
+    auto* keyboard = Engine::FindObjectOfType<Quendle::WordBuilder::ConsonantKeyboardScript>();
+    ASSERT_NE(keyboard, nullptr);
+    int keys = 0;
+    for (auto* k : keyboard->gameObject().children()) {
+        auto names = Input().RaycastNames(Engine::Ui::ScreenCenter(*k));
+        ASSERT_FALSE(names.empty()) << k->name();
+        EXPECT_TRUE(names.front() == k->name() || names.front() == "Text") << k->name() << " is under " << names.front();
+        ++keys;
+    }
+    EXPECT_GT(keys, 0);
+    for (const char* tab : {"ShortTab", "LongTab", "ExtraTab"}) {
+        auto names = Input().RaycastNames(CentreOf(tab));
+        ASSERT_FALSE(names.empty()) << tab;
+        EXPECT_TRUE(names.front() == tab || names.front() == "Text") << tab << " is under " << names.front();
+    }
+    // And the layout's own key is reachable where it is drawn.
+    auto names = Input().RaycastNames(CentreOf(key));
+    ASSERT_FALSE(names.empty());
+    EXPECT_TRUE(names.front() == key || names.front() == "Text") << key << " is under " << names.front();
+}
+
 }  // namespace
