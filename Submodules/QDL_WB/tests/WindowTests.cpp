@@ -148,4 +148,37 @@ TEST_F(WindowTest, AnOpenVowelLayoutLeavesTheConsonantKeyboardUncovered) {
     EXPECT_TRUE(names.front() == key || names.front() == "Text") << key << " is under " << names.front();
 }
 
+TEST_F(WindowTest, AKeyPressedMovedAndLetGoInOneFrameLeavesNoCopyBehind) {
+    SignIn(1, 1, 1);
+    for (const char* seen : {"tutorial0", "tutorial1", "tutorial2", "tutorial3"}) Prefs().SetInt(seen, 1);
+    OpenWordScene();
+    CountAndCode();
+    ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20)) << log_.Dump();
+    const auto* word = Quendle::WordBuilder::JSONReader::CurrentWord();
+    ASSERT_NE(word, nullptr);
+    const std::string key = ReachKey(word->word_building[0]);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const Engine::Vector2 keyAt = CentreOf(key);
+    const Engine::Vector2 middle = CentreOf("Canvas");
+    using Mouse = Engine::DesktopPlayer::Mouse;
+    // A flick: the whole gesture reaches the window between two frames.
+    desktop_->PushMouse(Mouse::Press, desktop_->WindowPoint(keyAt));
+    desktop_->PushMouse(Mouse::Move, desktop_->WindowPoint({middle.x * 1.5f, middle.y}));
+    desktop_->PushMouse(Mouse::Release, desktop_->WindowPoint({middle.x * 1.5f, middle.y}));
+    desktop_->Run(10);
+    Screenshot("wb-window-flicked-key");
+    int named = 0;
+    Engine::Runtime::Current().ForEachLoadedObject([&](Engine::GameObject& o) {
+        named += o.name() == key && o.activeInHierarchy();
+        return true;
+    }, false);
+    EXPECT_EQ(named, 1) << "only the key itself, no copy left over it";
+    EXPECT_LT(NearestNamed(key, keyAt), 3.0f) << "the key is back in its place";
+    EXPECT_EQ(Bars()->soundsDone, 0);
+    // The key still drags as before.
+    const std::string box = ActiveBoxPath();
+    MouseDrag(CentreOf(key), CentreOf(box));
+    ASSERT_TRUE(Player().RunUntil([] { return Bars()->soundsDone == 1; }, 5)) << log_.Dump();
+}
+
 }  // namespace
