@@ -9,6 +9,7 @@
 #include "Submodules/QDL_SM/tests/SmSceneFixture.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Text.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/HeadlessMedia.h"
 #include "engine/media/ScreenSleep.h"
 #include "engine/ui/Button.h"
@@ -93,7 +94,7 @@ TEST_F(SmPlay, ASwipeTurnsAReelByOneCellWhateverItsLength) {
     EXPECT_LE(frames, 14);
 }
 
-TEST_F(SmPlay, TheArrowsAboveAndBelowAReelTurnItOneCellAndLookOffWhileItTakesNoTurn) {
+TEST_F(SmPlay, TheArrowsTurnAReelOneCellAndWhatTakesNoPressNowLooksOff) {
     Player().LoadScene(kMainScenePath);
     // Until the reels are set up they take no turn: nor do the arrows.
     ASSERT_TRUE(Player().RunUntil([] { return Reel(1) && Engine::GameObject::Find("Up1"); }, 10));
@@ -103,8 +104,20 @@ TEST_F(SmPlay, TheArrowsAboveAndBelowAReelTurnItOneCellAndLookOffWhileItTakesNoT
     ASSERT_FALSE(Reel(1)->active);
     EXPECT_FALSE(up->IsInteractable());
     EXPECT_LT(up->GetComponent<Engine::Ui::Text>()->color.a, 1.0f) << "an arrow that is off looks off";
+    // While the guide gives the instruction the check and the pictures take no press, and look it.
+    ASSERT_TRUE(Player().RunUntil([] { return Ticker() && Ticker()->guideBusy() && Controller()->zovAudio->isPlaying(); }, 10));
+    for (const char* name : {"SubmitButton", "StartingImage", "AnswerImage"}) {
+        auto* b = Engine::GameObject::Find(name)->GetComponent<Engine::Ui::Button>();
+        EXPECT_FALSE(b->IsInteractable()) << name;
+        EXPECT_LT(b->image()->color.a, 1.0f) << name;
+    }
     ASSERT_TRUE(WaitForTurn());
     Player().RunFrame();
+    for (const char* name : {"SubmitButton", "StartingImage", "AnswerImage"}) {
+        auto* b = Engine::GameObject::Find(name)->GetComponent<Engine::Ui::Button>();
+        EXPECT_TRUE(b->IsInteractable()) << name;
+        EXPECT_FLOAT_EQ(b->image()->color.a, 1.0f) << name;
+    }
     EXPECT_TRUE(up->IsInteractable());
     EXPECT_FLOAT_EQ(up->GetComponent<Engine::Ui::Text>()->color.a, 1.0f);
     auto* reel = Reel(1);
