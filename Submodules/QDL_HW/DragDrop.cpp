@@ -58,14 +58,24 @@ int DragDrop::GetCurrentStep() const {
 }
 
 void DragDrop::OnPointerDown(PointerEventData&) {
-    startPosition = static_cast<Vector2>(transform().localPosition());
+    // The reset place stays the stroke's start (taken before the first frame): a marker
+    // pressed where it rests on a checkpoint would otherwise be put back onto it after a
+    // failed try and count a stroke never traced.
+    if (!OwnCopy()) return;
     const std::string L = CurrentLetter();
     const int step = GetCurrentStep();
     // The dot of I and J is set by a press on either marker.
     if ((L == "I" && step == 2) || (L == "J" && step == 3)) NextStep();
 }
 
+LetterScript* DragDrop::OwnCopy() const {
+    auto* own = GetComponentInParent<LetterScript>();
+    return own && own == ActiveCopy() && !own->IsFinished() ? own : nullptr;
+}
+
 void DragDrop::OnBeginDrag(PointerEventData& data) {
+    // Only the markers of the copy being traced move.
+    if (!OwnCopy()) return;
     dragging = true;
     // The finger's travel before it counted as a drag, so the marker stays under it (the drag
     // that follows brings this move's own delta).
@@ -90,11 +100,37 @@ void DragDrop::MoveBy(Vector2 offset) {
     PhysicsWorld* world = gameObject().scene() ? Physics2D::WorldOf(*gameObject().scene()) : nullptr;
     for (int i = 0; i < pieces && dragging && !IsMarkedForDestroy(); ++i) {
         transform().SetLocalPosition(transform().localPosition() + Vector3(offset / static_cast<float>(pieces)));
+        if (auto* own = OwnCopy()) own->Follow(static_cast<Vector2>(transform().localPosition()));
         if (world) world->UpdateContacts();
+        // Reached the checkpoint before the last of the path: it counts once the path is done,
+        // if the marker is still on it.
+        if (GameObject* waiting = waitingCheckpoint_.Get(); waiting && world && dragging) {
+            LetterScript* own = OwnCopy();
+            auto* mine = GetComponent<CircleCollider2D>();
+            auto* box = waiting->GetComponent<BoxCollider2D>();
+            if (!own || !own->IsShownCheckpoint(*waiting) || !mine || !box || !world->Overlaps(*mine, *box)) {
+                waitingCheckpoint_ = nullptr;
+            } else if (own->StepPathTraced()) {
+                waitingCheckpoint_ = nullptr;
+                Touched();
+            }
+        }
     }
 }
 
-void DragDrop::OnTriggerEnter2D(Collider2D&) {
+void DragDrop::OnTriggerEnter2D(Collider2D& other) {
+    // A contact counts only for a marker dragged on the copy being traced, with the shown
+    // step's checkpoint of that copy, reached along the step's path.
+    LetterScript* own = OwnCopy();
+    if (!dragging || !own || !own->IsShownCheckpoint(other.gameObject())) return;
+    if (!own->StepPathTraced()) {
+        waitingCheckpoint_ = &other.gameObject();
+        return;
+    }
+    Touched();
+}
+
+void DragDrop::Touched() {
     Log::Info("Triggered!");
     ++currentStep;
     const std::string L = CurrentLetter();
@@ -106,8 +142,10 @@ void DragDrop::OnTriggerEnter2D(Collider2D&) {
 
 void DragDrop::OnEndDrag(PointerEventData&) {
     dragging = false;
-    // The drag finished its own copy: the next copy is fresh and stays as it is.
-    if (auto* own = GetComponentInParent<LetterScript>(); own && own->IsFinished()) {
+    waitingCheckpoint_ = nullptr;
+    // The drag finished its own copy: the next copy is fresh and stays as it is. A drag of
+    // another copy's marker leaves the active copy alone too.
+    if (auto* own = GetComponentInParent<LetterScript>(); own && (own->IsFinished() || own != ActiveCopy())) {
         currentStep = 1;
         return;
     }

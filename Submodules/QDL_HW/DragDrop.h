@@ -27,7 +27,7 @@ class DragDrop final : public Engine::Behaviour,
 public:
     Engine::Ref<Engine::Transform> rectTransform;
     Engine::Ref<Engine::Ui::Canvas> canvas;
-    Engine::Vector2 startPosition;
+    Engine::Vector2 startPosition;  // the reset place: the stroke's start
     int currentStep = 1;  // 1 + the checkpoints touched in this drag
     bool dragging = false;
 
@@ -48,6 +48,12 @@ public:
     static LetterScript* ActiveCopy();
 
 private:
+    // The shown checkpoint was reached: counts it (see OnTriggerEnter2D).
+    void Touched();
+    // The checkpoint reached while the step's path was not yet all passed.
+    Engine::Ref<Engine::GameObject> waitingCheckpoint_;
+    // The copy this marker belongs to, when it is the active copy and not yet finished.
+    LetterScript* OwnCopy() const;
     // Moves the marker by a local offset in pieces no longer than half its collider's radius,
     // asking for contacts after each, so a fast finger cannot pass over a checkpoint unseen and
     // a contact is known before the finger lifts.

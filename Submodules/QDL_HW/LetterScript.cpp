@@ -3,6 +3,7 @@
 #include "Submodules/QDL_HW/DragDrop.h"
 #include "Submodules/QDL_HW/HandwritingScript.h"
 #include "Submodules/QDL_HW/LetterRules.h"
+#include "Submodules/QDL_HW/LetterShapes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/physics/Physics2D.h"
@@ -79,6 +80,7 @@ void LetterScript::Start() {
 void LetterScript::activate() {
     currentStep = 1;
     finished_ = false;
+    waypointsPassed_ = 0;
     SetMarkerVisablity(true, 1);
     ShowStep(1);
 }
@@ -102,6 +104,7 @@ void LetterScript::NextStep() {
     HideStep(currentStep);
     ShowStep(currentStep + 1);
     ++currentStep;
+    waypointsPassed_ = 0;
 }
 
 void LetterScript::Reset(Vector2) {
@@ -116,6 +119,7 @@ void LetterScript::Reset(Vector2) {
     ClearTrail(marker1.Get());
     currentStep = 1;
     finished_ = false;
+    waypointsPassed_ = 0;
     HideCompleteLetter();
     if (maxSteps > 1) {
         for (int n = 2; n <= maxSteps; ++n) HideStep(n);
@@ -150,7 +154,25 @@ void LetterScript::ShowCompleteLetter(int step, int) {
     SetGraphicsShown(completeLetter.Get(), true);
     finished_ = true;
     deactivate();
+    // A finger still down on a finished copy moves nothing more: its hidden markers would
+    // otherwise wander over the next copy.
+    for (int m = 1; m <= 2; ++m)
+        if (auto* drag = Drag(m)) drag->dragging = false;
 }
+
+void LetterScript::Follow(Vector2 markerLocal) {
+    if (currentStep < 1 || static_cast<std::size_t>(currentStep) > stepWaypoints.size()) return;
+    const auto& waypoints = stepWaypoints[static_cast<std::size_t>(currentStep - 1)];
+    while (waypointsPassed_ < waypoints.size() && Vector2::Distance(markerLocal, waypoints[waypointsPassed_]) <= kWaypointReach)
+        ++waypointsPassed_;
+}
+
+bool LetterScript::StepPathTraced() const {
+    if (currentStep < 1 || static_cast<std::size_t>(currentStep) > stepWaypoints.size()) return true;
+    return waypointsPassed_ >= stepWaypoints[static_cast<std::size_t>(currentStep - 1)].size();
+}
+
+bool LetterScript::IsShownCheckpoint(const GameObject& checkpoint) const { return Checkpoint(currentStep) == &checkpoint; }
 
 void LetterScript::HideCompleteLetter() {
     SetGraphicsShown(outlineLetter.Get(), true);

@@ -4,6 +4,7 @@
 // the scene's HandwritingScript.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +22,9 @@ public:
     Engine::Ref<Engine::GameObject> step1Checkpoint, step2Checkpoint, step3Checkpoint, step4Checkpoint, step5Checkpoint;
     Engine::Ref<Engine::GameObject> marker1, marker2;
     Engine::Ref<Engine::GameObject> outlineLetter, completeLetter;
+    // Per step, the points along its path that a marker must pass, in order, before the step's
+    // checkpoint counts: only the letter's own path traces it, not a shortcut to its end.
+    std::vector<std::vector<Engine::Vector2>> stepWaypoints;
 
     int currentStep = 1;
     int maxSteps = 3;
@@ -47,6 +51,13 @@ public:
     std::string Letter() const;
     // The finished letter is shown (until the copy is reset or activated again).
     bool IsFinished() const { return finished_; }
+    // A dragged marker of this copy is now at `markerLocal`: passes the current step's next
+    // waypoints it is near.
+    void Follow(Engine::Vector2 markerLocal);
+    // Every waypoint of the current step has been passed since the step was shown.
+    bool StepPathTraced() const;
+    // `checkpoint` is the shown step's checkpoint of this copy.
+    bool IsShownCheckpoint(const Engine::GameObject& checkpoint) const;
 
 private:
     Engine::GameObject* Step(int n) const;
@@ -55,6 +66,7 @@ private:
     DragDrop* Drag(int markerNumber) const;
     std::string letter_;
     bool finished_ = false;
+    std::size_t waypointsPassed_ = 0;
 };
 
 // Shows or hides every graphic of an object (images, lines, trails): what hides a step, a

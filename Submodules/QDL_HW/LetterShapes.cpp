@@ -21,6 +21,24 @@ Engine::Result<Vector2> Point(const std::vector<float>& xy) {
 
 }  // namespace
 
+std::vector<Vector2> Waypoints(const std::vector<Vector2>& path) {
+    std::vector<Vector2> out;
+    float length = 0;
+    for (std::size_t i = 1; i < path.size(); ++i) length += Vector2::Distance(path[i - 1], path[i]);
+    // The last waypoint stays a reach short of the end, where the checkpoint takes over.
+    float next = kWaypointSpacing, walked = 0;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const float piece = Vector2::Distance(path[i - 1], path[i]);
+        while (piece > 0 && next <= walked + piece && next < length - kWaypointSpacing / 2) {
+            const float t = (next - walked) / piece;
+            out.push_back(path[i - 1] + (path[i] - path[i - 1]) * t);
+            next += kWaypointSpacing;
+        }
+        walked += piece;
+    }
+    return out;
+}
+
 Engine::Result<LetterShape> CheckShape(const JsonLetterShape& json) {
     LetterShape shape;
     shape.letter = json.letter;
@@ -44,8 +62,9 @@ Engine::Result<LetterShape> CheckShape(const JsonLetterShape& json) {
         int from = 0;
         for (int end : stroke.steps) {
             if (end <= from || end > last) return Fail(which + ": its steps must end at later and later points");
-            shape.steps.push_back({std::vector<Vector2>(path.begin() + from, path.begin() + end + 1), path[static_cast<std::size_t>(end)],
-                                   static_cast<int>(s)});
+            std::vector<Vector2> part(path.begin() + from, path.begin() + end + 1);
+            auto waypoints = Waypoints(part);
+            shape.steps.push_back({std::move(part), path[static_cast<std::size_t>(end)], std::move(waypoints), static_cast<int>(s)});
             from = end;
         }
         stepsPerStroke.push_back(static_cast<int>(stroke.steps.size()));
@@ -58,7 +77,7 @@ Engine::Result<LetterShape> CheckShape(const JsonLetterShape& json) {
     if (tap) {
         auto dot = Point(json.dot);
         if (!dot) return Fail("the dot: " + dot.Error());
-        shape.steps.push_back({{*dot}, *dot, static_cast<int>(json.strokes.size())});
+        shape.steps.push_back({{*dot}, *dot, {}, static_cast<int>(json.strokes.size())});
         shape.strokes.push_back({*dot});
         stepsPerStroke.push_back(1);
     }

@@ -42,8 +42,9 @@ QUENDLE_JSON_RECORD(JsonLetterShapes, letters)
 // A checked letter, ready to build.
 struct LetterShape {
     struct Step {
-        std::vector<Engine::Vector2> path;  // the part of its stroke the step traces
-        Engine::Vector2 checkpoint;         // where it ends
+        std::vector<Engine::Vector2> path;       // the part of its stroke the step traces
+        Engine::Vector2 checkpoint;              // where it ends
+        std::vector<Engine::Vector2> waypoints;  // along the path, to pass before the checkpoint
         int stroke = 0;                     // 0 the first stroke, 1 the second or the dot
     };
     std::string letter;
@@ -57,6 +58,16 @@ struct LetterShape {
 inline constexpr const char* kStrokesKey = "Assets/Submodules/QDL_HW/LetterStrokes.json";
 inline constexpr float kLetterWidth = 640;
 inline constexpr float kLetterHeight = 742;
+// A step's path is checked along its length, not only at its end: every kWaypointSpacing
+// letter units of it lies a waypoint, passed when a dragged marker's centre comes within
+// kWaypointReach of it, in order. The spacing is below the reach, so a finger that keeps to the
+// path passes each one; a shortcut (d's ascender left out, o drawn as a line) misses some.
+inline constexpr float kWaypointSpacing = 50;
+inline constexpr float kWaypointReach = 60;
+
+// The waypoints of a path: from its start, every kWaypointSpacing along it, short of its end
+// (the end is the checkpoint itself). A path shorter than the spacing has none.
+std::vector<Engine::Vector2> Waypoints(const std::vector<Engine::Vector2>& path);
 
 // Checks one letter; a failure says why.
 Engine::Result<LetterShape> CheckShape(const JsonLetterShape& shape);

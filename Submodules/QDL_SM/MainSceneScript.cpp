@@ -192,6 +192,8 @@ Engine::Routine MainSceneScript::playTutorial() {
         co_await ended;
         if (auto* p = film.Get(); p && !p->lastError().empty())
             Engine::Log::Warning("The tutorial film could not be shown: " + p->lastError());
+        // A film paused at its end keeps its last frame on the screen: stopped, it shows none.
+        if (auto* p = film.Get()) p->Stop();
     }
 
     SetShown(tutorialPanel, false);

@@ -8,6 +8,7 @@
 #include "Submodules/QDL_SM/TickerScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Text.h"
 
 namespace Quendle::SoundManipulation {
 
@@ -76,6 +77,11 @@ void SlotScript::Update() {
         loaded = true;
     }
     if (active && spin) turn_ = StartRoutine(Rotate());
+    for (auto* arrow : {upArrow.Get(), downArrow.Get()}) {
+        if (!arrow || arrow->interactable == active) continue;
+        arrow->interactable = active;
+        if (auto* look = arrow->GetComponent<Engine::Ui::Text>()) look->color.a = active ? 1.0f : kArrowOffAlpha;
+    }
 }
 
 int SlotScript::CodeCount() const {
@@ -96,11 +102,15 @@ std::optional<std::string> SlotScript::selectedCode() const {
 }
 
 void SlotScript::OnBeginDrag(Engine::PointerEventData& data) {
+    // Up or down by the way the pointer has gone since the press.
+    Turn(data.position.y - data.pressPosition.y > 0 ? 1 : -1);
+}
+
+void SlotScript::Turn(int way) {
     if (!active || spin || !rotated) return;
     spin = true;
     rotated = false;
-    // Up or down by the way the pointer has gone since the press.
-    direction = data.position.y - data.pressPosition.y > 0 ? 1 : -1;
+    direction = way > 0 ? 1 : -1;
 }
 
 Engine::Routine SlotScript::Rotate() {

@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace Quendle::SoundManipulation {
@@ -26,6 +27,7 @@ class SlotScript final : public Engine::Behaviour,
 public:
     static constexpr float kPitch = 70;  // cell k lies at local height -70 k
     static constexpr float kStep = 5;    // one frame of a turn
+    static constexpr float kArrowOffAlpha = 0.3f;
 
     bool active = false;         // the reel takes swipes
     bool spin = false;           // a swipe waits to be carried out
@@ -43,6 +45,9 @@ public:
     Engine::Ref<MainSceneScript> mainSceneScript;
     Engine::Ref<TickerScript> tickerScript;
     Engine::Ref<SaveScoreScript> scoringScript;
+    // The arrows above and below the reel's window (set in the template): each turns the reel
+    // one cell, as a swipe up or down does, and looks off while the reel takes no turn.
+    Engine::Ref<Engine::Ui::Button> upArrow, downArrow;
 
     void Start() override;
     void FixedUpdate() override;
@@ -54,6 +59,12 @@ public:
     void OnBeginDrag(Engine::PointerEventData& data) override;
     void OnDrag(Engine::PointerEventData&) override {}
     void OnEndDrag(Engine::PointerEventData&) override {}
+
+    // A turn of one cell asked for: up (1) or down (-1), as a swipe that way; nothing while the
+    // reel takes no turn or is turning.
+    void Turn(int way);
+    void TurnUp() { Turn(1); }
+    void TurnDown() { Turn(-1); }
 
     // Turns the reel by one cell in `direction`, five units a frame.
     Engine::Routine Rotate();

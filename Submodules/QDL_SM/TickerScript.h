@@ -102,7 +102,10 @@ public:
     bool guideBusy() const { return guideBusy_; }
 
 private:
-    void SetTurnButtons(bool interactable);
+    // The one place that says whether the turn takes presses: the check, help and picture
+    // buttons, drawn faded while they are off, and the guide's busy flag. The reels follow
+    // their own `active` (a turn in progress, the split vowel's display).
+    void AllowPlayInput(bool allowed);
     bool GuideSpeaking() const;
     void SetReelsActive(bool value);
     // After a reset the split-vowel displays follow what the reels now select.
@@ -113,6 +116,7 @@ private:
     void PlaySparkle(int reelNumber, const char* state);
 
     bool guideBusy_ = true;
+    static constexpr float kOffAlpha = 0.45f;
     std::shared_ptr<Engine::Assets::Load<Engine::Assets::Template>> cellTemplate_;
     std::set<std::string> warnedCodes_;
 };

@@ -85,10 +85,17 @@ Engine::Routine TickerScript::ShowWordImages() {
     show(answerImage, answer, answer_word->word);
 }
 
-void TickerScript::SetTurnButtons(bool interactable) {
-    if (auto* b = submit.Get()) b->interactable = interactable;
-    if (auto* main = mainSceneScript.Get())
-        if (auto* b = main->tutorial.Get()) b->interactable = interactable;
+void TickerScript::AllowPlayInput(bool allowed) {
+    guideBusy_ = !allowed;
+    std::vector<Engine::Ui::Button*> buttons{submit.Get()};
+    if (auto* main = mainSceneScript.Get()) buttons.push_back(main->tutorial.Get());
+    for (auto* picture : {startingImage.Get(), answerImage.Get()})
+        if (picture) buttons.push_back(picture->GetComponent<Engine::Ui::Button>());
+    for (auto* b : buttons) {
+        if (!b) continue;
+        b->interactable = allowed;
+        if (auto* image = b->image()) image->color.a = allowed ? 1.0f : kOffAlpha;
+    }
 }
 
 bool TickerScript::GuideSpeaking() const {
@@ -109,16 +116,13 @@ Engine::Routine Say(Engine::Ref<MainSceneScript> main, std::string state, std::s
 }  // namespace
 
 Engine::Routine TickerScript::playIntro() {
-    guideBusy_ = true;
-    if (auto* main = mainSceneScript.Get())
-        if (auto* b = main->tutorial.Get()) b->interactable = false;
+    AllowPlayInput(false);
     auto& preferences = Engine::Store::Preferences::Instance();
     if (level == 1 && preferences.GetInt(kTutorialPlayedKey) == 0) {
         if (auto* main = mainSceneScript.Get()) co_await main->playTutorial();
         Engine::Store::Preferences::Instance().SetInt(kTutorialPlayedKey, 1);
         SavePreferences();
     }
-    if (auto* b = submit.Get()) b->interactable = false;
     // Each line is made before it is awaited: g++ 12 destroys twice a temporary with a
     // destructor built inside a co_await expression.
     const std::string startClip = starting_word ? starting_word->sound_file : "";
@@ -131,8 +135,7 @@ Engine::Routine TickerScript::playIntro() {
         Engine::Routine line = Say(mainSceneScript, state, clip);
         co_await line;
     }
-    SetTurnButtons(true);
-    guideBusy_ = false;
+    AllowPlayInput(true);
 }
 
 void TickerScript::StartingWordOnClick() {
@@ -149,12 +152,10 @@ void TickerScript::AnswerWordOnClick() {
 }
 
 Engine::Routine TickerScript::PlayWord(JsonQuestion /*question*/, JsonWord word) {
-    guideBusy_ = true;
-    SetTurnButtons(false);
+    AllowPlayInput(false);
     Engine::Routine line = Say(mainSceneScript, "", word.sound_file);
     co_await line;
-    SetTurnButtons(true);
-    guideBusy_ = false;
+    AllowPlayInput(true);
 }
 
 void TickerScript::SubmitOnClick() {
@@ -187,15 +188,13 @@ void TickerScript::SubmitOnClick() {
 }
 
 Engine::Routine TickerScript::incorrectAnswer() {
-    guideBusy_ = true;
-    SetTurnButtons(false);
+    AllowPlayInput(false);
     const int n = Engine::Runtime::Current().random().RangeInclusive(1, 3);
     const std::string state = Engine::Format("mistake_{0}", n);
     Engine::Routine line = Say(mainSceneScript, state, "mistake/zov_reaction_" + state);
     co_await line;
-    SetTurnButtons(true);
+    AllowPlayInput(true);
     playingAudio = false;
-    guideBusy_ = false;
 }
 
 void TickerScript::updateProgress() {
@@ -221,13 +220,12 @@ void TickerScript::updateProgress() {
 }
 
 Engine::Routine TickerScript::correctAnswer() {
-    guideBusy_ = true;
+    AllowPlayInput(false);
     AdjustStartingPos();
     const int turn = GlobalData::Question();
     const auto words = JSONReader::Questions().size();
     const bool another = static_cast<std::size_t>(turn) + 2 < words;
     Engine::Log::Info("Correct codes chosen!");
-    SetTurnButtons(false);
     SetReelsActive(false);
     // From the last answer on the level is being saved and handed over: no way out half-way.
     if (!another)

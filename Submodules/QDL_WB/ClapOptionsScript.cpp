@@ -77,7 +77,7 @@ void ClapOptionsScript::disableBtns() {
     clearAll = false;
     const std::array<Engine::Ref<Engine::Ui::Button>, 5> all{btn1, btn2, btn3, btn4, btn5};
     for (int n = 1; n <= ButtonCount(); ++n)
-        if (auto* b = all[n - 1].Get()) b->interactable = false;
+        SetTakesPresses(all[n - 1].Get(), false);
 }
 
 void ClapOptionsScript::SetPicture(int num, bool active) {
@@ -90,7 +90,7 @@ void ClapOptionsScript::Update() {
     if (!clearAll) return;
     for (int n = 1; n <= ButtonCount(); ++n)
         if (auto* b = btns[n - 1].Get()) {
-            b->interactable = true;
+            SetTakesPresses(b, true);
             SetPicture(n, false);
         }
     clearAll = false;
@@ -129,7 +129,7 @@ Engine::Routine ClapOptionsScript::playIntro() {
     disableBtns();
     Engine::While instruction([this] { return playingInstruction; });
     co_await instruction;
-    if (JSONReader::SubLevel() != 0) {
+    if (!JSONReader::PlaysFirstWordInstructions(JSONReader::SubLevel())) {
         Engine::Media::RestoreScreenSleep(Engine::Media::SleepTimeout::SystemSetting);
         co_return;
     }

@@ -251,6 +251,10 @@ bool JSONReader::IsFirstWordInSound(int wordNum) {
     return words[wordNum].sound_type != words[wordNum - 1].sound_type;
 }
 
+bool JSONReader::PlaysFirstWordInstructions(int wordNum) {
+    return wordNum == 0 || (Stage() == 2 && IsFirstWordInSound(wordNum));
+}
+
 int JSONReader::GetFirstWord(const std::string& sound) {
     for (const auto& w : S().words)
         if (w.sound_type == sound) return w.id;

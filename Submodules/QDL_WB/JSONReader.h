@@ -68,6 +68,9 @@ public:
     static std::pair<int, int> NumCompleteInLevel();
     static std::optional<std::string> GetWordSound();
     static bool IsFirstWordInSound(int wordNum);
+    // Whether the word plays the activities' first-word instructions: the level's first word,
+    // and on stage 2, where a learner plays one sound's words, each sound's first word.
+    static bool PlaysFirstWordInstructions(int wordNum);
     static int GetFirstWord(const std::string& sound);
     static int GetLastWord(const std::optional<std::string>& sound);
 

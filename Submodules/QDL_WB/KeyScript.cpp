@@ -188,6 +188,9 @@ Engine::Routine KeyScript::instantiateDuplicate() {
         WarnMissing(load->Key(), "key copy");
         co_return;
     }
+    // A drag over before the copy's template came (press, move and release in one frame) has
+    // put the key back already: a copy made now would stay on the keyboard for good.
+    if (!dragging_) co_return;
     key = Keys::MakeCopy(load->Key(), gameObject(), pos);
 }
 
@@ -197,6 +200,7 @@ void KeyScript::OnBeginDrag(Engine::PointerEventData&) {
         return;
     }
     if (Consonant()) {
+        dragging_ = true;
         StartRoutine(instantiateDuplicate());
     } else {
         if (!draggable) return;
@@ -215,6 +219,7 @@ void KeyScript::OnDrag(Engine::PointerEventData& data) {
 }
 
 void KeyScript::OnEndDrag(Engine::PointerEventData&) {
+    dragging_ = false;
     if (auto* group = canvasGroup.Get()) group->blocksRaycasts = true;
     if (expansion || !draggable) return;
     if (Consonant()) {

@@ -79,6 +79,7 @@ private:
     Engine::Routine playKeySound();
     std::shared_ptr<Engine::Assets::Load<Engine::Assets::Template>> handle_;
     int spellings_ = 0;
+    bool dragging_ = false;  // a consonant key's drag has begun and not yet ended
 };
 
 }  // namespace Quendle::WordBuilder

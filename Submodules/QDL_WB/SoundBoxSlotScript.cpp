@@ -88,7 +88,7 @@ void SoundBoxSlotScript::toggleKeys(bool on) {
         for (auto* key : keyboard->children()) SetRaycasts(key, on);
     if (auto* tabs = Engine::GameObject::Find("VowelBtns"))
         for (auto* tab : tabs->children())
-            if (auto* button = tab->GetComponent<Engine::Ui::Button>()) button->interactable = on;
+            SetTakesPresses(tab->GetComponent<Engine::Ui::Button>(), on);
     // The keys of an open vowel layout lie three levels below it.
     if (auto* layout = Engine::GameObject::FindWithTag("VowelLayout"))
         for (auto* a : layout->children())

@@ -92,7 +92,7 @@ void SoundCodingScript::Start() {
 void SoundCodingScript::disableBtns() {
     auto buttons = Buttons();
     for (int n = 1; n <= ButtonCount(); ++n)
-        if (auto* b = buttons[n - 1].Get()) b->interactable = false;
+        SetTakesPresses(buttons[n - 1].Get(), false);
 }
 
 void SoundCodingScript::Update() {
@@ -100,7 +100,7 @@ void SoundCodingScript::Update() {
     auto buttons = Buttons();
     for (int n = 1; n <= ButtonCount(); ++n)
         if (auto* b = buttons[n - 1].Get()) {
-            b->interactable = true;
+            SetTakesPresses(b, true);
             LoadPictureInto(b->image(), sound_path + kPictures[n - 1] + "_inactive.png", "button picture");
         }
     clearAll = false;
@@ -113,7 +113,7 @@ Engine::Routine SoundCodingScript::Intro() {
 
 Engine::Routine SoundCodingScript::playIntro() {
     if (auto* driver = wordImageScript.Get()) driver->phase = 3;
-    if (JSONReader::SubLevel() == 0) {
+    if (JSONReader::PlaysFirstWordInstructions(JSONReader::SubLevel())) {
         disableBtns();
         if (auto* anim = zovAnim.Get()) anim->SetRuntimeAnimatorController(ZovController("zovAnim_codes"));
         if (auto* s = scoring.Get()) s->codingTimer.Start();

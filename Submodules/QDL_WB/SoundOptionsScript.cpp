@@ -91,14 +91,14 @@ Engine::Routine SoundOptionsScript::StartFunction() {
 void SoundOptionsScript::EnableButtons() {
     for (int n = 1; n <= ButtonCount(); ++n)
         if (auto* b = btns[n - 1].Get()) {
-            b->interactable = true;
+            SetTakesPresses(b, true);
             SetPicture(n, false);
         }
 }
 
 void SoundOptionsScript::disableBtns() {
     for (int n = 1; n <= ButtonCount(); ++n)
-        if (auto* b = btns[n - 1].Get()) b->interactable = false;
+        SetTakesPresses(btns[n - 1].Get(), false);
 }
 
 void SoundOptionsScript::showBtns(bool show) {
@@ -147,7 +147,7 @@ Engine::Routine SoundOptionsScript::playIntro() {
     }
     if (auto* holder = progressBarContainer.Get()) holder->SetActive(true);
 
-    if (JSONReader::SubLevel() == 0) {
+    if (JSONReader::PlaysFirstWordInstructions(JSONReader::SubLevel())) {
         const int claps = sublevel >= 0 && sublevel < static_cast<int>(words.size()) ? words[sublevel].claps : 1;
         if (claps >= 2) {
             auto call = playConnectedAnimations(randomNum == 1
@@ -261,6 +261,9 @@ Engine::Routine SoundOptionsScript::Judge(int num) {
         }
         StartRoutine(GetNextCorrectOption());
         mistakemake = false;
+        // The buttons come back only once the next clap is set up, so a quick second tap is
+        // not judged against the clap just answered.
+        if (correctOption > 0) EnableButtons();
         co_return;
     }
     if (auto* s = scoring.Get()) s->incNumSoundOptionsMistakes(clapNum);
@@ -295,7 +298,6 @@ Engine::Routine SoundOptionsScript::playSoundSelectionError() {
 Engine::Routine SoundOptionsScript::ShowSoundBoxes(int numSoundBoxes) {
     auto speaking = WhileSpeaking(zovAudio);
     co_await speaking;
-    EnableButtons();
     if (clapNum >= 1 && clapNum <= static_cast<int>(sounding.size()) &&
         sounding[clapNum - 1].find('3') != std::string::npos)
         ++numSoundBoxes;

@@ -49,6 +49,12 @@ float ShrinkFactor(float divisor) {
     return device.cameraOrthographicSize * static_cast<float>(device.screenWidth) / static_cast<float>(device.screenHeight) / divisor;
 }
 
+void SetTakesPresses(Engine::Ui::Button* button, bool takes) {
+    if (!button) return;
+    button->interactable = takes;
+    if (auto* image = button->image()) image->color.a = takes ? 1.0f : kOffAlpha;
+}
+
 void ApplyShrink(Engine::GameObject& object, float divisor) {
     float f = ShrinkFactor(divisor);
     object.transform().SetLocalScale(f < 1 ? Engine::Vector3{f, f, 1} : Engine::Vector3{1, 1, 1});

@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/media/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
 namespace Quendle::WordBuilder {
@@ -37,6 +38,10 @@ std::string StageTutorialKey(int stage);
 float ShrinkFactor(float divisor);
 // Scale (f, f, 1) when the factor is below 1, else (1, 1, 1); the position is kept.
 void ApplyShrink(Engine::GameObject& object, float divisor);
+
+// An activity button takes presses or not, and looks it: a button that is off is drawn faded.
+void SetTakesPresses(Engine::Ui::Button* button, bool takes);
+inline constexpr float kOffAlpha = 0.45f;
 
 // Zov's animation controllers ("zovAnim_claps", "zovAnim_sounds", "zovAnim_codes"): built in,
 // with the states "Idle" and "Talk".

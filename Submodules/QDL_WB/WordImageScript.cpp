@@ -252,7 +252,7 @@ void WordImageScript::StartWordBuilding() {
         s->wordBuildingTimer.Start();
         if (!s->perSoundTimer.empty()) s->perSoundTimer[0].Start();
     }
-    if (JSONReader::SubLevel() == 0) {
+    if (JSONReader::PlaysFirstWordInstructions(JSONReader::SubLevel())) {
         int n = Engine::Runtime::Current().random().RangeInclusive(1, 2);
         std::string line = Engine::Format("zov_reaction_adding letters_instruction_{0}", n);
         // Through a sound box, as every line of the spelling phase: the keys wait for it.

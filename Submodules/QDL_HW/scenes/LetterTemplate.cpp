@@ -67,6 +67,7 @@ void BuildLetter(GameObject& root, const LetterShape& shape) {
     Ref<GameObject>* checkpoints[] = {&script.step1Checkpoint, &script.step2Checkpoint, &script.step3Checkpoint,
                                       &script.step4Checkpoint, &script.step5Checkpoint};
     const std::size_t count = std::min<std::size_t>(shape.steps.size(), 5);
+    for (std::size_t i = 0; i < count; ++i) script.stepWaypoints.push_back(shape.steps[i].waypoints);
     for (std::size_t i = 0; i < count; ++i) {
         auto& step = Part(root, Format("Step{0}", i + 1));
         Line(step, {shape.steps[i].path}, kStrokeWidth, kStep);

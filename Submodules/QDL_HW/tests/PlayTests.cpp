@@ -106,6 +106,94 @@ TEST_F(PlayTest, SkippingAheadLeavingThePathOrLiftingEarlyStartsTheCopyAgain) {
     EXPECT_TRUE(copy.IsFinished());
 }
 
+TEST_F(PlayTest, AFingerKeptDownAfterAFinishedCopyTracesNothingOnTheNext) {
+    UseLetters(LevelDocument({"L", "S", "A", "T", "P", "I"}));
+    auto& ctl = OpenLevel(1, 1);
+    LetterScript& first = Active();
+    std::vector<Engine::Vector2> path;
+    for (auto p : Shape("L").steps[0].path) path.push_back(OnScreen(first, p));
+    Drag(MarkerOnScreen(first.marker1), path, false);
+    ASSERT_TRUE(first.IsFinished());
+    ASSERT_EQ(ctl.currentLetterNumber, 2);
+    const Engine::Vector2 left = LocalOf(first.marker1);
+    // The same finger over to the next copy and down its letter: its hidden marker stays.
+    LetterScript* second = Copy(2);
+    std::vector<Engine::Vector2> over{MarkerOnScreen(second->marker1)};
+    for (auto p : Shape("L").steps[0].path) over.push_back(OnScreen(*second, p));
+    Drag(path.back(), over, false);
+    Lift(over.back());
+    Player().RunFrames(3);
+    EXPECT_EQ(LocalOf(first.marker1), left) << "the finished copy's marker stopped where it was";
+    EXPECT_EQ(ctl.currentLetterNumber, 2) << "the second copy needs its own line";
+    EXPECT_FALSE(second->IsFinished());
+    EXPECT_EQ(TrailOf(second->marker1.Get())->Length(), 0);
+    EXPECT_TRUE(TraceActiveCopy());
+    EXPECT_TRUE(TraceActiveCopy());
+}
+
+TEST_F(PlayTest, AFailedTryPutsEveryMarkerBackAtItsStrokesStart) {
+    UseLetters(LevelDocument({"X", "K", "S", "A", "T", "P"}));
+    auto& ctl = OpenLevel(1, 1);
+    for (const char* letter : {"X", "K"}) {
+        ASSERT_TRUE(WaitForCopy()) << letter;
+        ASSERT_EQ(ctl.currentLetter, letter);
+        LetterScript& copy = Active();
+        const auto& shape = Shape(letter);
+        std::vector<Engine::Vector2> stroke;
+        for (auto p : shape.steps[0].path) stroke.push_back(OnScreen(copy, p));
+        Drag(MarkerOnScreen(copy.marker1), stroke);
+        ASSERT_EQ(copy.currentStep, 2) << letter;
+        // The first marker pressed where it rests on the first checkpoint, then the second
+        // stroke drawn off the letter.
+        Tap(MarkerOnScreen(copy.marker1));
+        Drag(MarkerOnScreen(copy.marker2), {OnScreen(copy, {300, -340})});
+        Player().RunFrames(5);
+        EXPECT_EQ(LocalOf(copy.marker1), shape.marker1) << letter;
+        EXPECT_EQ(LocalOf(copy.marker2), shape.marker2) << letter;
+        EXPECT_EQ(copy.currentStep, 1) << letter << ": the first stroke is to be traced again";
+        EXPECT_FALSE(Shown(copy.marker2.Get())) << letter;
+        for (int n = 1; n <= 3; ++n) ASSERT_TRUE(TraceActiveCopy()) << letter << " copy " << n;
+        Player().RunFrames(2);
+    }
+}
+
+TEST_F(PlayTest, OnlyTheLettersOwnPathTracesIt) {
+    UseLetters(LevelDocument({"D", "O", "S", "A", "T", "P"}));
+    auto& ctl = OpenLevel(1, 1);
+    struct Case {
+        const char* letter;
+        const char* what;
+        std::vector<Engine::Vector2> path;  // in the letter's units
+    } cases[] = {
+        // The bowl as for "a", then the stem from the bowl's side down: no ascender.
+        {"D", "d without its ascender", {}},
+        // Straight down the middle and back up.
+        {"O", "o as a line", {{0, 110}, {0, -170}, {0, 110}}},
+    };
+    {
+        const auto& d = Shape("D");
+        for (std::size_t s = 0; s < 2; ++s)
+            for (auto p : d.steps[s].path) cases[0].path.push_back(p);
+        cases[0].path.push_back({d.steps[1].checkpoint.x, 110});
+        cases[0].path.push_back(d.steps[2].checkpoint);
+    }
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WaitForCopy()) << c.what;
+        ASSERT_EQ(ctl.currentLetter, c.letter);
+        LetterScript& copy = Active();
+        std::vector<Engine::Vector2> path;
+        for (auto p : c.path) path.push_back(OnScreen(copy, p));
+        Drag(MarkerOnScreen(copy.marker1), path);
+        Player().RunFrame();
+        EXPECT_FALSE(copy.IsFinished()) << c.what;
+        EXPECT_EQ(ctl.currentLetterNumber, 1) << c.what;
+        EXPECT_EQ(copy.currentStep, 1) << c.what;
+        // Its own path traces it.
+        for (int n = 1; n <= 3; ++n) ASSERT_TRUE(TraceActiveCopy()) << c.letter << " copy " << n;
+        Player().RunFrames(2);
+    }
+}
+
 TEST_F(PlayTest, TwoStrokeLettersFinishWithTheSecondMarkerOrTheDot) {
     UseLetters(LevelDocument({"T", "I", "K", "X", "J", "F"}));
     auto& ctl = OpenLevel(1, 1);

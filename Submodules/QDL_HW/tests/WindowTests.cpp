@@ -113,4 +113,34 @@ TEST_F(WindowTest, ALetterIsTracedInTheWindowLeavingItsLineAndShowingTheFinished
     EXPECT_TRUE(Near(Pixel(done, MarkerOnScreen(Copy(2)->marker1)), {0.96f, 0.45f, 0.20f, 1})) << "the next copy's marker";
 }
 
+TEST_F(WindowTest, AFingerKeptDownAfterAFinishedCopyDrawsNothingOnTheNext) {
+    UseLetters("{\"levels\": [{\"level\": 1, \"letters\": [\"L\", \"S\", \"A\", \"T\", \"P\", \"I\"]}]}");
+    OpenLevel(1, 1);
+    Open();
+    LetterScript& first = Active();
+    const auto& step = Shape("L").steps[0];
+    std::vector<Engine::Vector2> path;
+    for (auto p : step.path) path.push_back(OnScreen(first, p));
+    MouseDrag(MarkerOnScreen(first.marker1), path, false);
+    ASSERT_TRUE(first.IsFinished());
+    // On, without lifting, to the next copy and down its letter.
+    LetterScript* second = Copy(2);
+    std::vector<Engine::Vector2> over{MarkerOnScreen(second->marker1)};
+    for (auto p : step.path) over.push_back(OnScreen(*second, p));
+    auto& events = Engine::Ui::EventSystem::Ensure();
+    for (auto to : over) {
+        events.QueuePointerMove(to);
+        desktop_->RunFrame();
+    }
+    events.QueuePointerUp(over.back());
+    desktop_->Run(3);
+    EXPECT_FALSE(second->IsFinished());
+    EXPECT_EQ(Ctl().currentLetterNumber, 2);
+    auto shot = Screenshot("handwriting-finger-kept-down");
+    const Engine::Vector2 middle = OnScreen(*second, step.path[step.path.size() / 2]);
+    EXPECT_FALSE(Near(Pixel(shot, middle), {0.176f, 0.212f, 0.361f, 1})) << "no line on the second copy";
+    EXPECT_TRUE(Near(Pixel(shot, MarkerOnScreen(second->marker1)), {0.96f, 0.45f, 0.20f, 1}))
+        << "its marker waits at its start";
+}
+
 }  // namespace

@@ -75,9 +75,18 @@ void BuildTicker(GameObject& root, int reels) {
         auto& slot = Ui::AddRect(board, Format("Slot{0}", reel), {.position = {x, 0}, .size = {70, 70}, .pivot = {0.5f, 0}});
         slot.AddComponent<Ui::RectMask2D>();
         auto& content = Ui::AddRect(slot, "Content", {.position = {0, 35}, .size = {70, 70}});
-        content.AddComponent<SlotScript>();
-        Ui::AddText(board, Format("Up{0}", reel), "\u25B2", {.rect = {.position = {x, 92}, .size = {70, 24}}, .fontSize = 18, .color = kFrame, .raycastTarget = false});
-        Ui::AddText(board, Format("Down{0}", reel), "\u25BC", {.rect = {.position = {x, -22}, .size = {70, 24}}, .fontSize = 18, .color = kFrame, .raycastTarget = false});
+        auto& reelScript = content.AddComponent<SlotScript>();
+        // The arrows turn the reel one cell, as a swipe does; off (faded) until the reel takes turns.
+        auto arrow = [&](const std::string& name, const char* glyph, float y, void (SlotScript::*turn)()) {
+            auto& text = Ui::AddText(board, name, glyph, {.rect = {.position = {x, y}, .size = {70, 24}}, .fontSize = 18, .color = kFrame});
+            text.color.a = SlotScript::kArrowOffAlpha;
+            auto& button = text.gameObject().AddComponent<Ui::Button>();
+            button.interactable = false;
+            Ui::Bind(button.onClick, reelScript, turn);
+            return Ref<Ui::Button>(&button);
+        };
+        reelScript.upArrow = arrow(Format("Up{0}", reel), "\u25B2", 92, &SlotScript::TurnUp);
+        reelScript.downArrow = arrow(Format("Down{0}", reel), "\u25BC", -22, &SlotScript::TurnDown);
         auto& sparkle = Ui::AddRect(board, Format("Sparkle_{0}", reel), {.position = {x, 35}, .size = {70, 70}});
         sparkle.AddComponent<Animator>().SetRuntimeAnimatorController(SparkleController());
     }

@@ -1,6 +1,7 @@
 // The play scene in the desktop window: the mouse swipes a reel up and down as a finger would,
 // through the window's own event queue. Runs under a virtual X server (skipped without a
 // display); with QUENDLE_SM_CAPTURES set to a folder, the screens are saved there as pictures.
+#include <algorithm>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,62 @@ TEST_F(SmWindow, TheHelpButtonShowsTheTutorialFilmOverThePlayAndSkipEndsIt) {
     desktop.Run(3);
     EXPECT_FALSE(Input().IsShown("TutorialPanel"));
     EXPECT_TRUE(Input().IsShown("Zov"));
+}
+
+TEST_F(SmWindow, TheArrowsTurnAReelByTheMouse) {
+    ASSERT_TRUE(OpenLevel());
+    Engine::DesktopPlayer desktop(Player(), {.title = "Sound Manipulation", .vsync = false, .paceFrames = false});
+    if (!desktop.IsOpen()) GTEST_SKIP() << desktop.error();
+    desktop.Run(2);
+    auto* reel = Reel(1);
+    const int codes = reel->CodeCount();
+    for (const auto& [arrow, by] : {std::pair{"Up1", 1}, std::pair{"Down1", -1}, std::pair{"Down1", -1}}) {
+        SCOPED_TRACE(arrow);
+        const int before = reel->codeNum % codes;
+        MouseClick(desktop, arrow);
+        desktop.RunFrame();
+        for (int i = 0; i < 500 && (reel->spin || reel->IsTurning()); ++i) desktop.RunFrame();
+        EXPECT_EQ(reel->codeNum % codes, (before + by + codes) % codes);
+        EXPECT_EQ(Shows(1), Selects(1));
+    }
+}
+
+// The share of a grid of points over the picture where it shows a strong pure colour, as the
+// sample film's colour bars do and the play's pale screens do not.
+double StrongColourShare(const Engine::DesktopPicture& picture) {
+    int strong = 0, all = 0;
+    for (int gx = 1; gx < 16; ++gx)
+        for (int gy = 1; gy < 9; ++gy) {
+            const auto c = picture.At(picture.width * gx / 16, picture.height * gy / 9);
+            strong += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.8f;
+            ++all;
+        }
+    return static_cast<double>(strong) / all;
+}
+
+TEST_F(SmWindow, TheLevelsEndShowsNoFrameOfTheTutorialFilm) {
+    Prefs().SetInt("SMTutorialPlayed", 0);
+    Player().LoadScene(kMainScenePath);
+    Engine::DesktopPlayer desktop(Player(), {.title = "Sound Manipulation", .vsync = false, .paceFrames = false});
+    if (!desktop.IsOpen()) GTEST_SKIP() << desktop.error();
+    for (int i = 0; i < 600 && !Input().IsShown("TutorialPanel"); ++i) desktop.RunFrame();
+    ASSERT_TRUE(Input().IsShown("TutorialPanel"));
+    desktop.Run(std::nullopt, 1);
+    ASSERT_GT(StrongColourShare(desktop.Capture()), 0.5) << "the film fills the screen while it plays";
+    MouseClick(desktop, "SkipButton");
+    desktop.Run(3);
+    // Every turn answered right, up to the celebration.
+    for (int turn = 0; turn < 40 && !Ticker()->finalWordAnswered; ++turn) {
+        ASSERT_TRUE(WaitForTurn());
+        ASSERT_NO_FATAL_FAILURE(Answer());
+        Player().RunUntil([] { return !Ticker() || Ticker()->playingAudio; }, 2);
+    }
+    ASSERT_TRUE(Ticker()->finalWordAnswered);
+    Player().RunFor(2.5);
+    desktop.Run(2);
+    ASSERT_EQ(ActiveScene(), "SMMainScene") << "still celebrating";
+    Capture(desktop, "sm-well-done.png");
+    EXPECT_LT(StrongColourShare(desktop.Capture()), 0.2) << "the celebration lies over the play, not over the film's last frame";
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "Submodules/QDL_SM/tests/SmSceneFixture.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Text.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/HeadlessMedia.h"
 #include "engine/media/ScreenSleep.h"
+#include "engine/ui/Button.h"
 
 namespace SmTest {
 namespace {
@@ -100,6 +102,54 @@ TEST_F(SmPlay, ASwipeTurnsAReelByOneCellWhateverItsLength) {
     const float moved = reel->transform().localPosition().y - from;
     EXPECT_TRUE(moved == 70 || moved == 70 - 70.0f * static_cast<float>(codes)) << moved;
     EXPECT_LE(frames, 14);
+}
+
+TEST_F(SmPlay, TheArrowsTurnAReelOneCellAndWhatTakesNoPressNowLooksOff) {
+    Player().LoadScene(kMainScenePath);
+    // Until the reels are set up they take no turn: nor do the arrows.
+    ASSERT_TRUE(Player().RunUntil([] { return Reel(1) && Engine::GameObject::Find("Up1"); }, 10));
+    auto* up = Engine::GameObject::Find("Up1")->GetComponent<Engine::Ui::Button>();
+    auto* down = Engine::GameObject::Find("Down1")->GetComponent<Engine::Ui::Button>();
+    ASSERT_TRUE(up && down);
+    ASSERT_FALSE(Reel(1)->active);
+    EXPECT_FALSE(up->IsInteractable());
+    EXPECT_LT(up->GetComponent<Engine::Ui::Text>()->color.a, 1.0f) << "an arrow that is off looks off";
+    // While the guide gives the instruction the check and the pictures take no press, and look it.
+    ASSERT_TRUE(Player().RunUntil([] { return Ticker() && Ticker()->guideBusy() && Controller()->zovAudio->isPlaying(); }, 10));
+    for (const char* name : {"SubmitButton", "StartingImage", "AnswerImage"}) {
+        auto* b = Engine::GameObject::Find(name)->GetComponent<Engine::Ui::Button>();
+        EXPECT_FALSE(b->IsInteractable()) << name;
+        EXPECT_LT(b->image()->color.a, 1.0f) << name;
+    }
+    ASSERT_TRUE(WaitForTurn());
+    Player().RunFrame();
+    for (const char* name : {"SubmitButton", "StartingImage", "AnswerImage"}) {
+        auto* b = Engine::GameObject::Find(name)->GetComponent<Engine::Ui::Button>();
+        EXPECT_TRUE(b->IsInteractable()) << name;
+        EXPECT_FLOAT_EQ(b->image()->color.a, 1.0f) << name;
+    }
+    EXPECT_TRUE(up->IsInteractable());
+    EXPECT_FLOAT_EQ(up->GetComponent<Engine::Ui::Text>()->color.a, 1.0f);
+    auto* reel = Reel(1);
+    const int codes = reel->CodeCount();
+    struct Case {
+        const char* arrow;
+        int by;
+    } cases[] = {{"Up1", +1}, {"Up1", +1}, {"Down1", -1}, {"Down1", -1}, {"Down1", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arrow);
+        const int before = reel->codeNum % codes;
+        ASSERT_TRUE(Input().Click(c.arrow));
+        ASSERT_TRUE(Player().RunUntil([reel] { return !reel->spin && !reel->IsTurning(); }, 2));
+        EXPECT_EQ(reel->codeNum % codes, (before + c.by + codes) % codes);
+        EXPECT_EQ(Shows(1), Selects(1));
+    }
+    // A second press while the reel turns is not a second cell.
+    const int before = reel->codeNum % codes;
+    ASSERT_TRUE(Input().Click("Up1"));
+    ASSERT_TRUE(Input().Click("Up1"));
+    ASSERT_TRUE(Player().RunUntil([reel] { return !reel->spin && !reel->IsTurning(); }, 2));
+    EXPECT_EQ(reel->codeNum % codes, (before + 1) % codes);
 }
 
 TEST_F(SmPlay, AWrongAnswerGetsAReactionAndTheRightOneMovesTheChainOn) {

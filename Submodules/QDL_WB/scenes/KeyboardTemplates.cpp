@@ -106,25 +106,47 @@ void BuildVowelKeyboard(GameObject& root, int stage) {
 }
 
 // A layout: the keys of the tab's kind in their columns, three levels below the tagged root.
+// The open layout lies between the tabs' closed place and the consonant keyboard (the tabs move
+// down by its height), so it is at most two rows high: a column of more keys lays them out two
+// rows by as many as it needs across. Keys shrink when the columns would reach the word's
+// picture at the left.
 void BuildVowelLayout(GameObject& root, int stage, const std::string& kind) {
     root.SetTag("VowelLayout");
     std::map<int, std::vector<JsonKey>> columns;
     for (const auto& v : KeyboardOf(stage).vowels)
         if (v.type == kind) columns[v.group].push_back(v);
-    std::size_t rows = 1;
-    for (const auto& [group, keys] : columns) rows = std::max(rows, keys.size());
-    const float height = kStep * static_cast<float>(rows) + 16;
-    root.transform().sizeDelta = {kStep * 5 + 16, height};
+    constexpr float kGap = 16, kPad = 16, kWidest = 1060;
+    int rows = 1, across = 0;
+    for (int g = 1; g <= 5; ++g) {
+        const int keys = static_cast<int>(columns[g].size());
+        rows = std::max(rows, std::min(keys, 2));
+        across += std::max(1, (keys + 1) / 2);
+    }
+    const float step = std::min(kStep, (kWidest - kPad - 4 * kGap) / static_cast<float>(across));
+    const float key = step - (kStep - kKey);
+    const float height = step * static_cast<float>(rows) + kPad;
+    const float width = step * static_cast<float>(across) + 4 * kGap;
+    root.transform().sizeDelta = {width + kPad, height};
     auto& image = root.AddComponent<Ui::Image>();
     image.color = {0.95f, 0.95f, 1, 1};
-    auto& all = Ui::AddRect(root, "Columns", {.position = {}, .size = {kStep * 5, height}});
+    auto& all = Ui::AddRect(root, "Columns", {.position = {}, .size = {width, height}});
+    float left = -width / 2;
     for (int g = 1; g <= 5; ++g) {
-        auto& column = Ui::AddRect(all, Format("Column_{0}", g), {.position = {(static_cast<float>(g) - 3) * kStep, 0}, .size = {kKey, height}});
         const auto& keys = columns[g];
+        const int wide = std::max(1, (static_cast<int>(keys.size()) + 1) / 2);
+        const float columnWidth = step * static_cast<float>(wide);
+        auto& column = Ui::AddRect(all, Format("Column_{0}", g), {.position = {left + columnWidth / 2, 0}, .size = {columnWidth, height}});
+        // Down each pair of rows, then across: a column's keys read top to bottom, left to right.
+        const int perColumn = keys.size() > 1 ? 2 : 1;
         for (std::size_t r = 0; r < keys.size(); ++r) {
-            float y = height / 2 - 8 - kStep / 2 - kStep * static_cast<float>(r);
-            AddKey<KeyScript>(column, Format("Key_{0}_{1}", g, keys[r].key), keys[r].character, {0, y}, Look::Paper);
+            const int col = static_cast<int>(r) / perColumn, row = static_cast<int>(r) % perColumn;
+            const float x = -columnWidth / 2 + step * (static_cast<float>(col) + 0.5f);
+            const float y = height / 2 - kPad / 2 - step / 2 - step * static_cast<float>(row);
+            auto& made = AddKey<KeyScript>(column, Format("Key_{0}_{1}", g, keys[r].key), keys[r].character, {x, y}, Look::Paper);
+            made.transform().sizeDelta = {key, key};
+            if (auto* label = made.GetComponentInChildren<Ui::Text>()) label->transform().sizeDelta = {key, key};
         }
+        left += columnWidth + kGap;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "Submodules/QDL_WB/SoundBoxSlotScript.h"
+#include "Submodules/QDL_WB/SoundOptionsScript.h"
 #include "Submodules/QDL_WB/tests/PlayFixture.h"
 #include "Submodules/QDL_WB/WordAssets.h"
 #include "engine/core/Text.h"
@@ -130,6 +131,33 @@ TEST_F(TwoClapWordTest, EachClapGetsItsRowAndTheSplitVowelItsGreyEndBox) {
               bar2->transform().localPosition().x - bar2->transform().sizeDelta.x / 2)
         << "the bars, grown to their rows, stay apart, left to right";
     EXPECT_THAT(Scoring()->soundOptionsMistakes, ElementsAre(0, 1));
+}
+
+TEST_F(TwoClapWordTest, ATapRightAfterTheRightCountIsNotJudgedUntilTheNextClapIsSetUp) {
+    OpenWordScene();
+    Press("ClapButton_2");
+    Press("SoundButton_3");
+    // A restless second tap every frame, on another count, while the first clap's row comes:
+    // the buttons are off, and look it, until the second clap is the one being answered.
+    auto* counting = Engine::FindObjectOfType<SoundOptionsScript>();
+    ASSERT_NE(counting, nullptr);
+    int taps = 0;
+    while (counting->clapNum == 1 && taps < 600) {
+        EXPECT_FALSE(Interactable("SoundButton_2"));
+        EXPECT_FLOAT_EQ(ButtonNamed("SoundButton_2")->image()->color.a, kOffAlpha) << "a button that is off looks off";
+        Input().Click("SoundButton_2");
+        ++taps;
+    }
+    ASSERT_EQ(counting->clapNum, 2);
+    EXPECT_GT(taps, 1);
+    EXPECT_THAT(Scoring()->soundOptionsMistakes, Each(0)) << "no mistake for either clap";
+    ASSERT_TRUE(Player().RunUntil([] { return Interactable("SoundButton_3"); }, 10));
+    EXPECT_FLOAT_EQ(ButtonNamed("SoundButton_3")->image()->color.a, 1.0f);
+    Press("SoundButton_3");
+    ASSERT_TRUE(Player().RunUntil([] { return Engine::FindObjectOfType<SoundOptionsScript>() == nullptr; }, 10));
+    EXPECT_THAT(Scoring()->soundOptionsMistakes, Each(0));
+    EXPECT_EQ(Engine::GameObject::FindGameObjectsWithTag("ClapBar").size(), 2u);
+    EXPECT_NE(Engine::GameObject::Find("ClapBarContainer/ClapBar_2/SoundBoxes_4(Clone)"), nullptr);
 }
 
 TEST_F(TwoClapWordTest, CodingPassesOverTheEndBoxAndCountsEveryWrongCode) {

@@ -115,4 +115,70 @@ TEST_F(WindowTest, AKeyDraggedWithTheMouseFollowsItAndFillsTheActiveBox) {
     Screenshot("wb-window-filled");
 }
 
+TEST_F(WindowTest, AnOpenVowelLayoutLeavesTheConsonantKeyboardUncovered) {
+    UseSunshineLevel();
+    OpenWordScene();
+    Press("ClapButton_2");
+    CountAndCode();
+    ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20)) << log_.Dump();
+    for (int n = 0; n < 4; ++n) SpellNext();  // s u n sh: the split vowel i-e is next, on the long tab
+    const std::string key = ReachKey("i-e");
+    ASSERT_TRUE(Engine::GameObject::Find(key)) << "the long layout is open";
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Screenshot("wb-window-vowel-layout-open");
+    // Every consonant key is the top-most object at its centre, and so are the tabs.
+    auto* keyboard = Engine::FindObjectOfType<Quendle::WordBuilder::ConsonantKeyboardScript>();
+    ASSERT_NE(keyboard, nullptr);
+    int keys = 0;
+    for (auto* k : keyboard->gameObject().children()) {
+        auto names = Input().RaycastNames(Engine::Ui::ScreenCenter(*k));
+        ASSERT_FALSE(names.empty()) << k->name();
+        EXPECT_TRUE(names.front() == k->name() || names.front() == "Text") << k->name() << " is under " << names.front();
+        ++keys;
+    }
+    EXPECT_GT(keys, 0);
+    for (const char* tab : {"ShortTab", "LongTab", "ExtraTab"}) {
+        auto names = Input().RaycastNames(CentreOf(tab));
+        ASSERT_FALSE(names.empty()) << tab;
+        EXPECT_TRUE(names.front() == tab || names.front() == "Text") << tab << " is under " << names.front();
+    }
+    // And the layout's own key is reachable where it is drawn.
+    auto names = Input().RaycastNames(CentreOf(key));
+    ASSERT_FALSE(names.empty());
+    EXPECT_TRUE(names.front() == key || names.front() == "Text") << key << " is under " << names.front();
+}
+
+TEST_F(WindowTest, AKeyPressedMovedAndLetGoInOneFrameLeavesNoCopyBehind) {
+    SignIn(1, 1, 1);
+    for (const char* seen : {"tutorial0", "tutorial1", "tutorial2", "tutorial3"}) Prefs().SetInt(seen, 1);
+    OpenWordScene();
+    CountAndCode();
+    ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20)) << log_.Dump();
+    const auto* word = Quendle::WordBuilder::JSONReader::CurrentWord();
+    ASSERT_NE(word, nullptr);
+    const std::string key = ReachKey(word->word_building[0]);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const Engine::Vector2 keyAt = CentreOf(key);
+    const Engine::Vector2 middle = CentreOf("Canvas");
+    using Mouse = Engine::DesktopPlayer::Mouse;
+    // A flick: the whole gesture reaches the window between two frames.
+    desktop_->PushMouse(Mouse::Press, desktop_->WindowPoint(keyAt));
+    desktop_->PushMouse(Mouse::Move, desktop_->WindowPoint({middle.x * 1.5f, middle.y}));
+    desktop_->PushMouse(Mouse::Release, desktop_->WindowPoint({middle.x * 1.5f, middle.y}));
+    desktop_->Run(10);
+    Screenshot("wb-window-flicked-key");
+    int named = 0;
+    Engine::Runtime::Current().ForEachLoadedObject([&](Engine::GameObject& o) {
+        named += o.name() == key && o.activeInHierarchy();
+        return true;
+    }, false);
+    EXPECT_EQ(named, 1) << "only the key itself, no copy left over it";
+    EXPECT_LT(NearestNamed(key, keyAt), 3.0f) << "the key is back in its place";
+    EXPECT_EQ(Bars()->soundsDone, 0);
+    // The key still drags as before.
+    const std::string box = ActiveBoxPath();
+    MouseDrag(CentreOf(key), CentreOf(box));
+    ASSERT_TRUE(Player().RunUntil([] { return Bars()->soundsDone == 1; }, 5)) << log_.Dump();
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 // hub, resuming after a restart, the tutorial shown once, and what bad content does.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "Submodules/QDL_WB/tests/PlayFixture.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Text.h"
@@ -84,6 +86,34 @@ TEST_F(WordFlowTest, StageTwoClappingCountsEachWrongAnswerAndTheRightOneOpensThe
     EXPECT_EQ(Engine::GameObject::FindGameObjectsWithTag("ClapBar").size(), static_cast<std::size_t>(word->claps));
     Player().RunFor(1);
     EXPECT_EQ(scoring.clapTimer.Elapsed(), clapTime) << "the clap time stays stopped after the right answer";
+}
+
+TEST_F(WordFlowTest, OnStageTwoEachSoundsFirstWordPlaysTheFirstWordInstructions) {
+    // Two sounds in the level; the learner chose the second, whose first word is not the
+    // level's first.
+    UseWordDocument(2, "{\"level\":1,\"active_keys\":[\"sh\",\"ch\",\"i\",\"p\"],\"word_list\":[" +
+                           Word(0, "ship", "211", "[\"sh\",\"i\",\"p\"]", "[\"CD_BEG\",\"SV_COM\",\"C_END\"]", "sh") + "," +
+                           Word(1, "chip", "211", "[\"ch\",\"i\",\"p\"]", "[\"CD_BEG\",\"SV_COM\",\"C_END\"]", "ch") + "]}");
+    SignIn(2, 2, 1, "ch");
+    Prefs().SetInt("tutorial1", 1);
+    OpenWordScene();
+    ASSERT_EQ(JSONReader::SubLevel(), 1);
+    Press("ClapButton_1");
+    CountAndCode();
+    // Up to the spelling, once Zov has said what to do there.
+    ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20)) << log_.Dump();
+    std::vector<std::string> heard;
+    if (auto* media = dynamic_cast<Engine::Media::HeadlessMedia*>(&Engine::Media::Backend()))
+        for (const auto& play : media->audioPlays()) heard.push_back(play.clip);
+    auto any = [&](std::initializer_list<const char*> parts) {
+        return std::any_of(heard.begin(), heard.end(), [&](const std::string& clip) {
+            return std::any_of(parts.begin(), parts.end(), [&](const char* part) { return clip.find(part) != std::string::npos; });
+        });
+    };
+    EXPECT_TRUE(any({"claps can you hear"})) << "clapping";
+    EXPECT_TRUE(any({"zov_reaction_sounds_say", "sounds in clap_instruction"})) << "counting";
+    EXPECT_TRUE(any({"coding_instruction"})) << "coding";
+    EXPECT_TRUE(any({"adding letters_instruction"})) << "spelling";
 }
 
 TEST_F(WordFlowTest, AFinishedWordIsMarkedCelebratedSavedAndTheNextWordOpens) {
