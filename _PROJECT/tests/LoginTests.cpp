@@ -272,6 +272,51 @@ TEST_F(SignInScreen, OfflineSignInsThatCannotGoOnEndInTheirDialog) {
     }
 }
 
+// A damaged record file does not keep a learner from signing in offline: the store sets it
+// aside and reports it, and its part starts afresh until the next online sign-in.
+TEST_F(SignInScreen, OfflineADamagedRecordFileIsSetAsideAndItsPartStartsAfresh) {
+    SignIn(Accounts::Ann.login, Accounts::Ann.password);
+    ASSERT_EQ(ActiveScene(), "LevelIntroScene");
+    backend_.Stop();
+    struct Case {
+        const char* file;
+        std::function<bool(User&)> fresh;
+    } cases[] = {
+        {"LevelScoreData.dat", [](User& u) { return u.LevelScore && *u.LevelScore == std::vector<int>(11, 0); }},
+        {"GameScoreData.dat", [](User& u) { return u.GameScoreData && u.GameScoreData->levels.size() == 11u &&
+                                                   u.GameScoreData->levels[10].level == 11; }},
+        {"StickerData.dat", [](User& u) { return u.Rewards != nullptr; }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path file = Data() / "ann" / "stage1" / c.file;
+        ASSERT_TRUE(std::filesystem::exists(file));
+        HubTest::Spit(file, std::string("QDAT\x01\0\0\0garbage", 15));
+        TheUser().LevelScore.reset();
+        TheUser().GameScoreData.reset();
+        TheUser().Rewards.reset();
+        log_.Clear();
+        BackToLogin();
+        SignIn(Accounts::Ann.login, Accounts::Ann.password);
+        EXPECT_EQ(DialogTitle(), "Warning");
+        EXPECT_EQ(DialogText(), "Unable to connect to the server. Local data will be used until a connection can be established.");
+        Dismiss();
+        EXPECT_EQ(ActiveScene(), "Stage1LevelSelectScene");
+        EXPECT_TRUE(c.fresh(TheUser()));
+        EXPECT_TRUE(log_.ContainsSubstring("were damaged and set aside")) << log_.Dump();
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-1")) << "kept aside";
+        // The other parts were read from their files as they were.
+        EXPECT_TRUE(TheUser().LevelScore && TheUser().GameScoreData && TheUser().Rewards);
+        // Her data stored again for the next case, as her next game would store it.
+        Models::StickerData books;
+        books.stage1Stickers = TheUser().Rewards;
+        ASSERT_TRUE(Files().SaveLevelScoreData("ann", *TheUser().LevelScore, 1));
+        ASSERT_TRUE(Files().SaveGameScoreData("ann", TheUser().GameScoreData, 1));
+        ASSERT_TRUE(Files().SaveStickers("ann", books, 1));
+    }
+    backend_.Start();
+}
+
 TEST_F(SignInScreen, WithoutTheBackEndAKnownUserSignsInFromTheStoreAfterAWarning) {
     SignIn(Accounts::Ann.login, Accounts::Ann.password);
     ASSERT_EQ(ActiveScene(), "LevelIntroScene");

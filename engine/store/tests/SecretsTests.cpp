@@ -263,7 +263,7 @@ TEST_F(Secrets, NoSecretReachesTheDataFolderOrThePreferences) {
 
     Secret key = *keys.Key();
     auto files = StoreTest::AllFiles(temp / "data");
-    ASSERT_EQ(files.size(), 2u);
+    ASSERT_EQ(files.size(), 3u);  // the token, the preferences and their last good copy
     for (const auto& [path, bytes] : files) {
         SCOPED_TRACE(path.string());
         for (std::string_view secret : {std::string_view(kPassword), std::string_view(kToken),
