@@ -9,6 +9,7 @@
 #include "_PROJECT/tests/HubFixture.h"
 #include "backend/TestBackend.h"
 #include "engine/net/FakeTransport.h"
+#include "engine/store/KeyStore.h"
 #include "engine/store/SecretStore.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/Http.h"
@@ -446,6 +447,42 @@ TEST_F(ScriptedSignInScreen, AnAnswerTheProgramCannotUseShowsADialogAndSavesNoth
         EXPECT_TRUE(HubTest::AllFiles(Data()).empty());
         EXPECT_EQ(arrivals_, 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The remembered password and the key that seals Token.dat are on no disk: not after an
+// online sign-in, not after the program is closed without signing out.
+TEST_F(SignInScreen, NeitherThePasswordNorTheTokenKeyIsWrittenToAnyFile) {
+    SignIn(Accounts::Ann.login, Accounts::Ann.password);
+    ASSERT_EQ(ActiveScene(), "LevelIntroScene");
+    auto token = Files().LoadToken("ann");
+    ASSERT_TRUE(token);
+    auto key = Engine::Store::KeyStore(Engine::Store::SecretStore::Instance()).Key();
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(Engine::Store::SecretStore::Instance().Get("CurrentPassword"));
+    auto expectOnNoDisk = [&](const char* when) {
+        SCOPED_TRACE(when);
+        auto files = HubTest::AllFiles(Temp());
+        EXPECT_FALSE(files.empty());
+        for (auto& [path, bytes] : files) {
+            EXPECT_EQ(bytes.find(Accounts::Ann.password), std::string::npos) << path;
+            EXPECT_EQ(bytes.find(*token), std::string::npos) << path;
+            EXPECT_EQ(bytes.find(key->View()), std::string::npos) << path;
+        }
+    };
+    expectOnNoDisk("signed in");
+    // Closed without signing out: the preferences are saved as the program ends, and what
+    // lived in its memory is gone.
+    ClosePlayer();
+    ASSERT_TRUE(Prefs().Save());
+    Engine::Store::SecretStore::SetInstanceFolder(Temp() / "secrets");
+    expectOnNoDisk("closed");
+    EXPECT_EQ(Prefs().GetString("CurrentUsername"), "ann");
+    EXPECT_FALSE(Engine::Store::SecretStore::Instance().Get("CurrentPassword"))
+        << "without a desktop Secret Service the password is not remembered across runs";
 }
 
 }  // namespace
