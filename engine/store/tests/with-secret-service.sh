@@ -19,7 +19,7 @@ dbus-run-session -- sh -c '
   until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
           org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"; do
     tries=$((tries + 1))
-    [ "$tries" -le 100 ] || { echo "no Secret Service came up" >&2; exit 1; }
+    [ "$tries" -le 200 ] || { echo "no Secret Service came up in 10 s" >&2; exit 1; }
     sleep 0.05
   done
   "$@"' sh "$@"
