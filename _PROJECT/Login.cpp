@@ -14,6 +14,10 @@
 #include "engine/store/Preferences.h"
 #include "engine/store/SecretStore.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
 namespace Quendle::Container {
 
 namespace {
@@ -23,6 +27,15 @@ template <typename T>
 T& Live(Engine::Ref<T>& ref) {
     if (!ref) ref = Engine::Ref<T>(&T::Instance());
     return *ref.Get();
+}
+
+// Offline, a record file that failed its checks has been moved aside by the store (with its
+// warning): the part it held starts afresh until the next online sign-in brings it back from
+// the back-end, instead of the sign-in being refused for a connection it does not need.
+void StartsAfresh(const char* what, const std::string& user) {
+    Engine::Log::Warning(Engine::Format("The stored {0} of {1} were damaged and set aside; they start afresh until the "
+                                        "next online sign-in",
+                                        what, user));
 }
 }  // namespace
 
@@ -293,9 +306,50 @@ void Login::LoadLocalStickers() {
 }
 
 void Login::LoadLocalData() {
-    LoadLocalLevelScores();
-    LoadLocalGameScores();
-    LoadLocalStickers();
+    User& u = Live(user);
+    FileManager& files = Live(fileManager);
+    bool cancel = false;
+    // One fallback; when it found no record because the store set a damaged file aside, that
+    // part starts afresh.
+    auto fallBack = [&](FileManager::PathTypes type, void (Login::*load)(), const char* what,
+                        const std::function<void()>& afresh) {
+        auto path = files.CreatePath(type, u.Username, u.Stage);
+        std::error_code error;
+        const bool existed = path && std::filesystem::exists(*path, error);
+        cancelLogin = false;
+        (this->*load)();
+        if (cancelLogin && existed && !std::filesystem::exists(*path, error)) {
+            cancelLogin = false;
+            afresh();
+            StartsAfresh(what, u.Username);
+        }
+        cancel = cancel || cancelLogin;
+    };
+    const int levels = std::max(0, LevelCount(u.Stage));
+    fallBack(FileManager::PathTypes::LEVEL_SCORE_DATA, &Login::LoadLocalLevelScores, "level scores",
+             [&] { u.LevelScore = std::make_shared<std::vector<int>>(static_cast<std::size_t>(levels), 0); });
+    fallBack(FileManager::PathTypes::GAME_SCORE_DATA, &Login::LoadLocalGameScores, "game scores", [&] {
+        // A row of unscored slots per level (per level and sound on stage 2).
+        if (u.Stage == 2) {
+            auto table = std::make_shared<JsonObjects::Stage2GameScore>();
+            const auto& sounds = Live(globalData).allSounds;
+            for (int level = 1; level <= levels; ++level) {
+                Stage2Level row;
+                row.level = level;
+                if (auto it = sounds.find(Engine::Format("level{0}", level)); it != sounds.end())
+                    for (const auto& sound : it->second) row.sounds.push_back({sound, std::vector<int>(6, 0)});
+                table->levels.push_back(std::move(row));
+            }
+            u.Stage2GameScoreData = table;
+        } else {
+            auto table = std::make_shared<JsonObjects::GameScoreData>();
+            for (int level = 1; level <= levels; ++level) table->levels.push_back({level, std::vector<int>(6, 0)});
+            u.GameScoreData = table;
+        }
+    });
+    fallBack(FileManager::PathTypes::STICKER_DATA, &Login::LoadLocalStickers, "sticker books",
+             [&] { ApplyBooksToUser(u, BuildBooks({})); });
+    cancelLogin = cancel;
     if (cancelLogin) {
         cancelLogin = false;
         ShowErrorDialog("The login process was cancelled. Please check your internet connection and try again.");

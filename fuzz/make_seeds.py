@@ -82,3 +82,64 @@ write("settings", "preferences", b'\x01{\n    "CurrentUsername": "ann",\n    "an
 write("settings", "address", b"\x02https://live.quendle.example/api/learner/login")
 write("settings", "loopback", b"\x02http://127.0.0.1:8091/api/learner/score?level=1&stage=1")
 write("settings", "options", b"\x03--headless\x00--frames\x00120\x00--backend\x00http://127.0.0.1:1")
+
+CONTENT = os.path.join(HERE, "..", "content")
+
+
+def content(path: str) -> bytes:
+    with open(os.path.join(CONTENT, path), "rb") as f:
+        return f.read()
+
+
+def chunk(kind: bytes, body: bytes, size=None) -> bytes:
+    return kind + struct.pack("<I", len(body) if size is None else size) + body + (b"\0" if len(body) % 2 else b"")
+
+
+def wav(chunks: bytes) -> bytes:
+    return b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks
+
+
+def ogg_page(granule: int, body: bytes) -> bytes:
+    return b"OggS\0\0" + struct.pack("<Q", granule) + b"\0" * 12 + bytes([1, len(body)]) + body
+
+
+FMT = chunk(b"fmt ", struct.pack("<HHIIHH", 1, 1, 16000, 32000, 2, 16))
+VORBIS = b"\x01vorbis" + struct.pack("<IBI", 0, 1, 44100) + b"\0" * 11
+
+# media_headers: byte 0 picks the reader (0 WAV, 1 Ogg, 2 PNG, 3 a side file), then the file.
+write("media_headers", "wav", b"\x00" + wav(FMT + chunk(b"data", b"\0" * 16000)))
+write("media_headers", "wav-long", b"\x00" + wav(FMT + chunk(b"LIST", b"INFOx" * 2000) + chunk(b"data", b"\x01\x02" * 16000)))
+write("media_headers", "wav-wraps", b"\x00" + wav(FMT + chunk(b"LIST", b"", 0xFFFFFFF8) + chunk(b"data", b"\0" * 64)))
+write("media_headers", "wav-content", b"\x00" + content("instructions/to.wav"))
+write("media_headers", "ogg", b"\x01" + ogg_page(0, VORBIS) + ogg_page(88200, b"\0" * 200))
+write("media_headers", "ogg-long", b"\x01" + ogg_page(0, VORBIS) + b"".join(ogg_page(4410 * i, b"\x55" * 250) for i in range(1, 120)))
+write("media_headers", "png", b"\x02" + content("Assets/_PROJECT/Sprites/Icons/map_avatar_stage1.png"))
+write("media_headers", "length", b"\x03" + b" 2.5\n")
+write("media_headers", "length-long", b"\x03" + b"1" * 60 + b".5")
+
+# content: byte 0 the game (0 letter strokes, 1 Word Builder words and keyboard, 2 Sounds and
+# Symbols questions and answers, 3 Sound Manipulation sounds, questions and words, 4 Mega
+# Match), byte 1 stage - 1 (bits 0-1), activity - 1 (bit 2) and level - 1 (bits 3-7); then the
+# documents, NUL between them. The sample content's own documents, tens of kilobytes each.
+WB = "Assets/Submodules/QDL_WB/Resources_moved/"
+SNS = "Assets/Submodules/QDL_SnS/Addressable_Resources/JSONFiles/"
+SM = "Assets/Submodules/QDL_SM/Addressable_Resources/JSONFiles/"
+MM = "Assets/Submodules/QDL_MM/JSONFiles/"
+write("content", "strokes", b"\x00\x00" + content("Assets/Submodules/QDL_HW/LetterStrokes.json"))
+write("content", "wb-stage1", b"\x01\x00" + content(WB + "stage1.json") + b"\0" + content(WB + "keyboard_stage1.json"))
+write("content", "sns-stage1", b"\x02\x00" + content(SNS + "questions_stage1.json") + b"\0" + content(SNS + "answers_stage1.json"))
+write("content", "sns-stage2", b"\x02\x01" + content(SNS + "questions_stage2.json") + b"\0" + content(SNS + "answers_stage2.json"))
+write("content", "sm-stage1", b"\x03\x00" + content(SM + "sounds_stage1.json") + b"\0" + content(SM + "questions_stage1.json") +
+      b"\0" + content(SM + "words_stage1.json"))
+write("content", "mm-stage1-act1", b"\x04\x00" + content(MM + "stage1_act1.json"))
+write("content", "mm-stage1-act2", b"\x04\x04" + content(MM + "stage1_act2.json"))
+
+# secret_entries: byte 0 the entry (0 a password verifier, 1 a name link, 2 the file key, 3 an
+# older program's remembered password), then its bytes.
+write("secret_entries", "verifier", b"\x00$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHRzYWx0c2FsdA$"
+                                    b"Zm9vYmFyZm9vYmFyZm9vYmFyZm9vYmFyZm9vYmFyMDA")
+write("secret_entries", "link", b"\x01ann")
+write("secret_entries", "link-long", b"\x01" + b"n" * 40000)
+write("secret_entries", "key", b"\x02" + bytes(range(32)))
+write("secret_entries", "password", b"\x03ann-pass-1")
+write("secret_entries", "password-long", b"\x03" + b"p\x00" * 20000)

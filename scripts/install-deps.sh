@@ -10,6 +10,7 @@ packages=(
   libbox2d-dev
   python3
   zlib1g-dev clang libclang-rt-14-dev
+  libsecret-1-dev gnome-keyring dbus-daemon dbus-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -30,8 +30,7 @@ std::shared_ptr<const Engine::Assets::VideoClip> SceneVideoClip(const std::strin
         return nullptr;
     }
     double length = 0;
-    if (auto side = store.LoadTextNow(key + ".length"))
-        if (auto seconds = Engine::ParseReal(Engine::Trim(side->text))) length = *seconds;
+    if (auto side = store.LoadTextNow(key + ".length")) length = Engine::Assets::ClipLengthText(side->text);
     return std::make_shared<Engine::Assets::VideoClip>(Engine::Assets::VideoClip{key, length});
 }
 

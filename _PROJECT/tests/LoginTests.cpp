@@ -9,6 +9,7 @@
 #include "_PROJECT/tests/HubFixture.h"
 #include "backend/TestBackend.h"
 #include "engine/net/FakeTransport.h"
+#include "engine/store/KeyStore.h"
 #include "engine/store/SecretStore.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/Http.h"
@@ -272,6 +273,51 @@ TEST_F(SignInScreen, OfflineSignInsThatCannotGoOnEndInTheirDialog) {
     }
 }
 
+// A damaged record file does not keep a learner from signing in offline: the store sets it
+// aside and reports it, and its part starts afresh until the next online sign-in.
+TEST_F(SignInScreen, OfflineADamagedRecordFileIsSetAsideAndItsPartStartsAfresh) {
+    SignIn(Accounts::Ann.login, Accounts::Ann.password);
+    ASSERT_EQ(ActiveScene(), "LevelIntroScene");
+    backend_.Stop();
+    struct Case {
+        const char* file;
+        std::function<bool(User&)> fresh;
+    } cases[] = {
+        {"LevelScoreData.dat", [](User& u) { return u.LevelScore && *u.LevelScore == std::vector<int>(11, 0); }},
+        {"GameScoreData.dat", [](User& u) { return u.GameScoreData && u.GameScoreData->levels.size() == 11u &&
+                                                   u.GameScoreData->levels[10].level == 11; }},
+        {"StickerData.dat", [](User& u) { return u.Rewards != nullptr; }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path file = Data() / "ann" / "stage1" / c.file;
+        ASSERT_TRUE(std::filesystem::exists(file));
+        HubTest::Spit(file, std::string("QDAT\x01\0\0\0garbage", 15));
+        TheUser().LevelScore.reset();
+        TheUser().GameScoreData.reset();
+        TheUser().Rewards.reset();
+        log_.Clear();
+        BackToLogin();
+        SignIn(Accounts::Ann.login, Accounts::Ann.password);
+        EXPECT_EQ(DialogTitle(), "Warning");
+        EXPECT_EQ(DialogText(), "Unable to connect to the server. Local data will be used until a connection can be established.");
+        Dismiss();
+        EXPECT_EQ(ActiveScene(), "Stage1LevelSelectScene");
+        EXPECT_TRUE(c.fresh(TheUser()));
+        EXPECT_TRUE(log_.ContainsSubstring("were damaged and set aside")) << log_.Dump();
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-1")) << "kept aside";
+        // The other parts were read from their files as they were.
+        EXPECT_TRUE(TheUser().LevelScore && TheUser().GameScoreData && TheUser().Rewards);
+        // Her data stored again for the next case, as her next game would store it.
+        Models::StickerData books;
+        books.stage1Stickers = TheUser().Rewards;
+        ASSERT_TRUE(Files().SaveLevelScoreData("ann", *TheUser().LevelScore, 1));
+        ASSERT_TRUE(Files().SaveGameScoreData("ann", TheUser().GameScoreData, 1));
+        ASSERT_TRUE(Files().SaveStickers("ann", books, 1));
+    }
+    backend_.Start();
+}
+
 TEST_F(SignInScreen, WithoutTheBackEndAKnownUserSignsInFromTheStoreAfterAWarning) {
     SignIn(Accounts::Ann.login, Accounts::Ann.password);
     ASSERT_EQ(ActiveScene(), "LevelIntroScene");
@@ -401,6 +447,42 @@ TEST_F(ScriptedSignInScreen, AnAnswerTheProgramCannotUseShowsADialogAndSavesNoth
         EXPECT_TRUE(HubTest::AllFiles(Data()).empty());
         EXPECT_EQ(arrivals_, 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The remembered password and the key that seals Token.dat are on no disk: not after an
+// online sign-in, not after the program is closed without signing out.
+TEST_F(SignInScreen, NeitherThePasswordNorTheTokenKeyIsWrittenToAnyFile) {
+    SignIn(Accounts::Ann.login, Accounts::Ann.password);
+    ASSERT_EQ(ActiveScene(), "LevelIntroScene");
+    auto token = Files().LoadToken("ann");
+    ASSERT_TRUE(token);
+    auto key = Engine::Store::KeyStore(Engine::Store::SecretStore::Instance()).Key();
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(Engine::Store::SecretStore::Instance().Get("CurrentPassword"));
+    auto expectOnNoDisk = [&](const char* when) {
+        SCOPED_TRACE(when);
+        auto files = HubTest::AllFiles(Temp());
+        EXPECT_FALSE(files.empty());
+        for (auto& [path, bytes] : files) {
+            EXPECT_EQ(bytes.find(Accounts::Ann.password), std::string::npos) << path;
+            EXPECT_EQ(bytes.find(*token), std::string::npos) << path;
+            EXPECT_EQ(bytes.find(key->View()), std::string::npos) << path;
+        }
+    };
+    expectOnNoDisk("signed in");
+    // Closed without signing out: the preferences are saved as the program ends, and what
+    // lived in its memory is gone.
+    ClosePlayer();
+    ASSERT_TRUE(Prefs().Save());
+    Engine::Store::SecretStore::SetInstanceFolder(Temp() / "secrets");
+    expectOnNoDisk("closed");
+    EXPECT_EQ(Prefs().GetString("CurrentUsername"), "ann");
+    EXPECT_FALSE(Engine::Store::SecretStore::Instance().Get("CurrentPassword"))
+        << "without a desktop Secret Service the password is not remembered across runs";
 }
 
 }  // namespace

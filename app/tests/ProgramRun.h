@@ -55,8 +55,14 @@ inline ProgramResult RunProgram(const ProgramRun& run) {
     argv.push_back(nullptr);
 
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("XDG_STATE_HOME=", 0) != 0) env.emplace_back(*e);
+    // The program's secret store is the run's own, and no desktop's Secret Service is reached
+    // from a test: the remembered password stays in the program's memory.
+    for (char** e = environ; *e; ++e) {
+        std::string_view var(*e);
+        if (var.rfind("XDG_STATE_HOME=", 0) != 0 && var.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 &&
+            var.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+            env.emplace_back(*e);
+    }
     env.push_back("XDG_STATE_HOME=" + run.state.string());
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());

@@ -17,7 +17,7 @@ for _ in $(seq 1 200); do
 done
 address=$(sed -n 's/^listening on \(.*\)$/\1/p' "$work/backend.out" | head -1)
 [ -n "$address" ] || { echo "the back-end did not start"; cat "$work/backend.err"; exit 1; }
-XDG_STATE_HOME="$work/state" "$quendle" --headless --content "$content" --data "$work/data" --backend "http://$address" --script "$script" \
+env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR XDG_STATE_HOME="$work/state" "$quendle" --headless --content "$content" --data "$work/data" --backend "http://$address" --script "$script" \
   --seconds 120 | tee "$work/run.out"
 for scene in "${scenes[@]}"; do
   grep -qx "scene: $scene" "$work/run.out" || { echo "never reached $scene"; exit 1; }

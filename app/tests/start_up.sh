@@ -12,7 +12,7 @@ cat >"$work/settings.json" <<'JSON'
 JSON
 printf 'partial' >"$work/data/Queue.dat.tmp-0123456789ab"
 printf 'partial' >"$work/data/ann/stage1/GameScoreData.dat.tmp-abcdef012345"
-XDG_STATE_HOME="$work/state" "$quendle" --headless --data "$work/data" --settings "$work/settings.json" \
+env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR XDG_STATE_HOME="$work/state" "$quendle" --headless --data "$work/data" --settings "$work/settings.json" \
   --backend http://127.0.0.1:1 --script "$script" --seconds 30 | tee "$work/run.out"
 for left in Queue.dat.tmp-0123456789ab ann/stage1/GameScoreData.dat.tmp-abcdef012345; do
   [ ! -e "$work/data/$left" ] || { echo "the interrupted write $left was not swept"; exit 1; }

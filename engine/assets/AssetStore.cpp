@@ -1,6 +1,9 @@
 #include "engine/assets/AssetStore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -42,22 +45,43 @@ std::uint32_t Be32(const std::string& b, std::size_t at) {
 // A clip's length may also be given by a small text file beside it: "<file>.length" holding seconds.
 double SideLength(const std::filesystem::path& path) {
     std::string text;
-    if (!ReadFile(path.string() + ".length", text)) return 0;
-    auto v = ParseReal(text);
-    return v ? *v : 0;
+    if (!ReadHead(path.string() + ".length", kMaxLengthText + 1, text)) return 0;
+    return ClipLengthText(text);
 }
 }  // namespace
+
+double UsableClipLength(double seconds) {
+    return std::isfinite(seconds) && seconds > 0 && seconds <= kMaxClipSeconds ? seconds : 0;
+}
+
+double ClipLengthText(std::string_view text) {
+    if (text.size() > kMaxLengthText) return 0;
+    auto v = ParseReal(Trim(text));
+    return v ? UsableClipLength(*v) : 0;
+}
 
 double WavLength(const std::string& b) {
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return 0;
     std::uint32_t byteRate = 0;
     std::size_t at = 12;
-    while (at + 8 <= b.size()) {
-        std::string id = b.substr(at, 4);
-        std::uint32_t size = Le32(b, at + 4);
-        if (id == "fmt " && at + 8 + 16 <= b.size()) byteRate = Le32(b, at + 8 + 8);
-        if (id == "data") return byteRate ? static_cast<double>(size) / byteRate : 0;
-        at += 8 + size + (size & 1);
+    // Sizes are added in 64 bits and checked against the bytes left, so a damaged size can
+    // neither wrap the walk back (a chunk size of 0xFFFFFFF8 plus its header is 0 in 32 bits)
+    // nor send it past the end.
+    while (b.size() - at >= 8) {
+        std::string_view id(b.data() + at, 4);
+        std::uint64_t size = Le32(b, at + 4);
+        std::size_t body = at + 8;
+        std::uint64_t present = b.size() - body;
+        if (id == "fmt " && size >= 16 && present >= 16) byteRate = Le32(b, body + 8);
+        if (id == "data") {
+            // A writer that did not know the size in advance may leave it larger than the file:
+            // the clip is what the file holds.
+            std::uint64_t bytes = std::min(size, present);
+            return byteRate ? UsableClipLength(static_cast<double>(bytes) / byteRate) : 0;
+        }
+        std::uint64_t next = size + (size & 1);
+        if (next > present) break;
+        at = body + static_cast<std::size_t>(next);
     }
     return 0;
 }
@@ -81,17 +105,24 @@ double OggLength(const std::string& b) {
         if (at + 14 > b.size()) continue;
         std::uint64_t granule = Le32(b, at + 6) | static_cast<std::uint64_t>(Le32(b, at + 10)) << 32;
         if (granule == ~std::uint64_t{0}) continue;  // a page on which no packet ends
+        // Positions past 2^63 are damage, not samples.
+        if (granule > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return 0;
         auto samples = static_cast<std::int64_t>(granule) - skip;
-        return samples > 0 ? static_cast<double>(samples) / rate : 0;
+        return samples > 0 ? UsableClipLength(static_cast<double>(samples) / rate) : 0;
     }
     return 0;
 }
 
 bool PngSize(const std::string& b, int& width, int& height) {
     static const char sig[] = "\x89PNG\r\n\x1a\n";
-    if (b.size() < 24 || b.compare(0, 8, std::string(sig, 8)) != 0) return false;
-    width = static_cast<int>(Be32(b, 16));
-    height = static_cast<int>(Be32(b, 20));
+    if (b.size() < 24 || b.compare(0, 8, std::string(sig, 8)) != 0 || b.compare(12, 4, "IHDR") != 0) return false;
+    // The format allows 1 to 2^31 - 1 pixels a side; anything else is a damaged header.
+    std::uint32_t w = Be32(b, 16);
+    std::uint32_t h = Be32(b, 20);
+    constexpr std::uint32_t kMaxSide = 0x7FFFFFFFu;
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -130,12 +131,20 @@ private:
     std::int64_t completedCount_ = 0;
 };
 
+// Clip lengths read from files are seconds in (0, kMaxClipSeconds]; anything else (a damaged
+// header or side file) reads as 0, unknown, so no wait built on a length can overflow or last
+// for ever.
+inline constexpr double kMaxClipSeconds = 24 * 60 * 60;
+double UsableClipLength(double seconds);
 // Reads a clip length (seconds) from a RIFF/WAVE header; 0 when unknown.
 double WavLength(const std::string& bytes);
 // Reads a clip length (seconds) from an Ogg Vorbis or Ogg Opus file (its last page's sample
 // position over the stream's rate); 0 when unknown.
 double OggLength(const std::string& bytes);
-// Reads a PNG's pixel size from its header.
+// Reads a PNG's pixel size from its header; false (sizes unchanged) when it is not one.
 bool PngSize(const std::string& bytes, int& width, int& height);
+// Reads a side file "<clip>.length": seconds as text, surrounding blanks allowed; 0 when unknown.
+inline constexpr std::size_t kMaxLengthText = 64;
+double ClipLengthText(std::string_view text);
 
 }  // namespace Engine::Assets

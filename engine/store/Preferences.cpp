@@ -22,34 +22,80 @@ std::optional<int> WholeInt(const Json::Value& v) {
 
 }  // namespace
 
-Preferences Preferences::Open(const DataFolder& folder, std::string fileName) {
-    Preferences prefs;
-    prefs.folder_ = folder;
-    prefs.fileName_ = std::move(fileName);
-    if (!folder.Exists(prefs.fileName_)) return prefs;
+std::string Preferences::LastGoodName(const std::string& fileName) { return fileName + ".last-good"; }
 
-    auto text = folder.Read(prefs.fileName_);
+Preferences::Loaded Preferences::Load(const DataFolder& folder, const std::string& fileName) {
+    Loaded loaded;
+    if (!folder.Exists(fileName)) return loaded;
+    auto text = folder.Read(fileName);
     if (!text) {
-        Log::Warning("Preferences could not be read; starting empty: " + text.Error());
-        return prefs;
+        loaded.state = Loaded::State::Unreadable;
+        loaded.why = text.Error();
+        return loaded;
     }
     auto value = Json::Parse(*text);
     if (!value || !value->is_object()) {
-        auto aside = folder.MoveAside(prefs.fileName_);
-        Log::Warning("Preference file " + (folder.Root() / prefs.fileName_).string() + " is damaged; " +
-                     (aside ? "moved aside to " + aside->string() : "could not be moved aside: " + aside.Error()));
-        return prefs;
+        loaded.state = Loaded::State::Damaged;
+        return loaded;
     }
+    loaded.state = Loaded::State::Ok;
+    loaded.text = std::move(*text);
     for (auto it = value->begin(); it != value->end(); ++it) {
         const auto& v = it.value();
         if (v.is_string()) {
-            prefs.values_[it.key()] = v.get<std::string>();
+            loaded.values[it.key()] = v.get<std::string>();
         } else if (auto number = WholeInt(v)) {
-            prefs.values_[it.key()] = *number;
+            loaded.values[it.key()] = *number;
         } else {
             Log::Warning("Preference \"" + it.key() + "\" holds neither a whole number nor a text; dropped");
         }
     }
+    return loaded;
+}
+
+Preferences Preferences::Open(const DataFolder& folder, std::string fileName) {
+    Preferences prefs;
+    prefs.folder_ = folder;
+    prefs.fileName_ = std::move(fileName);
+    const std::string shown = (folder.Root() / prefs.fileName_).string();
+    Loaded main = Load(folder, prefs.fileName_);
+    if (main.state == Loaded::State::Ok) {
+        prefs.values_ = std::move(main.values);
+        return prefs;
+    }
+
+    // The file alone holds some progress (Handwriting's stars among it): a damaged, missing
+    // or unreadable one is replaced by the copy every save also writes.
+    std::string what;
+    switch (main.state) {
+        case Loaded::State::Missing: what = "is missing"; break;
+        case Loaded::State::Unreadable: what = "could not be read (" + main.why + ")"; break;
+        case Loaded::State::Damaged: {
+            auto aside = folder.MoveAside(prefs.fileName_);
+            what = "is damaged; " + (aside ? "moved aside to " + aside->string() : "could not be moved aside: " + aside.Error());
+            break;
+        }
+        case Loaded::State::Ok: break;
+    }
+    const std::string lastGoodName = LastGoodName(prefs.fileName_);
+    const std::string lastGoodShown = (folder.Root() / lastGoodName).string();
+    Loaded lastGood = Load(folder, lastGoodName);
+    if (lastGood.state == Loaded::State::Ok) {
+        prefs.values_ = std::move(lastGood.values);
+        if (main.state != Loaded::State::Unreadable) {
+            if (auto restored = folder.WriteAtomic(prefs.fileName_, lastGood.text); !restored)
+                Log::Warning("Preference file " + shown + " could not be rewritten: " + restored.Error());
+        }
+        Log::Warning("Preference file " + shown + " " + what + "; restored from its last good copy " + lastGoodShown);
+        return prefs;
+    }
+    if (main.state == Loaded::State::Missing && lastGood.state == Loaded::State::Missing) return prefs;  // a new device
+    if (lastGood.state == Loaded::State::Damaged) {
+        auto aside = folder.MoveAside(lastGoodName);
+        Log::Warning("Preference file " + lastGoodShown + " is damaged too; " +
+                     (aside ? "moved aside to " + aside->string() : "could not be moved aside: " + aside.Error()));
+    }
+    Log::Warning("Preference file " + shown + " " + what + " and has no good copy; the preferences start empty");
     return prefs;
 }
 
@@ -99,7 +145,12 @@ Result<void> Preferences::Save() {
             document[key] = std::get<std::string>(entry);
     }
     if (auto made = folder_->CreateFolder(""); !made) return made;
-    return folder_->WriteAtomic(fileName_, Json::Dump(document, true));
+    const std::string text = Json::Dump(document, true);
+    if (auto written = folder_->WriteAtomic(fileName_, text); !written) return written;
+    // The same bytes again beside it: what Open restores from when the file is found damaged.
+    if (auto copied = folder_->WriteAtomic(LastGoodName(fileName_), text); !copied)
+        Log::Warning("The last good copy of the preferences could not be written: " + copied.Error());
+    return Ok();
 }
 
 }  // namespace Engine::Store

@@ -17,8 +17,10 @@ class Preferences {
 public:
     Preferences() = default;  // in memory only: Save keeps nothing
 
-    // Backed by folder/fileName, loaded now. A damaged file is moved aside (with a warning)
-    // and the preferences start empty.
+    // Backed by folder/fileName, loaded now. Every Save also writes the same bytes to
+    // "<fileName>.last-good"; a damaged file is moved aside and, like a missing or unreadable
+    // one, replaced by that copy (with a warning). Only when there is no good copy either do
+    // the preferences start empty.
     static Preferences Open(const DataFolder& folder, std::string fileName = "Preferences.json");
 
     // The program's preferences: in memory until the program assigns Open(...) to it.
@@ -38,7 +40,17 @@ public:
 
 private:
     using Entry = std::variant<int, std::string>;
-    std::map<std::string, Entry, std::less<>> values_;
+    using Values = std::map<std::string, Entry, std::less<>>;
+    struct Loaded {
+        enum class State { Missing, Ok, Damaged, Unreadable } state = State::Missing;
+        Values values;
+        std::string text;  // the file's bytes when Ok
+        std::string why;   // when Unreadable
+    };
+    static Loaded Load(const DataFolder& folder, const std::string& fileName);
+    static std::string LastGoodName(const std::string& fileName);
+
+    Values values_;
     std::optional<DataFolder> folder_;
     std::string fileName_;
 };

@@ -37,7 +37,8 @@ Result<void> CheckName(std::string_view name) {
 
 }  // namespace
 
-SecretStore::SecretStore(fs::path folder) : folder_(fs::absolute(std::move(folder)).lexically_normal()) {}
+SecretStore::SecretStore(fs::path folder, std::unique_ptr<DesktopSecrets> desktop)
+    : folder_(fs::absolute(std::move(folder)).lexically_normal()), desktop_(std::move(desktop)) {}
 
 fs::path SecretStore::DefaultFolder() {
     const char* xdg = std::getenv("XDG_STATE_HOME");
@@ -54,11 +55,19 @@ fs::path SecretStore::DefaultFolder() {
 
 SecretStore& SecretStore::Instance() {
     auto& slot = InstanceSlot();
-    if (!slot) slot.emplace(DefaultFolder());
+    if (!slot) {
+        fs::path folder = DefaultFolder();
+        std::string scope = folder.string();
+        slot.emplace(std::move(folder), DesktopSecrets::SecretService(std::move(scope)));
+    }
     return *slot;
 }
 
-void SecretStore::SetInstanceFolder(fs::path folder) { InstanceSlot().emplace(std::move(folder)); }
+void SecretStore::SetInstanceFolder(fs::path folder, std::unique_ptr<DesktopSecrets> desktop) {
+    InstanceSlot().emplace(std::move(folder), std::move(desktop));
+}
+
+bool SecretStore::KeptByDesktop(std::string_view name) { return name == "CurrentPassword" || name == "token-key"; }
 
 void SecretStore::ResetInstance() { InstanceSlot().reset(); }
 
@@ -90,6 +99,76 @@ Result<void> SecretStore::Put(std::string_view name, std::string_view secret) {
     if (!Sodium::Ready()) return Fail("Stored secrets are unavailable");
     if (auto ok = CheckName(name); !ok) return ok;
     if (secret.size() > kMaxSecret) return Fail("Secret too large");
+    return KeptByDesktop(name) ? PutKept(name, secret) : PutFile(name, secret);
+}
+
+std::optional<Secret> SecretStore::Get(std::string_view name) {
+    if (!Sodium::Ready() || !CheckName(name)) return std::nullopt;
+    return KeptByDesktop(name) ? GetKept(name) : GetFile(name);
+}
+
+Result<void> SecretStore::Erase(std::string_view name) {
+    if (!Sodium::Ready()) return Fail("Stored secrets are unavailable");
+    if (auto ok = CheckName(name); !ok) return ok;
+    return KeptByDesktop(name) ? EraseKept(name) : EraseFile(name);
+}
+
+void SecretStore::DesktopFailed(const std::string& why) {
+    if (desktopDown_) return;
+    desktopDown_ = true;
+    Log::Warning("No desktop secret store (" + why +
+                 "): the remembered password and the file key are kept in memory for this run only");
+}
+
+Result<void> SecretStore::PutKept(std::string_view name, std::string_view secret) {
+    // Whatever an older program left in a file goes first, kept or not.
+    if (auto removed = EraseFile(name); !removed)
+        Log::Warning("Secret entry " + EntryPath(name).string() + " could not be removed: " + removed.Error());
+    if (DesktopAnswers()) {
+        auto stored = desktop_->Store(name, secret);
+        if (stored) {
+            inMemory_.erase(std::string(name));
+            return Ok();
+        }
+        DesktopFailed(stored.Error());
+    }
+    inMemory_.insert_or_assign(std::string(name), Secret(secret));
+    return Ok();
+}
+
+std::optional<Secret> SecretStore::GetKept(std::string_view name) {
+    if (auto it = inMemory_.find(name); it != inMemory_.end()) return it->second;
+    if (DesktopAnswers()) {
+        auto found = desktop_->Lookup(name);
+        if (found && found->has_value()) return std::move(*found);
+        if (!found) DesktopFailed(found.Error());
+    }
+    return TakeOverFile(name);
+}
+
+std::optional<Secret> SecretStore::TakeOverFile(std::string_view name) {
+    auto old = GetFile(name);
+    if (!old) return std::nullopt;
+    (void)PutKept(name, old->View());  // removes the file
+    Log::Info("Secret entry \"" + std::string(name) + "\" moved out of its file");
+    return old;
+}
+
+Result<void> SecretStore::EraseKept(std::string_view name) {
+    inMemory_.erase(std::string(name));
+    auto removed = EraseFile(name);
+    if (DesktopAnswers()) {
+        auto cleared = desktop_->Clear(name);
+        if (!cleared) {
+            DesktopFailed(cleared.Error());
+            return Fail("The desktop's entry " + std::string(name) + " could not be removed: " + cleared.Error());
+        }
+    }
+    return removed;
+}
+
+Result<void> SecretStore::PutFile(std::string_view name, std::string_view secret) {
+    if (secret.size() > kMaxSecret) return Fail("Secret too large");
     FolderState state = CheckFolder();
     if (state == FolderState::Refused) return Fail("Secret folder " + folder_.string() + " is not private");
     if (state == FolderState::Missing) {
@@ -101,8 +180,7 @@ Result<void> SecretStore::Put(std::string_view name, std::string_view secret) {
     return Ok();
 }
 
-std::optional<Secret> SecretStore::Get(std::string_view name) const {
-    if (!Sodium::Ready() || !CheckName(name)) return std::nullopt;
+std::optional<Secret> SecretStore::GetFile(std::string_view name) const {
     if (CheckFolder() != FolderState::Private) return std::nullopt;
     fs::path path = EntryPath(name);
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -140,9 +218,7 @@ std::optional<Secret> SecretStore::Get(std::string_view name) const {
     return secret;
 }
 
-Result<void> SecretStore::Erase(std::string_view name) {
-    if (!Sodium::Ready()) return Fail("Stored secrets are unavailable");
-    if (auto ok = CheckName(name); !ok) return ok;
+Result<void> SecretStore::EraseFile(std::string_view name) {
     FolderState state = CheckFolder();
     if (state == FolderState::Missing) return Ok();
     if (state == FolderState::Refused) return Fail("Secret folder " + folder_.string() + " is not private");

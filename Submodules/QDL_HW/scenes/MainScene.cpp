@@ -29,7 +29,7 @@ std::shared_ptr<const Assets::AudioClip> SceneClip(const std::string& key) {
     }
     double length = Assets::WavLength(bytes->text);
     if (auto side = store.LoadTextNow(key + ".length"))
-        if (auto seconds = ParseReal(Trim(side->text))) length = *seconds;
+        if (double seconds = Assets::ClipLengthText(side->text); seconds > 0) length = seconds;
     return std::make_shared<Assets::AudioClip>(Assets::AudioClip{key, length});
 }
 }  // namespace

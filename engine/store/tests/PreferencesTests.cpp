@@ -60,7 +60,8 @@ TEST(Preferences, SavedValuesSurviveAReload) {
     }
     EXPECT_EQ(StoreTest::Mode(temp / "data"), 0700u);
     EXPECT_EQ(StoreTest::Mode(temp / "data" / "Preferences.json"), 0600u);
-    EXPECT_EQ(Names(temp / "data"), std::vector<std::string>{"Preferences.json"});
+    EXPECT_EQ(StoreTest::Mode(temp / "data" / "Preferences.json.last-good"), 0600u);
+    EXPECT_EQ(Names(temp / "data"), (std::vector<std::string>{"Preferences.json", "Preferences.json.last-good"}));
 
     auto again = Preferences::Open(data);
     EXPECT_EQ(again.GetString("CurrentUsername"), "Zoë \"quoted\"");
@@ -73,25 +74,60 @@ TEST(Preferences, SavedValuesSurviveAReload) {
     EXPECT_FALSE(Preferences::Open(data).HasKey("CurrentUsername"));
 }
 
-TEST(Preferences, ADamagedFileIsSetAsideAndTheValuesStartEmpty) {
+TEST(Preferences, ADamagedFileIsSetAsideAndRestoredFromItsLastGoodCopy) {
+    // The stars of a finished Handwriting level live only in the preferences.
+    const char* const damages[] = {"{\"CurrentUsername\":\"ann\"", "[1]", "", nullptr /* removed */};
+    for (const char* damaged : damages) {
+        SCOPED_TRACE(damaged ? damaged : "missing");
+        TempFolder temp;
+        DataFolder data(temp / "data");
+        {
+            auto prefs = Preferences::Open(data);
+            prefs.SetString("CurrentUsername", "ann");
+            prefs.SetInt("ann.StarsS1L1HW", 4);
+            ASSERT_TRUE(prefs.Save());
+        }
+        if (damaged)
+            StoreTest::Spit(temp / "data" / "Preferences.json", damaged);
+        else
+            fs::remove(temp / "data" / "Preferences.json");
+        Engine::LogCapture log;
+        auto prefs = Preferences::Open(data);
+        EXPECT_EQ(prefs.GetInt("ann.StarsS1L1HW"), 4);
+        EXPECT_EQ(prefs.GetString("CurrentUsername"), "ann");
+        EXPECT_TRUE(log.ContainsSubstring("restored from its last good copy")) << log.Dump();
+        EXPECT_TRUE(log.ContainsSubstring((temp / "data" / "Preferences.json").string())) << log.Dump();
+        // The file itself is back, and the damaged one kept aside.
+        EXPECT_EQ(Preferences::Open(data).GetInt("ann.StarsS1L1HW"), 4);
+        EXPECT_EQ(fs::exists(temp / "data" / "Preferences.json.corrupt-1"), damaged != nullptr);
+    }
+}
+
+TEST(Preferences, WithNoGoodCopyADamagedFileIsSetAsideAndTheValuesStartEmpty) {
     TempFolder temp;
     DataFolder data(temp / "data");
     ASSERT_TRUE(data.CreateFolder(""));
-    for (const char* damaged : {"{\"CurrentUsername\":\"ann\"", "[1]", ""}) {
-        SCOPED_TRACE(damaged);
-        StoreTest::Spit(temp / "data" / "Preferences.json", damaged);
+    StoreTest::Spit(temp / "data" / "Preferences.json", "{\"ann.StarsS1L1HW\":4");
+    for (bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "its copy damaged too" : "no copy");
+        if (copy) {
+            StoreTest::Spit(temp / "data" / "Preferences.json", "{\"ann.StarsS1L1HW\":4");
+            StoreTest::Spit(temp / "data" / "Preferences.json.last-good", "{\"ann.StarsS1L1HW\"");
+        }
         Engine::LogCapture log;
         auto prefs = Preferences::Open(data);
-        EXPECT_FALSE(prefs.HasKey("CurrentUsername"));
-        EXPECT_TRUE(log.ContainsSubstring((temp / "data" / "Preferences.json").string())) << log.Dump();
+        EXPECT_FALSE(prefs.HasKey("ann.StarsS1L1HW"));
+        EXPECT_TRUE(log.ContainsSubstring("has no good copy")) << log.Dump();
         EXPECT_FALSE(fs::exists(temp / "data" / "Preferences.json"));
-        prefs.SetInt("k", 1);
-        ASSERT_TRUE(prefs.Save());
-        EXPECT_EQ(Preferences::Open(data).GetInt("k"), 1);
-        fs::remove(temp / "data" / "Preferences.json");
+        EXPECT_FALSE(fs::exists(temp / "data" / "Preferences.json.last-good"));
     }
     EXPECT_EQ(Names(temp / "data"), (std::vector<std::string>{"Preferences.json.corrupt-1", "Preferences.json.corrupt-2",
-                                                              "Preferences.json.corrupt-3"}));
+                                                              "Preferences.json.last-good.corrupt-1"}));
+    // A new device: no file, no copy, no warning.
+    TempFolder fresh;
+    Engine::LogCapture log;
+    EXPECT_FALSE(Preferences::Open(DataFolder(fresh / "data")).HasKey("CurrentUsername"));
+    EXPECT_TRUE(log.Entries().empty()) << log.Dump();
 }
 
 TEST(Preferences, ValuesOfOtherKindsInTheFileAreDropped) {

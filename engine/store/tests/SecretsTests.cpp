@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(Secrets, PutGetEraseByName) {
-    const std::string names[] = {"CurrentPassword", "verifier/ann", "token-key", "../../escape", "Zoë"};
+    const std::string names[] = {"verifier/ann", "account/ann", "verifier/ben", "../../escape", "Zoë"};
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(store.Get(name));
@@ -62,8 +62,8 @@ TEST_F(Secrets, PutGetEraseByName) {
     EXPECT_EQ(Mode(temp / "state" / "quendle"), 0700u);
 
     for (const auto& name : names) ASSERT_TRUE(store.Erase(name));
-    EXPECT_TRUE(store.Erase("CurrentPassword"));  // already gone
-    EXPECT_FALSE(store.Get("CurrentPassword"));
+    EXPECT_TRUE(store.Erase("verifier/ann"));  // already gone
+    EXPECT_FALSE(store.Get("verifier/ann"));
     EXPECT_TRUE(Names(store.Folder()).empty());
     EXPECT_FALSE(store.Put("", "x"));
     EXPECT_FALSE(store.Put(std::string(101, 'n'), "x"));
@@ -93,39 +93,39 @@ TEST_F(Secrets, EntriesThatAreNotPrivateAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(store.Put("CurrentPassword", kPassword));
-        c.tamper(store.EntryPath("CurrentPassword"));
+        ASSERT_TRUE(store.Put("verifier/ann", kPassword));
+        c.tamper(store.EntryPath("verifier/ann"));
         Engine::LogCapture caught;
-        EXPECT_FALSE(store.Get("CurrentPassword"));
+        EXPECT_FALSE(store.Get("verifier/ann"));
         ASSERT_EQ(caught.Entries().size(), 1u) << caught.Dump();
-        EXPECT_NE(caught.Entries()[0].text.find(store.EntryPath("CurrentPassword").string()), std::string::npos);
+        EXPECT_NE(caught.Entries()[0].text.find(store.EntryPath("verifier/ann").string()), std::string::npos);
         ExpectNoSecretIn(caught);
-        fs::remove_all(store.EntryPath("CurrentPassword"));
+        fs::remove_all(store.EntryPath("verifier/ann"));
     }
     // A fresh Put replaces a planted link instead of writing through it.
-    ASSERT_TRUE(store.Put("CurrentPassword", kPassword));
-    fs::remove(store.EntryPath("CurrentPassword"));
-    fs::create_symlink(outside, store.EntryPath("CurrentPassword"));
-    ASSERT_TRUE(store.Put("CurrentPassword", kPassword));
+    ASSERT_TRUE(store.Put("verifier/ann", kPassword));
+    fs::remove(store.EntryPath("verifier/ann"));
+    fs::create_symlink(outside, store.EntryPath("verifier/ann"));
+    ASSERT_TRUE(store.Put("verifier/ann", kPassword));
     EXPECT_EQ(Slurp(outside), kToken);
-    EXPECT_FALSE(fs::is_symlink(store.EntryPath("CurrentPassword")));
+    EXPECT_FALSE(fs::is_symlink(store.EntryPath("verifier/ann")));
 }
 
 TEST_F(Secrets, AFolderThatIsNotPrivateIsRefused) {
-    ASSERT_TRUE(store.Put("CurrentPassword", kPassword));
+    ASSERT_TRUE(store.Put("verifier/ann", kPassword));
     ::chmod(store.Folder().c_str(), 0755);
-    EXPECT_FALSE(store.Get("CurrentPassword"));
-    EXPECT_FALSE(store.Put("token-key", kToken));
-    EXPECT_FALSE(store.Erase("CurrentPassword"));
+    EXPECT_FALSE(store.Get("verifier/ann"));
+    EXPECT_FALSE(store.Put("verifier/ben", kToken));
+    EXPECT_FALSE(store.Erase("verifier/ann"));
     EXPECT_TRUE(log.ContainsSubstring(store.Folder().string()));
     ::chmod(store.Folder().c_str(), 0700);
-    EXPECT_EQ(store.Get("CurrentPassword")->View(), kPassword);
+    EXPECT_EQ(store.Get("verifier/ann")->View(), kPassword);
 
     // A link standing in for the folder is refused too.
     SecretStore linked(temp / "linked");
     fs::create_directory_symlink(store.Folder(), temp / "linked");
-    EXPECT_FALSE(linked.Get("CurrentPassword"));
-    EXPECT_FALSE(linked.Put("CurrentPassword", kPassword));
+    EXPECT_FALSE(linked.Get("verifier/ann"));
+    EXPECT_FALSE(linked.Put("verifier/ann", kPassword));
 }
 
 TEST_F(Secrets, DefaultFolderIsTheXdgStateFolderOutsideTheDataFolder) {
@@ -263,7 +263,7 @@ TEST_F(Secrets, NoSecretReachesTheDataFolderOrThePreferences) {
 
     Secret key = *keys.Key();
     auto files = StoreTest::AllFiles(temp / "data");
-    ASSERT_EQ(files.size(), 2u);
+    ASSERT_EQ(files.size(), 3u);  // the token, the preferences and their last good copy
     for (const auto& [path, bytes] : files) {
         SCOPED_TRACE(path.string());
         for (std::string_view secret : {std::string_view(kPassword), std::string_view(kToken),
