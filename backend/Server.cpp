@@ -598,8 +598,6 @@ struct Server::Impl {
             auto length = ParseWhole(call.req.Header("Content-Length"));
             if (length && *length > static_cast<std::int64_t>(limits.bodyBytes))
                 return Refuse(call, 413, "The request's body is too large.");
-            if (length && *length > 0 && !Hold(call, static_cast<std::size_t>(*length)))
-                return Refuse(call, 503, "The back-end is busy.");
         }
         return MHD_YES;
     }
@@ -614,8 +612,9 @@ struct Server::Impl {
         return true;
     }
 
-    // A body in chunks counts as it comes, and is kept only up to the limit: whatever its
-    // framing, no more than the limit is ever held for one request.
+    // A body counts against the limits as it comes (a client that says it will send much and
+    // sends little holds little), and is kept only up to the limit: whatever its framing, no
+    // more than the limit is ever held for one request, nor the allowance for all of them.
     void OnBody(Call& call, const char* data, std::size_t size) {
         if (call.tooLarge || call.noRoom) return;
         if (call.req.body.size() + size > limits.bodyBytes) {
