@@ -55,6 +55,53 @@ std::optional<int> GameSlot(std::string_view game, int activity) {
     return std::nullopt;
 }
 
+namespace {
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Percent-decoding of a form or query part; "+" is a space. A malformed escape stays as written.
+std::string Decode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out.push_back(' ');
+        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+FormFields ParseForm(std::string_view text) {
+    FormFields fields;
+    size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find('&', start);
+        if (end == std::string_view::npos) end = text.size();
+        auto part = text.substr(start, end - start);
+        if (!part.empty()) {
+            auto equals = part.find('=');
+            if (equals == std::string_view::npos)
+                fields.emplace_back(Decode(part), std::string());
+            else
+                fields.emplace_back(Decode(part.substr(0, equals)), Decode(part.substr(equals + 1)));
+        }
+        start = end + 1;
+    }
+    return fields;
+}
+
 std::optional<StickerName> ParseStickerName(std::string_view name) {
     // Read by hand, left to right, in one pass: the name comes from the client and may be of
     // any length, so no backtracking pattern matcher sees it.

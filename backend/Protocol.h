@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Quendle::Backend {
@@ -72,6 +73,11 @@ struct GameDetails {
     std::string progressTime;
     int progressItems = 0;
 };
+
+// The fields of a form body or a query ("a=1&b=2") in the order sent, percent escapes and "+"
+// decoded; a malformed escape stays as written.
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+FormFields ParseForm(std::string_view text);
 
 // How deeply arrays and records lie within each other in a JSON text (strings skipped);
 // read in one pass without recursion, whatever the text.

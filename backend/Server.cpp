@@ -95,54 +95,17 @@ int HexValue(char c) {
     return -1;
 }
 
-// Percent-decoding of a form or query part; "+" is a space. A malformed escape stays as written.
-std::string Decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '+') {
-            out.push_back(' ');
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
-Fields ParsePairs(std::string_view text) {
-    Fields fields;
-    size_t start = 0;
-    while (start <= text.size()) {
-        auto end = text.find('&', start);
-        if (end == std::string_view::npos) end = text.size();
-        auto part = text.substr(start, end - start);
-        if (!part.empty()) {
-            auto equals = part.find('=');
-            if (equals == std::string_view::npos)
-                fields.emplace_back(Decode(part), std::string());
-            else
-                fields.emplace_back(Decode(part.substr(0, equals)), Decode(part.substr(equals + 1)));
-        }
-        start = end + 1;
-    }
-    return fields;
-}
-
 Fields QueryOf(const Request& req) {
     auto question = req.target.find('?');
     if (question == std::string::npos) return {};
-    return ParsePairs(std::string_view(req.target).substr(question + 1));
+    return ParseForm(std::string_view(req.target).substr(question + 1));
 }
 
 Fields FormOf(const Request& req) {
     auto type = req.Header("Content-Type");
     std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
     if (type.rfind("application/x-www-form-urlencoded", 0) != 0) return {};
-    return ParsePairs(req.body);
+    return ParseForm(req.body);
 }
 
 const std::string* Field(const Fields& fields, std::string_view name) {

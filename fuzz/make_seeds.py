@@ -82,3 +82,30 @@ write("settings", "preferences", b'\x01{\n    "CurrentUsername": "ann",\n    "an
 write("settings", "address", b"\x02https://live.quendle.example/api/learner/login")
 write("settings", "loopback", b"\x02http://127.0.0.1:8091/api/learner/score?level=1&stage=1")
 write("settings", "options", b"\x03--headless\x00--frames\x00120\x00--backend\x00http://127.0.0.1:1")
+
+# backend_requests: form bodies as clients send them, and single values, some of them long.
+def form(*pairs):
+    from urllib.parse import quote
+    return "&".join(quote(k, safe="") + "=" + quote(v, safe="") for k, v in pairs).encode()
+
+
+def wb_record(words):
+    items = ",".join('{"word":"w%d","question_datetime":"01/02/2026 10:%02d:%02d"}' % (i, i // 60 % 60, i % 60)
+                     for i in range(words))
+    return ('{"stage":1,"level":2,"sound_name":"a","attempt_datetime":"01/02/2026 10:00:00",'
+            '"words":[' + items + ']}')
+
+
+write("backend_requests", "login", form(("username", "ann"), ("password", "ann-pass-1")))
+write("backend_requests", "sticker", form(("sticker_name", "stage2_level12_oy_4")))
+write("backend_requests", "score", form(("stage", "1"), ("stage_score", "-7"), ("level", "3"), ("level_score", "2")))
+write("backend_requests", "game", form(("game", "game_wb"), ("game_score", "1"), ("details", wb_record(3))))
+write("backend_requests", "mega-match", form(("game", "game_mm"), ("game_score", "0"), ("details",
+      '{"stage":3,"level":20,"activity":2,"attempt_datetime":"2026-02-01T10:00:00Z",'
+      '"questions":[{"question_datetime":"2026-02-01T10:01:00.5Z"}]}')))
+write("backend_requests", "query", b"level=3&stage=1&&=&%zz=%4&+=%2B")
+write("backend_requests", "date", b"12/31/2026 23:59:59")
+write("backend_requests", "long-record", form(("game", "game_wb"), ("details", wb_record(600))))
+write("backend_requests", "long-sticker", form(("sticker_name", "stage2_level1_" + "a" * 40000 + "_1")))
+write("backend_requests", "deep-record", ("details=" + "[" * 20000 + "]" * 20000).encode())
+write("backend_requests", "long-number", ("stage=" + "9" * 30000).encode())
