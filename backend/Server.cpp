@@ -685,6 +685,8 @@ struct Server::Impl {
 
     void CheckPassword(Call& call) {
         if (!signIns || !signIns->Reserve()) {
+            auto form = FormOf(call.req);
+            guard.Cancel(*Field(form, "username"), call.req.address);
             Message(call.res, 503, "The back-end is busy.");
             Finish(call);
             Resume(call);
@@ -747,7 +749,12 @@ struct Server::Impl {
         const auto* password = Field(form, "password");
         std::optional<Account> account;
         if (SignInFieldsFit(username, password)) {
-            account = store.CheckPassword(*username, *password);
+            try {
+                account = store.CheckPassword(*username, *password);
+            } catch (...) {
+                guard.Cancel(*username, req.address);
+                throw;
+            }
             guard.Report(*username, req.address, account.has_value(), std::chrono::steady_clock::now());
         }
         if (!account) return Message(res, 401, "Invalid credentials");

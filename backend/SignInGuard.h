@@ -42,11 +42,14 @@ public:
 
     explicit SignInGuard(Policy policy = {}) : policy_(policy) {}
 
-    // Called as a sign-in arrives; the turn it is given is taken at once, so that attempts
-    // sent side by side are spaced out as much as ones sent one after another.
+    // Called as a sign-in arrives; the turn it is given is taken at once, and attempts still
+    // being checked count as failures for the next turn, so that attempts sent side by side
+    // are spaced out as much as ones sent one after another.
     Admission Admit(std::string_view login, std::string_view address, Time now);
     // Called with the result of a checked password.
     void Report(std::string_view login, std::string_view address, bool success, Time now);
+    // Called instead of Report for an admitted sign-in whose password was never checked.
+    void Cancel(std::string_view login, std::string_view address);
 
     // The wait after `failures` failures with `free` of them free, at most `longest`.
     Duration WaitAfter(int failures, int free, Duration longest) const;
@@ -54,11 +57,14 @@ public:
 private:
     struct Count {
         int failures = 0;
+        int pending = 0;  // admitted and not yet reported: each may turn out a failure
         Time lastFailure{};
         Time nextTurn{};
     };
     Count* Find(const std::string& key, Time now);
     Count& Get(const std::string& key, Time now);
+    void MakeRoom(Time now);
+    void EndPending(const std::string& key);
     void Reserve(Count* count, int free, Duration longest, Time turn);
 
     Policy policy_;

@@ -289,6 +289,14 @@ TEST(SignInGuardTest, GuessesSentSideBySideAreSpacedOutAndAQuietWhileForgets) {
         last = admission.wait;
     }
     EXPECT_GT(refused, 10);
+    // So are guesses that all arrive before any has been checked: past the free ones, each
+    // counts as a failure for the turn of the next.
+    int heldOrRefused = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto admission = guard.Admit("tess", "127.0.0.5", t);
+        if (admission.refused || admission.wait > 0ms) ++heldOrRefused;
+    }
+    EXPECT_EQ(heldOrRefused, 15);
     // Guesses at many accounts from one address slow that address down, by at most a few seconds.
     for (int i = 0; i < 60; ++i) guard.Report("name" + std::to_string(i), "127.0.0.9", false, t);
     auto fromThere = guard.Admit("ann", "127.0.0.9", t);
