@@ -190,6 +190,7 @@ Engine::Routine Network::DataTask(ApiRequest request, std::shared_ptr<RequestRun
     // as the back-end answers 504, and is queued when it fails otherwise.
     std::optional<double> deadline = run->deadline;
     if (!deadline && !IsUpload(request.type)) deadline = DeadlineFromNow();
+    bool renewed = false;
     for (;;) {
         // Checked again before every retry: a user who switched to another stage sends nothing.
         User& u = TheUser();
@@ -201,6 +202,14 @@ Engine::Routine Network::DataTask(ApiRequest request, std::shared_ptr<RequestRun
         Engine::Until wait(AnswerOrDeadline(transfer, deadline));
         co_await wait;
         const Engine::Http::Response answer = Outcome(*transfer);
+        // A token refused (it expired, say): sign in again once with the remembered user and
+        // password, then send the same request with the fresh token.
+        if (answer.HasAnswer() && answer.status == 401 && !renewed) {
+            renewed = true;
+            auto renewal = std::make_shared<bool>(false);
+            co_await RenewToken(deadline ? *deadline : DeadlineFromNow(), renewal);
+            if (*renewal) continue;
+        }
         if (answer.HasAnswer() && answer.status == 504 && !(deadline && Now() + 2 >= *deadline)) {
             Engine::Log::Info("Request timed out. Retrying...");
             co_await Engine::RealSeconds(2);
@@ -278,6 +287,29 @@ void Network::DeliverData(const ApiRequest& request, const Engine::Http::Respons
             return;
         default: return;
     }
+}
+
+Engine::Routine Network::RenewToken(double deadline, std::shared_ptr<bool> renewed) {
+    User& u = TheUser();
+    auto password = Engine::Store::SecretStore::Instance().Get("CurrentPassword");
+    const std::string remembered = Engine::Store::Preferences::Instance().GetString("CurrentUsername");
+    if (!password || u.Username.empty() || remembered != u.Username) co_return;
+    auto http = Engine::Http::Request::Post(loginUrl());
+    http.AddField("username", u.Username);
+    http.AddField("password", std::string(password->View()));
+    auto transfer = Engine::Http::Send(std::move(http));
+    Engine::Until wait(AnswerOrDeadline(transfer, deadline));
+    co_await wait;
+    const Engine::Http::Response answer = Outcome(*transfer);
+    if (!answer.HasAnswer() || answer.status != 200) co_return;
+    auto record = Engine::Json::FromJson<JsonObjects::UserData>(answer.body);
+    if (!record || record->data.token.empty()) co_return;
+    std::string role = record->data.learner.email.empty() ? "Learner" : "Teacher";
+    if (SignedInName(*record, role) != u.Username) co_return;
+    u.SetToken(record->data.token);
+    Store().SaveToken(u.Username, record->data.token);
+    Engine::Log::Info("Signed in again for a fresh token");
+    *renewed = true;
 }
 
 Engine::Routine Network::LogOutStep(ApiRequest request, std::shared_ptr<RequestRun> run) {

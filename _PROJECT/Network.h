@@ -92,6 +92,9 @@ private:
     Engine::Routine DataTask(ApiRequest request, std::shared_ptr<RequestRun> run);
     Engine::Routine SignInTask(ApiRequest request, std::shared_ptr<RequestRun> run);
     Engine::Routine LogOutStep(ApiRequest request, std::shared_ptr<RequestRun> run);
+    // Signs the user in again with the remembered name and password for a fresh token; sets
+    // `renewed` when the token was replaced.
+    Engine::Routine RenewToken(double deadline, std::shared_ptr<bool> renewed);
     void LogOutRequest(const ApiRequest& request, RequestRun& run);
     std::optional<Engine::Http::Request> BuildDataRequest(const ApiRequest& request) const;
     void DeliverData(const ApiRequest& request, const Engine::Http::Response& answer, RequestRun& run);

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <chrono>
 #include <ctime>
-#include <regex>
 
 namespace Quendle::Backend {
 
@@ -56,15 +55,85 @@ std::optional<int> GameSlot(std::string_view game, int activity) {
     return std::nullopt;
 }
 
+namespace {
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Percent-decoding of a form or query part; "+" is a space. A malformed escape stays as written.
+std::string Decode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out.push_back(' ');
+        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+FormFields ParseForm(std::string_view text) {
+    FormFields fields;
+    size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find('&', start);
+        if (end == std::string_view::npos) end = text.size();
+        auto part = text.substr(start, end - start);
+        if (!part.empty()) {
+            auto equals = part.find('=');
+            if (equals == std::string_view::npos)
+                fields.emplace_back(Decode(part), std::string());
+            else
+                fields.emplace_back(Decode(part.substr(0, equals)), Decode(part.substr(equals + 1)));
+        }
+        start = end + 1;
+    }
+    return fields;
+}
+
 std::optional<StickerName> ParseStickerName(std::string_view name) {
-    static const std::regex pattern("stage([1-4])_level([1-9][0-9]?)(?:_([a-z-]+))?_([1-9])");
-    std::match_results<std::string_view::const_iterator> m;
-    if (!std::regex_match(name.begin(), name.end(), m, pattern)) return std::nullopt;
+    // Read by hand, left to right, in one pass: the name comes from the client and may be of
+    // any length, so no backtracking pattern matcher sees it.
+    if (name.size() > MaxStickerNameBytes) return std::nullopt;
+    auto take = [&](std::string_view prefix) {
+        if (name.substr(0, prefix.size()) != prefix) return false;
+        name.remove_prefix(prefix.size());
+        return true;
+    };
+    auto digit = [](char c, char from) { return c >= from && c <= '9'; };
     StickerName sticker;
-    sticker.stage = m[1].str()[0] - '0';
-    sticker.level = static_cast<int>(*ParseWhole(m[2].str()));
-    sticker.sound = m[3].matched ? m[3].str() : std::string();
-    sticker.number = m[4].str()[0] - '0';
+    if (!take("stage") || name.empty() || name[0] < '1' || name[0] > '4') return std::nullopt;
+    sticker.stage = name[0] - '0';
+    name.remove_prefix(1);
+    if (!take("_level") || name.empty() || !digit(name[0], '1')) return std::nullopt;
+    sticker.level = name[0] - '0';
+    name.remove_prefix(1);
+    if (!name.empty() && digit(name[0], '0')) {
+        sticker.level = sticker.level * 10 + (name[0] - '0');
+        name.remove_prefix(1);
+    }
+    // What is left is "[_sound]_n".
+    if (name.size() < 2 || name[name.size() - 2] != '_' || !digit(name.back(), '1')) return std::nullopt;
+    sticker.number = name.back() - '0';
+    name.remove_suffix(2);
+    if (!name.empty()) {
+        if (name.size() < 2 || name[0] != '_') return std::nullopt;
+        name.remove_prefix(1);
+        for (char c : name)
+            if (!((c >= 'a' && c <= 'z') || c == '-')) return std::nullopt;
+        sticker.sound = std::string(name);
+    }
     if (sticker.level > LevelCount(sticker.stage)) return std::nullopt;
     if (sticker.stage == 2) {
         const auto& sounds = Stage2Sounds(sticker.level);
@@ -73,6 +142,25 @@ std::optional<StickerName> ParseStickerName(std::string_view name) {
         return std::nullopt;
     }
     return sticker;
+}
+
+size_t NestingDepth(std::string_view json) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        char c = json[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 namespace {
@@ -91,6 +179,16 @@ std::string TextField(const nlohmann::json& record, const char* key) {
 }  // namespace
 
 std::optional<GameDetails> ReadGameDetails(std::string_view json, std::string& problem) {
+    if (json.size() > MaxDetailsBytes) {
+        problem = "The details record is too long.";
+        return std::nullopt;
+    }
+    // A record nested deeper than any game writes is refused before it is parsed, so neither
+    // reading nor freeing it goes deep.
+    if (NestingDepth(json) > MaxDetailsDepth) {
+        problem = "The details record is nested too deeply.";
+        return std::nullopt;
+    }
     auto record = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
     if (record.is_discarded() || !record.is_object()) {
         problem = "The details field is not a JSON record.";
@@ -114,6 +212,10 @@ std::optional<GameDetails> ReadGameDetails(std::string_view json, std::string& p
     details.attemptDatetime = TextField(record, "attempt_datetime");
     if (details.attemptDatetime.empty()) {
         problem = "The details record needs its attempt_datetime.";
+        return std::nullopt;
+    }
+    if (details.attemptDatetime.size() > MaxDetailsTextBytes || details.sound.size() > MaxDetailsTextBytes) {
+        problem = "The details record's attempt_datetime and sound_name are too long.";
         return std::nullopt;
     }
     for (const char* listKey : {"words", "questions"}) {
@@ -169,10 +271,12 @@ std::optional<std::int64_t> ParseWhole(std::string_view text) {
     return value;
 }
 
-std::string NowStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+std::string NowStamp() { return Stamp(std::chrono::system_clock::now()); }
+
+std::string Stamp(std::chrono::system_clock::time_point time) {
+    std::time_t seconds = std::chrono::system_clock::to_time_t(time);
     std::tm utc{};
-    gmtime_r(&now, &utc);
+    gmtime_r(&seconds, &utc);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000000Z", &utc);
     return text;

@@ -2,10 +2,13 @@
 // stage-2 sound lists, score slots of the games, sticker names and the game-score
 // details record that an upload carries.
 #pragma once
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Quendle::Backend {
@@ -37,6 +40,16 @@ inline constexpr int ScoreSlotCount = 6;
 // None for an unknown game or a Mega Match activity other than 1 or 2.
 std::optional<int> GameSlot(std::string_view game, int activity);
 
+// The longest values the back-end takes. Every field of a request is bounded: these here, the
+// whole numbers by their range, and everything together by the body limit of the server.
+inline constexpr size_t MaxLoginBytes = 256;
+inline constexpr size_t MaxPasswordBytes = 1024;
+inline constexpr size_t MaxGameBytes = 16;
+inline constexpr size_t MaxStickerNameBytes = 64;
+inline constexpr size_t MaxDetailsBytes = 8 * 1024 * 1024;
+inline constexpr size_t MaxDetailsTextBytes = 64;  // attempt_datetime, sound_name
+inline constexpr size_t MaxDetailsDepth = 32;      // arrays and records within each other
+
 struct StickerName {
     int stage = 0;
     int level = 0;
@@ -61,6 +74,15 @@ struct GameDetails {
     int progressItems = 0;
 };
 
+// The fields of a form body or a query ("a=1&b=2") in the order sent, percent escapes and "+"
+// decoded; a malformed escape stays as written.
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+FormFields ParseForm(std::string_view text);
+
+// How deeply arrays and records lie within each other in a JSON text (strings skipped);
+// read in one pass without recursion, whatever the text.
+size_t NestingDepth(std::string_view json);
+
 // Reads a details record; on failure returns none and says why in `problem`.
 std::optional<GameDetails> ReadGameDetails(std::string_view json, std::string& problem);
 
@@ -71,7 +93,10 @@ std::string SortableDateTime(std::string_view text);
 // A whole number: an optional "-" and decimal digits, nothing else.
 std::optional<std::int64_t> ParseWhole(std::string_view text);
 
-// The current UTC time as "yyyy-MM-ddTHH:mm:ss.000000Z", the form of the answers' time stamps.
+// A UTC time as "yyyy-MM-ddTHH:mm:ss.000000Z", the form of the answers' time stamps; such
+// texts sort by time.
+std::string Stamp(std::chrono::system_clock::time_point time);
+// The current UTC time in that form.
 std::string NowStamp();
 
 }  // namespace Quendle::Backend

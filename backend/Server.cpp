@@ -4,8 +4,12 @@
 #include "backend/Protocol.h"
 #include "backend/RequestLog.h"
 #include "backend/Store.h"
+#include "backend/WorkPool.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
 #include <nlohmann/json.hpp>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,8 +18,11 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 namespace Quendle::Backend {
 
@@ -42,12 +49,42 @@ bool IsLoopbackHost(std::string_view host) {
 
 namespace {
 
-// httplib's server with a way to let go of a socket that was bound and never served.
-class HttpServer : public httplib::Server {
-public:
-    void CloseUnserved() {
-        auto sock = svr_sock_.exchange(INVALID_SOCKET);
-        if (sock != INVALID_SOCKET) ::close(sock);
+using SteadyClock = std::chrono::steady_clock;
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+// A request as it arrived: the target as sent, the path decoded, the headers in their order.
+struct Request {
+    std::string method;
+    std::string target;
+    std::string path;
+    Fields headers;
+    std::string body;
+    std::string address;  // the client's
+
+    std::string Header(std::string_view name) const {
+        auto wanted = Lower(name);
+        for (const auto& [key, value] : headers)
+            if (Lower(key) == wanted) return value;
+        return {};
+    }
+    bool HasHeader(std::string_view name) const {
+        auto wanted = Lower(name);
+        return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return Lower(h.first) == wanted; });
+    }
+};
+
+struct Response {
+    int status = 200;
+    std::string body;
+    std::string type = "text/plain";
+    void Set(std::string content, std::string contentType) {
+        body = std::move(content);
+        type = std::move(contentType);
     }
 };
 
@@ -58,59 +95,17 @@ int HexValue(char c) {
     return -1;
 }
 
-// Percent-decoding of a form or query part; "+" is a space. A malformed escape stays as written.
-std::string Decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '+') {
-            out.push_back(' ');
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
-Fields ParsePairs(std::string_view text) {
-    Fields fields;
-    size_t start = 0;
-    while (start <= text.size()) {
-        auto end = text.find('&', start);
-        if (end == std::string_view::npos) end = text.size();
-        auto part = text.substr(start, end - start);
-        if (!part.empty()) {
-            auto equals = part.find('=');
-            if (equals == std::string_view::npos)
-                fields.emplace_back(Decode(part), std::string());
-            else
-                fields.emplace_back(Decode(part.substr(0, equals)), Decode(part.substr(equals + 1)));
-        }
-        start = end + 1;
-    }
-    return fields;
-}
-
-Fields QueryOf(const httplib::Request& req) {
+Fields QueryOf(const Request& req) {
     auto question = req.target.find('?');
     if (question == std::string::npos) return {};
-    return ParsePairs(std::string_view(req.target).substr(question + 1));
+    return ParseForm(std::string_view(req.target).substr(question + 1));
 }
 
-Fields FormOf(const httplib::Request& req) {
-    if (req.is_multipart_form_data()) {
-        Fields fields;
-        for (const auto& [name, part] : req.files) fields.emplace_back(name, part.content);
-        return fields;
-    }
-    auto type = req.get_header_value("Content-Type");
+Fields FormOf(const Request& req) {
+    auto type = req.Header("Content-Type");
     std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
     if (type.rfind("application/x-www-form-urlencoded", 0) != 0) return {};
-    return ParsePairs(req.body);
+    return ParseForm(req.body);
 }
 
 const std::string* Field(const Fields& fields, std::string_view name) {
@@ -121,16 +116,16 @@ const std::string* Field(const Fields& fields, std::string_view name) {
 
 std::string Dump(const Json& json) { return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
-void Send(httplib::Response& res, int status, const Json& body) {
+void Send(Response& res, int status, const Json& body) {
     res.status = status;
-    res.set_content(Dump(body), "application/json");
+    res.Set(Dump(body), "application/json");
 }
 
-void Message(httplib::Response& res, int status, std::string_view text) {
+void Message(Response& res, int status, std::string_view text) {
     Send(res, status, Json{{"message", text}});
 }
 
-void Unauthenticated(httplib::Response& res) { Message(res, 401, "Unauthenticated."); }
+void Unauthenticated(Response& res) { Message(res, 401, "Unauthenticated."); }
 
 // A whole-number field within [min, max], or none.
 std::optional<int> WholeIn(const std::string* text, std::int64_t min, std::int64_t max) {
@@ -174,98 +169,219 @@ std::string ScriptedText(int status) {
     }
 }
 
+// The path of a target: up to the query, percent escapes decoded ("+" stays a "+").
+std::string PathOf(std::string_view target) {
+    auto path = target.substr(0, target.find('?'));
+    std::string out;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size() && HexValue(path[i + 1]) >= 0 && HexValue(path[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(HexValue(path[i + 1]) * 16 + HexValue(path[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(path[i]);
+        }
+    }
+    return out;
+}
+
+bool SignInFieldsFit(const std::string* username, const std::string* password) {
+    return username && password && !username->empty() && !password->empty() && username->size() <= MaxLoginBytes &&
+           password->size() <= MaxPasswordBytes;
+}
+
 constexpr auto HangLimit = std::chrono::minutes(5);
+
+// A listening TCP socket on a loopback address, non-blocking, with the backlog set here: the
+// socket is made by the server rather than by the HTTP library so that its backlog and address
+// are what this program says.
+int OpenListener(const std::string& address, int port, int& bound) {
+    bool v6 = address.find(':') != std::string::npos;
+    int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -1;
+    // Address reuse only: a port shared with another listener (SO_REUSEPORT) would split one
+    // test's requests between two back-ends.
+    int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+    if (v6) {
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &yes, sizeof yes);
+        auto* a = reinterpret_cast<sockaddr_in6*>(&storage);
+        a->sin6_family = AF_INET6;
+        a->sin6_port = htons(static_cast<uint16_t>(port));
+        if (::inet_pton(AF_INET6, address.c_str(), &a->sin6_addr) != 1) length = 0;
+        else length = sizeof *a;
+    } else {
+        auto* a = reinterpret_cast<sockaddr_in*>(&storage);
+        a->sin_family = AF_INET;
+        a->sin_port = htons(static_cast<uint16_t>(port));
+        if (::inet_pton(AF_INET, address.c_str(), &a->sin_addr) != 1) length = 0;
+        else length = sizeof *a;
+    }
+    if (length == 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&storage), length) != 0 ||
+        ::listen(fd, ListenBacklog) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    sockaddr_storage actual{};
+    socklen_t actualLength = sizeof actual;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&actual), &actualLength);
+    bound = ntohs(v6 ? reinterpret_cast<sockaddr_in6*>(&actual)->sin6_port : reinterpret_cast<sockaddr_in*>(&actual)->sin_port);
+    return fd;
+}
+
+std::string AddressOf(MHD_Connection* connection) {
+    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (!info || !info->client_addr) return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (info->client_addr->sa_family == AF_INET6)
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(info->client_addr)->sin6_addr, text, sizeof text);
+    else
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(info->client_addr)->sin_addr, text, sizeof text);
+    return text;
+}
+
+// One request on its way through the server.
+struct Call {
+    enum class Stage { Headers, Body, Working, Answered };
+    Stage stage = Stage::Headers;
+    Request req;
+    Response res;
+    MHD_Connection* connection = nullptr;
+    std::size_t index = 0;   // in the RequestLog
+    std::size_t held = 0;    // bytes of the in-flight allowance held by its body
+    bool tooLarge = false;
+    bool noRoom = false;     // the in-flight allowance ran out while its body came
+    bool dispatched = false; // handed to a worker or a hang: counted in `answering`
+};
+
+// Runs jobs at their time, on a thread of its own.
+class Timer {
+public:
+    Timer() : thread_([this] { Loop(); }) {}
+    ~Timer() { Stop(); }
+    void At(SteadyClock::time_point when, std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.emplace(when, std::move(job));
+        }
+        changed_.notify_all();
+    }
+    // Runs what is waiting at once, then ends.
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void Loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (jobs_.empty()) {
+                if (stopping_) return;
+                changed_.wait(lock);
+                continue;
+            }
+            auto first = jobs_.begin();
+            if (!stopping_ && SteadyClock::now() < first->first) {
+                changed_.wait_until(lock, first->first);
+                continue;
+            }
+            auto job = std::move(first->second);
+            jobs_.erase(first);
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::multimap<SteadyClock::time_point, std::function<void()>> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
 
 }  // namespace
 
 struct Server::Impl {
-    using Handler = void (Impl::*)(const httplib::Request&, httplib::Response&);
+    using Handler = void (Impl::*)(const Request&, Response&);
 
     Store& store;
     FaultScript& faults;
     RequestLog* received;
     AccessLog log;
+    ServerLimits limits;
+    SignInGuard guard;
     std::mutex logMutex;
-    HttpServer http;
-    std::atomic<bool> bound{false};
-    std::atomic<bool> stopping{false};
-    std::atomic<bool> listenStarted{false};
-    std::atomic<bool> listenEnded{false};
 
-    Impl(Store& s, FaultScript& f, RequestLog* r, AccessLog l)
-        : store(s), faults(f), received(r), log(std::move(l)) {
-        http.set_payload_max_length(8 * 1024 * 1024);
-        // One request per connection: a stop then never waits for idle keep-alive connections
-        // to time out, and loopback connections are cheap.
-        http.set_keep_alive_max_count(1);
-        // Address reuse only: a port shared with another listener (SO_REUSEPORT) would split
-        // one test's requests between two back-ends.
-        http.set_socket_options([](socket_t sock) {
-            int yes = 1;
-            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
-        });
-        Route("POST", "/api/learner/login", &Impl::Login);
-        Route("GET", "/api/learner/logout", &Impl::Logout);
-        Route("GET", "/api/learner/score", &Impl::GetLevelScores);
-        Route("POST", "/api/learner/score", &Impl::SetLevelScore);
-        Route("GET", "/api/learner/gameScore", &Impl::GetGameScores);
-        Route("POST", "/api/learner/gameScore", &Impl::SetGameScore);
-        Route("GET", "/api/learner/sticker", &Impl::GetStickers);
-        Route("POST", "/api/learner/sticker", &Impl::SetSticker);
-        Route("GET", "/api/learner/healthcheck", &Impl::Healthcheck);
-        for (const char* method : {"GET", "POST", "PUT", "DELETE", "PATCH"}) Route(method, ".*", &Impl::NotFound);
-    }
+    // Lifecycle, under `stateMutex`.
+    std::mutex stateMutex;
+    std::condition_variable stateChanged;
+    int listener = -1;
+    int port = 0;
+    std::string address;  // the bound address, as a Host header names it
+    bool bound = false;
+    bool listenStarted = false;
+    bool running = false;
+    bool stopRequested = false;
+    bool listenEnded = false;
+    std::atomic<bool> stopping{false};
+
+    MHD_Daemon* daemon = nullptr;
+    std::unique_ptr<WorkPool> workers;
+    std::unique_ptr<WorkPool> signIns;
+    std::unique_ptr<Timer> timer;
+    std::atomic<std::size_t> bodyBytesHeld{0};
+
+    // Requests handed to a worker or a hang and not yet completed.
+    std::mutex answeringMutex;
+    std::condition_variable answeringChanged;
+    std::size_t answering = 0;
+
+    std::mutex hangsMutex;
+    std::vector<std::thread> hangs;
+
+    // Every open connection, for cutting those whose request is late.
+    struct Open {
+        int fd = -1;  // a duplicate of the connection's socket, so that it cannot be reused under us
+        SteadyClock::time_point since;
+        bool reading = true;
+    };
+    std::mutex openMutex;
+    std::condition_variable watchdogWake;
+    std::unordered_map<MHD_Connection*, Open> open;
+    bool watchdogStopping = false;
+    std::thread watchdog;
+
+    Impl(Store& s, FaultScript& f, RequestLog* r, AccessLog l, ServerLimits lim)
+        : store(s), faults(f), received(r), log(std::move(l)), limits(lim), guard(lim.signIns) {}
 
     ~Impl() {
-        if (!listenStarted) http.CloseUnserved();
+        if (listener >= 0) ::close(listener);
     }
 
-    void Route(const char* method, const char* pattern, Handler handler) {
-        auto serve = [this, handler](const httplib::Request& req, httplib::Response& res) { Serve(req, res, handler); };
-        std::string_view m(method);
-        if (m == "GET") http.Get(pattern, serve);
-        else if (m == "POST") http.Post(pattern, ReadingTheBody(serve));
-        else if (m == "PUT") http.Put(pattern, serve);
-        else if (m == "DELETE") http.Delete(pattern, serve);
-        else http.Patch(pattern, serve);
-    }
-
-    // A game's record is uploaded as a form field and grows with every word or answer. The
-    // library refuses a form body above 8 KB with 413 when it reads the body itself, and that
-    // limit is compiled into it; a handler that reads the body keeps only the server's payload
-    // limit.
-    static httplib::Server::HandlerWithContentReader ReadingTheBody(httplib::Server::Handler serve) {
-        return [serve = std::move(serve)](const httplib::Request& req, httplib::Response& res,
-                                          const httplib::ContentReader& content) {
-            httplib::Request read = req;
-            bool whole = true;
-            if (req.is_multipart_form_data()) {
-                httplib::MultipartFormDataItems parts;
-                whole = content(
-                    [&](const httplib::MultipartFormData& part) {
-                        parts.push_back(part);
-                        return true;
-                    },
-                    [&](const char* data, std::size_t length) {
-                        parts.back().content.append(data, length);
-                        return true;
-                    });
-                for (auto& part : parts) read.files.emplace(part.name, std::move(part));
-            } else {
-                whole = content([&](const char* data, std::size_t length) {
-                    read.body.append(data, length);
-                    return true;
-                });
-            }
-            if (!whole) {
-                Message(res, 400, "The request's body could not be read.");
-                return;
-            }
-            serve(read, res);
+    Handler Route(const Request& req) const {
+        static const std::map<std::pair<std::string, std::string>, Handler> routes = {
+            {{"POST", "/api/learner/login"}, &Impl::Login},
+            {{"GET", "/api/learner/logout"}, &Impl::Logout},
+            {{"GET", "/api/learner/score"}, &Impl::GetLevelScores},
+            {{"POST", "/api/learner/score"}, &Impl::SetLevelScore},
+            {{"GET", "/api/learner/gameScore"}, &Impl::GetGameScores},
+            {{"POST", "/api/learner/gameScore"}, &Impl::SetGameScore},
+            {{"GET", "/api/learner/sticker"}, &Impl::GetStickers},
+            {{"POST", "/api/learner/sticker"}, &Impl::SetSticker},
+            {{"GET", "/api/learner/healthcheck"}, &Impl::Healthcheck},
         };
+        auto it = routes.find({req.method, req.path});
+        return it == routes.end() ? &Impl::NotFound : it->second;
     }
 
-    ReceivedRequest Record(const httplib::Request& req) const {
+    ReceivedRequest Record(const Request& req) const {
         ReceivedRequest r;
         r.method = req.method;
         r.path = req.path;
@@ -273,30 +389,9 @@ struct Server::Impl {
         r.form = FormOf(req);
         for (auto& [name, value] : r.form)
             if (name == "password") value = "<redacted>";
-        for (const auto& [name, value] : req.headers) {
-            if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT")
-                continue;
-            r.headers.emplace_back(name, value);
-        }
+        r.headers = req.headers;
         if (req.path != "/api/learner/login") r.body = req.body;
         return r;
-    }
-
-    void Serve(const httplib::Request& req, httplib::Response& res, Handler handler) {
-        auto index = received ? received->Add(Record(req)) : 0;
-        if (auto fault = faults.Take(req.method, req.path)) {
-            Answer(*fault, res);
-        } else {
-            try {
-                (this->*handler)(req, res);
-            } catch (const std::exception& e) {
-                // The texts of these failures name the operation, never request values.
-                Write(std::string("request failed: ") + e.what());
-                Message(res, 500, "Server failure.");
-            }
-        }
-        if (received) received->SetStatus(index, res.status);
-        Write(req.method + " " + req.path + " " + std::to_string(res.status));
     }
 
     void Write(const std::string& line) {
@@ -305,27 +400,337 @@ struct Server::Impl {
         log(line);
     }
 
-    void Answer(const Fault& fault, httplib::Response& res) {
+    // The answer's code is noted before the answer is written.
+    void Finish(Call& call) {
+        if (received) received->SetStatus(call.index, call.res.status);
+        Write(call.req.method + " " + call.req.path + " " + std::to_string(call.res.status));
+    }
+
+    // ---- the event loop's side (MHD's polling thread) ----
+
+    static void* OnUri(void*, const char* uri, MHD_Connection* connection) {
+        auto* call = new Call;
+        call->req.target = uri ? uri : "";
+        call->connection = connection;
+        return call;
+    }
+
+    static void OnCompleted(void* cls, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
+        auto& self = *static_cast<Impl*>(cls);
+        auto* call = static_cast<Call*>(*context);
+        if (!call) return;
+        *context = nullptr;
+        self.bodyBytesHeld -= call->held;
+        if (call->dispatched) {
+            std::lock_guard lock(self.answeringMutex);
+            --self.answering;
+            self.answeringChanged.notify_all();
+        }
+        delete call;
+    }
+
+    static void OnConnection(void* cls, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
+        auto& self = *static_cast<Impl*>(cls);
+        std::lock_guard lock(self.openMutex);
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            int fd = info ? ::fcntl(info->connect_fd, F_DUPFD_CLOEXEC, 0) : -1;
+            self.open[connection] = Open{fd, SteadyClock::now(), true};
+        } else if (auto it = self.open.find(connection); it != self.open.end()) {
+            if (it->second.fd >= 0) ::close(it->second.fd);
+            self.open.erase(it);
+        }
+    }
+
+    void DoneReading(MHD_Connection* connection) {
+        std::lock_guard lock(openMutex);
+        if (auto it = open.find(connection); it != open.end()) it->second.reading = false;
+    }
+
+    // Cuts every connection whose request has not arrived by the deadline: an idle time-out
+    // alone would let a client that sends one byte now and then keep its connection for ever.
+    void Watch() {
+        auto period = std::clamp(limits.requestDeadline / 4, std::chrono::milliseconds(10), std::chrono::milliseconds(250));
+        std::unique_lock lock(openMutex);
+        while (!watchdogStopping) {
+            watchdogWake.wait_for(lock, period);
+            auto late = SteadyClock::now() - limits.requestDeadline;
+            for (auto& [connection, o] : open) {
+                if (o.reading && o.since < late && o.fd >= 0) {
+                    ::shutdown(o.fd, SHUT_RDWR);
+                    o.reading = false;
+                }
+            }
+        }
+    }
+
+    static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                                const char*, const char* data, size_t* size, void** context) {
+        auto& self = *static_cast<Impl*>(cls);
+        auto* call = static_cast<Call*>(*context);
+        if (!call) {
+            call = static_cast<Call*>(OnUri(cls, url, connection));
+            *context = call;
+        }
+        call->connection = connection;
+        switch (call->stage) {
+            case Call::Stage::Headers:
+                return self.OnHeaders(*call, method);
+            case Call::Stage::Body:
+                if (*size > 0) {
+                    self.OnBody(*call, data, *size);
+                    *size = 0;
+                    return MHD_YES;
+                }
+                return self.OnWhole(*call);
+            case Call::Stage::Working:
+                return MHD_YES;
+            case Call::Stage::Answered:
+                return Queue(*call);
+        }
+        return MHD_NO;
+    }
+
+    static MHD_Result Queue(Call& call) {
+        call.stage = Call::Stage::Answered;
+        auto* response = MHD_create_response_from_buffer(call.res.body.size(), call.res.body.data(),
+                                                         MHD_RESPMEM_MUST_COPY);
+        if (!response) return MHD_NO;
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, call.res.type.c_str());
+        // One request per connection: a stop then never waits for idle keep-alive connections.
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+        auto result = MHD_queue_response(call.connection, static_cast<unsigned>(call.res.status), response);
+        MHD_destroy_response(response);
+        return result;
+    }
+
+    // An answer given before any handler: noted like every other request.
+    MHD_Result Refuse(Call& call, int status, std::string_view text) {
+        call.index = received ? received->Add(Record(call.req)) : 0;
+        Message(call.res, status, text);
+        Finish(call);
+        return Queue(call);
+    }
+
+    static MHD_Result CollectHeader(void* fields, MHD_ValueKind, const char* key, const char* value) {
+        static_cast<Fields*>(fields)->emplace_back(key ? key : "", value ? value : "");
+        return MHD_YES;
+    }
+
+    // The Host header must name this server: a web page that has had its own name resolved to
+    // the loopback address (DNS rebinding) sends that name, and is refused.
+    bool NamesThisServer(std::string_view host) const {
+        std::string_view name = host;
+        std::string_view portText;
+        bool hasPort = false;
+        if (!name.empty() && name.front() == '[') {
+            auto close = name.find(']');
+            if (close == std::string_view::npos) return false;
+            auto rest = name.substr(close + 1);
+            name = name.substr(1, close - 1);
+            if (!rest.empty()) {
+                if (rest.front() != ':') return false;
+                hasPort = true;
+                portText = rest.substr(1);
+            }
+        } else if (auto colon = name.find(':'); colon != std::string_view::npos) {
+            hasPort = true;
+            portText = name.substr(colon + 1);
+            name = name.substr(0, colon);
+        }
+        if (hasPort) {
+            auto value = ParseWhole(portText);
+            if (!value || portText.front() == '-' || *value != port) return false;
+        }
+        auto lower = Lower(name);
+        return lower == address || lower == "localhost";
+    }
+
+    MHD_Result OnHeaders(Call& call, const char* method) {
+        call.stage = Call::Stage::Body;
+        call.req.method = method ? method : "";
+        call.req.path = PathOf(call.req.target);
+        MHD_get_connection_values(call.connection, MHD_HEADER_KIND, &Impl::CollectHeader, &call.req.headers);
+        call.req.address = AddressOf(call.connection);
+        if (!NamesThisServer(call.req.Header("Host")))
+            return Refuse(call, 421, "The Host header does not name this back-end.");
+        // The client sends plain forms; a compressed body could grow far beyond the body limit.
+        if (auto encoding = Lower(call.req.Header("Content-Encoding")); !encoding.empty() && encoding != "identity")
+            return Refuse(call, 415, "Compressed bodies are not accepted.");
+        if (call.req.HasHeader("Content-Length")) {
+            auto length = ParseWhole(call.req.Header("Content-Length"));
+            if (length && *length > static_cast<std::int64_t>(limits.bodyBytes))
+                return Refuse(call, 413, "The request's body is too large.");
+        }
+        return MHD_YES;
+    }
+
+    bool Hold(Call& call, std::size_t bytes) {
+        auto before = bodyBytesHeld.fetch_add(bytes);
+        if (before + bytes > limits.bodyBytesInFlight) {
+            bodyBytesHeld -= bytes;
+            return false;
+        }
+        call.held += bytes;
+        return true;
+    }
+
+    // A body counts against the limits as it comes (a client that says it will send much and
+    // sends little holds little), and is kept only up to the limit: whatever its framing, no
+    // more than the limit is ever held for one request, nor the allowance for all of them.
+    void OnBody(Call& call, const char* data, std::size_t size) {
+        if (call.tooLarge || call.noRoom) return;
+        if (call.req.body.size() + size > limits.bodyBytes) {
+            call.tooLarge = true;
+            call.req.body.clear();
+            call.req.body.shrink_to_fit();
+            return;
+        }
+        auto needed = call.req.body.size() + size;
+        if (needed > call.held && !Hold(call, needed - call.held)) {
+            call.noRoom = true;
+            call.req.body.clear();
+            call.req.body.shrink_to_fit();
+            return;
+        }
+        call.req.body.append(data, size);
+    }
+
+    MHD_Result OnWhole(Call& call) {
+        DoneReading(call.connection);
+        if (call.tooLarge) return Refuse(call, 413, "The request's body is too large.");
+        if (call.noRoom) return Refuse(call, 503, "The back-end is busy.");
+        auto handler = Route(call.req);
+        call.index = received ? received->Add(Record(call.req)) : 0;
+        // Faults are checked before anything else of the request.
+        if (auto fault = faults.Take(call.req.method, call.req.path)) {
+            if (fault->kind == FaultKind::Hang && !stopping) return HoldHung(call);
+            Answer(*fault, call.res);
+            Finish(call);
+            return Queue(call);
+        }
+        if (handler == &Impl::Login) return SignIn(call);
+        if (handler == &Impl::Healthcheck || handler == &Impl::NotFound) {
+            // Answered at once, whatever the workers are doing.
+            Handle(call, handler);
+            Finish(call);
+            return Queue(call);
+        }
+        if (!workers || !workers->Reserve()) {
+            Message(call.res, 503, "The back-end is busy.");
+            Finish(call);
+            return Queue(call);
+        }
+        Suspend(call);
+        workers->Run([this, &call, handler] {
+            Handle(call, handler);
+            Finish(call);
+            Resume(call);
+        });
+        return MHD_YES;
+    }
+
+    void Suspend(Call& call) {
+        call.stage = Call::Stage::Working;
+        call.dispatched = true;
+        {
+            std::lock_guard lock(answeringMutex);
+            ++answering;
+        }
+        MHD_suspend_connection(call.connection);
+    }
+
+    // From any thread, once the answer is in `call.res`: the event loop then writes it.
+    static void Resume(Call& call) {
+        call.stage = Call::Stage::Answered;
+        MHD_resume_connection(call.connection);
+    }
+
+    MHD_Result HoldHung(Call& call) {
+        Suspend(call);
+        std::lock_guard lock(hangsMutex);
+        hangs.emplace_back([this, &call] {
+            faults.WaitWhileHung(HangLimit, stopping);
+            Message(call.res, 504, ScriptedText(504));
+            Finish(call);
+            Resume(call);
+        });
+        return MHD_YES;
+    }
+
+    // A sign-in waits its turn (SignInGuard) without holding a thread, and its password is
+    // checked on the pool of its own.
+    MHD_Result SignIn(Call& call) {
+        auto form = FormOf(call.req);
+        const auto* username = Field(form, "username");
+        const auto* password = Field(form, "password");
+        if (!SignInFieldsFit(username, password)) {
+            Message(call.res, 401, "Invalid credentials");
+            Finish(call);
+            return Queue(call);
+        }
+        auto admission = guard.Admit(*username, call.req.address, SteadyClock::now());
+        if (admission.refused) {
+            Message(call.res, 429, "Too many failed sign-ins; try again in a minute.");
+            Finish(call);
+            return Queue(call);
+        }
+        Suspend(call);
+        if (admission.wait.count() > 0 && timer)
+            timer->At(SteadyClock::now() + admission.wait, [this, &call] { CheckPassword(call); });
+        else
+            CheckPassword(call);
+        return MHD_YES;
+    }
+
+    void CheckPassword(Call& call) {
+        if (!signIns || !signIns->Reserve()) {
+            auto form = FormOf(call.req);
+            guard.Cancel(*Field(form, "username"), call.req.address);
+            Message(call.res, 503, "The back-end is busy.");
+            Finish(call);
+            Resume(call);
+            return;
+        }
+        signIns->Run([this, &call] {
+            Handle(call, &Impl::Login);
+            Finish(call);
+            Resume(call);
+        });
+    }
+
+    void Handle(Call& call, Handler handler) {
+        try {
+            (this->*handler)(call.req, call.res);
+        } catch (const std::exception& e) {
+            // The texts of these failures name the operation, never request values.
+            Write(std::string("request failed: ") + e.what());
+            Message(call.res, 500, "Server failure.");
+        }
+    }
+
+    void Answer(const Fault& fault, Response& res) {
         switch (fault.kind) {
             case FaultKind::Status:
                 Message(res, fault.status, ScriptedText(fault.status));
                 break;
             case FaultKind::Garbage:
                 res.status = 200;
-                res.set_content("<<garbage: not a JSON record>>", "text/html");
+                res.Set("<<garbage: not a JSON record>>", "text/html");
                 break;
             case FaultKind::Error:
                 Send(res, 200, Json{{"Error", "Scripted failure."}});
                 break;
-            case FaultKind::Hang:
-                faults.WaitWhileHung(HangLimit, stopping);
+            case FaultKind::Hang:  // only while stopping: the hang is let go at once
                 Message(res, 504, ScriptedText(504));
                 break;
         }
     }
 
-    std::optional<Account> Authenticate(const httplib::Request& req, std::string* token = nullptr) {
-        auto header = req.get_header_value("Authorization");
+    // ---- the handlers (on a worker) ----
+
+    std::optional<Account> Authenticate(const Request& req, std::string* token = nullptr) {
+        auto header = req.Header("Authorization");
         constexpr std::string_view scheme = "bearer ";
         if (header.size() <= scheme.size()) return std::nullopt;
         for (size_t i = 0; i < scheme.size(); ++i)
@@ -338,27 +743,34 @@ struct Server::Impl {
         return account;
     }
 
-    void Login(const httplib::Request& req, httplib::Response& res) {
+    void Login(const Request& req, Response& res) {
         auto form = FormOf(req);
         const auto* username = Field(form, "username");
         const auto* password = Field(form, "password");
         std::optional<Account> account;
-        if (username && password && !username->empty() && !password->empty())
-            account = store.CheckPassword(*username, *password);
+        if (SignInFieldsFit(username, password)) {
+            try {
+                account = store.CheckPassword(*username, *password);
+            } catch (...) {
+                guard.Cancel(*username, req.address);
+                throw;
+            }
+            guard.Report(*username, req.address, account.has_value(), std::chrono::steady_clock::now());
+        }
         if (!account) return Message(res, 401, "Invalid credentials");
         auto token = store.IssueToken(account->id);
         Send(res, 200, Json{{"data", Json{{"learner", LearnerRecord(*account)}, {"token", token}}}});
     }
 
-    void Logout(const httplib::Request& req, httplib::Response& res) {
+    void Logout(const Request& req, Response& res) {
         std::string token;
         if (!Authenticate(req, &token)) return Unauthenticated(res);
         store.RevokeToken(token);
         res.status = 200;
-        res.set_content("", "text/plain");
+        res.Set("", "text/plain");
     }
 
-    void GetLevelScores(const httplib::Request& req, httplib::Response& res) {
+    void GetLevelScores(const Request& req, Response& res) {
         auto account = Authenticate(req);
         if (!account) return Unauthenticated(res);
         auto query = QueryOf(req);
@@ -370,7 +782,7 @@ struct Server::Impl {
         Send(res, 200, Json{{"data", Json{{"stage", *stage}, {"levels", levels}}}});
     }
 
-    void SetLevelScore(const httplib::Request& req, httplib::Response& res) {
+    void SetLevelScore(const Request& req, Response& res) {
         auto account = Authenticate(req);
         if (!account) return Unauthenticated(res);
         auto form = FormOf(req);
@@ -386,7 +798,7 @@ struct Server::Impl {
         Send(res, 200, Json{{"data", Json{{"stage", *stage}, {"level", *level}, {"level_score", kept}}}});
     }
 
-    void GetGameScores(const httplib::Request& req, httplib::Response& res) {
+    void GetGameScores(const Request& req, Response& res) {
         auto account = Authenticate(req);
         if (!account) return Unauthenticated(res);
         auto query = QueryOf(req);
@@ -417,7 +829,7 @@ struct Server::Impl {
         Send(res, 200, Json{{"levels", levels}});
     }
 
-    void SetGameScore(const httplib::Request& req, httplib::Response& res) {
+    void SetGameScore(const Request& req, Response& res) {
         auto account = Authenticate(req);
         if (!account) return Unauthenticated(res);
         auto form = FormOf(req);
@@ -448,7 +860,7 @@ struct Server::Impl {
         Send(res, 200, Json{{"data", data}});
     }
 
-    void GetStickers(const httplib::Request& req, httplib::Response& res) {
+    void GetStickers(const Request& req, Response& res) {
         auto account = Authenticate(req);
         if (!account) return Unauthenticated(res);
         Json stickers = Json::array();
@@ -464,7 +876,7 @@ struct Server::Impl {
         Send(res, 200, Json{{"data", Json{{"stickers", stickers}}}});
     }
 
-    void SetSticker(const httplib::Request& req, httplib::Response& res) {
+    void SetSticker(const Request& req, Response& res) {
         auto account = Authenticate(req);
         if (!account) return Unauthenticated(res);
         auto form = FormOf(req);
@@ -475,56 +887,131 @@ struct Server::Impl {
         Send(res, 200, Json{{"data", Json{{"name", *name}, {"level_num", sticker->level}}}});
     }
 
-    void Healthcheck(const httplib::Request&, httplib::Response& res) {
+    void Healthcheck(const Request&, Response& res) {
         res.status = 200;
-        res.set_content("OK", "text/plain");
+        res.Set("OK", "text/plain");
     }
 
-    void NotFound(const httplib::Request&, httplib::Response& res) { Message(res, 404, "Not Found"); }
+    void NotFound(const Request&, Response& res) { Message(res, 404, "Not Found"); }
+
+    // ---- lifecycle ----
+
+    bool Start() {
+        workers = std::make_unique<WorkPool>(limits.workers, limits.queuedRequests);
+        signIns = std::make_unique<WorkPool>(limits.signInWorkers, limits.queuedSignIns);
+        timer = std::make_unique<Timer>();
+        watchdogStopping = false;
+        watchdog = std::thread([this] { Watch(); });
+        unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
+        if (address.find(':') != std::string::npos) flags |= MHD_USE_IPv6;
+        daemon = MHD_start_daemon(
+            flags, 0, nullptr, nullptr, &Impl::OnRequest, this,
+            MHD_OPTION_LISTEN_SOCKET, listener,
+            MHD_OPTION_CONNECTION_LIMIT, limits.connections,
+            MHD_OPTION_CONNECTION_TIMEOUT, limits.idleSeconds,
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits.headerBytes,
+            MHD_OPTION_URI_LOG_CALLBACK, &Impl::OnUri, this,
+            MHD_OPTION_NOTIFY_COMPLETED, &Impl::OnCompleted, this,
+            MHD_OPTION_NOTIFY_CONNECTION, &Impl::OnConnection, this,
+            MHD_OPTION_END);
+        if (!daemon) {
+            StopHelpers();
+            return false;
+        }
+        return true;
+    }
+
+    void StopHelpers() {
+        if (timer) timer->Stop();  // waiting sign-ins go to their pool at once
+        if (signIns) signIns->Shutdown();
+        if (workers) workers->Shutdown();
+        std::vector<std::thread> held;
+        {
+            std::lock_guard lock(hangsMutex);
+            held.swap(hangs);
+        }
+        for (auto& t : held) t.join();
+        {
+            std::lock_guard lock(openMutex);
+            watchdogStopping = true;
+        }
+        watchdogWake.notify_all();
+        if (watchdog.joinable()) watchdog.join();
+    }
+
+    // Nothing listens from the first step on; what was being answered is answered.
+    void Teardown() {
+        int fd = MHD_quiesce_daemon(daemon);
+        if (fd >= 0) ::close(fd);
+        listener = -1;
+        faults.ReleaseHangs();
+        StopHelpers();
+        {
+            // Resumed answers are written by the event loop; give them a moment to leave.
+            std::unique_lock lock(answeringMutex);
+            answeringChanged.wait_for(lock, std::chrono::seconds(2), [&] { return answering == 0; });
+        }
+        MHD_stop_daemon(daemon);
+        daemon = nullptr;
+    }
 };
 
-Server::Server(Store& store, FaultScript& faults, RequestLog* received, AccessLog log)
-    : impl_(std::make_unique<Impl>(store, faults, received, std::move(log))) {}
+Server::Server(Store& store, FaultScript& faults, RequestLog* received, AccessLog log, ServerLimits limits)
+    : impl_(std::make_unique<Impl>(store, faults, received, std::move(log), limits)) {}
 
-Server::~Server() {
-    Stop();
-}
+Server::~Server() { Stop(); }
 
 int Server::Bind(const std::string& host, int port) {
+    std::lock_guard lock(impl_->stateMutex);
     if (!IsLoopbackHost(host) || port < 0 || port > 65535 || impl_->bound) return -1;
     // "localhost" could resolve to any address; the loopback one is meant.
     const std::string address = host == "localhost" ? "127.0.0.1" : host;
-    int bound = -1;
-    if (port == 0) {
-        bound = impl_->http.bind_to_any_port(address);
-    } else if (impl_->http.bind_to_port(address, port)) {
-        bound = port;
-    }
-    if (bound > 0) impl_->bound = true;
-    return bound > 0 ? bound : -1;
+    int bound = 0;
+    int fd = OpenListener(address, port, bound);
+    if (fd < 0) return -1;
+    impl_->listener = fd;
+    impl_->port = bound;
+    impl_->address = Lower(address);
+    impl_->bound = true;
+    return bound;
 }
 
 bool Server::Listen() {
+    std::unique_lock lock(impl_->stateMutex);
     impl_->listenStarted = true;
-    if (!impl_->bound || impl_->stopping) {
-        impl_->http.CloseUnserved();
-        impl_->listenEnded = true;
-        return false;
+    bool ok = impl_->bound && !impl_->stopRequested && impl_->Start();
+    if (ok) {
+        impl_->running = true;
+        impl_->stateChanged.notify_all();
+        impl_->stateChanged.wait(lock, [&] { return impl_->stopRequested; });
+        impl_->Teardown();
+        impl_->running = false;
+    } else if (impl_->listener >= 0) {
+        ::close(impl_->listener);
+        impl_->listener = -1;
     }
-    bool ok = impl_->http.listen_after_bind();
     impl_->listenEnded = true;
+    impl_->stateChanged.notify_all();
     return ok;
 }
 
 void Server::WaitUntilListening() {
-    while (!impl_->http.is_running() && !impl_->listenEnded) std::this_thread::yield();
+    std::unique_lock lock(impl_->stateMutex);
+    impl_->stateChanged.wait(lock, [&] { return impl_->running || impl_->listenEnded; });
 }
 
 void Server::Stop() {
     impl_->stopping = true;
     impl_->faults.ReleaseHangs();
-    if (impl_->listenStarted) WaitUntilListening();
-    impl_->http.stop();
+    std::unique_lock lock(impl_->stateMutex);
+    impl_->stopRequested = true;
+    impl_->stateChanged.notify_all();
+    if (impl_->listenStarted) {
+        impl_->stateChanged.wait(lock, [&] { return impl_->listenEnded; });
+    } else if (impl_->listener >= 0) {
+        ::close(impl_->listener);
+        impl_->listener = -1;
+    }
 }
 
 }  // namespace Quendle::Backend

@@ -1,5 +1,9 @@
 #include "backend/Store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <tuple>
 
@@ -78,8 +82,26 @@ Account ReadAccount(const Statement& row) {
 }
 }  // namespace
 
+namespace {
+// SQLite would create the file with the process's default mode (0644 under the usual umask), and
+// gives its journal files the mode of the database file. The accounts' password hashes and the
+// learners' records are for the back-end alone, so the file is made here first, 0600.
+const std::string& CreatedPrivately(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);  // whatever the umask
+        ::close(fd);
+    }
+    return path;
+}
+}  // namespace
+
 Store::Store(const std::string& path, PasswordCost cost)
-    : path_(path), cost_(cost), unknownLoginHash_(HashPassword("no such account", cost)), db_(path) {
+    : path_(path),
+      cost_(cost),
+      clock_([] { return std::chrono::system_clock::now(); }),
+      unknownLoginHash_(HashPassword("no such account", cost)),
+      db_(CreatedPrivately(path)) {
     db_.Execute("PRAGMA foreign_keys = ON");
     // A commit then costs one flush of the log instead of several: a client replaying a long
     // queue is not held up, and every answered upload is still on disk.
@@ -169,11 +191,27 @@ std::optional<Account> Store::CheckPassword(std::string_view login, std::string_
     return FindAccount(login);
 }
 
+void Store::SetClock(Clock clock) {
+    std::lock_guard lock(mutex_);
+    clock_ = std::move(clock);
+}
+
+void Store::SetTokenLifetime(std::chrono::seconds lifetime) {
+    std::lock_guard lock(mutex_);
+    tokenLifetime_ = lifetime;
+}
+
+std::string Store::TokenCutoff() { return Stamp(clock_() - tokenLifetime_); }
+
 std::string Store::IssueToken(std::int64_t userId) {
     auto token = NewToken();
     std::lock_guard lock(mutex_);
+    // Expired tokens are of no use to anyone: they go as new ones come.
+    auto purge = db_.Prepare("DELETE FROM tokens WHERE created_at <= ?1");
+    purge.Bind(1, TokenCutoff());
+    purge.Run();
     auto insert = db_.Prepare("INSERT INTO tokens(digest, user_id, created_at) VALUES(?1, ?2, ?3)");
-    insert.Bind(1, TokenDigest(token)).Bind(2, userId).Bind(3, NowStamp());
+    insert.Bind(1, TokenDigest(token)).Bind(2, userId).Bind(3, Stamp(clock_()));
     insert.Run();
     return token;
 }
@@ -182,8 +220,8 @@ std::optional<Account> Store::AccountOfToken(std::string_view token) {
     if (token.empty()) return std::nullopt;
     std::lock_guard lock(mutex_);
     auto query = db_.Prepare(std::string(AccountColumns) +
-                             "WHERE id = (SELECT user_id FROM tokens WHERE digest = ?1)");
-    query.Bind(1, TokenDigest(token));
+                             "WHERE id = (SELECT user_id FROM tokens WHERE digest = ?1 AND created_at > ?2)");
+    query.Bind(1, TokenDigest(token)).Bind(2, TokenCutoff());
     if (!query.Step()) return std::nullopt;
     return ReadAccount(query);
 }

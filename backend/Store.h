@@ -7,7 +7,9 @@
 #include "backend/Protocol.h"
 #include "backend/TestAccounts.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -95,6 +97,11 @@ struct EarnedSticker {
 
 class Store {
 public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    // How long a token is taken after its sign-in; then the client signs in again.
+    static constexpr std::chrono::hours DefaultTokenLifetime{24};
+
+    // A new database file is created readable by its owner only (0600).
     explicit Store(const std::string& path, PasswordCost cost = PasswordCost::Interactive);
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -107,7 +114,13 @@ public:
     std::optional<Account> FindAccount(std::string_view login);
     std::optional<Account> CheckPassword(std::string_view login, std::string_view password);
 
-    // Tokens: only their digests are stored.
+    // The time that tokens are issued and expire by (the system clock unless a test sets one),
+    // and how long they are taken.
+    void SetClock(Clock clock);
+    void SetTokenLifetime(std::chrono::seconds lifetime);
+
+    // Tokens: only their digests are stored. A token is taken for the token lifetime after it
+    // was issued; an expired one is refused like an unknown one, and removed.
     std::string IssueToken(std::int64_t userId);
     std::optional<Account> AccountOfToken(std::string_view token);
     bool RevokeToken(std::string_view token);
@@ -134,8 +147,12 @@ public:
 private:
     void CreateSchema();
 
+    std::string TokenCutoff();  // tokens issued at or before this stamp have expired
+
     std::string path_;
     PasswordCost cost_;
+    Clock clock_;
+    std::chrono::seconds tokenLifetime_ = DefaultTokenLifetime;
     std::string unknownLoginHash_;  // checked for unknown names, so timing does not tell names apart
     std::mutex mutex_;
     Database db_;

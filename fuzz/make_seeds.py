@@ -143,3 +143,30 @@ write("secret_entries", "link-long", b"\x01" + b"n" * 40000)
 write("secret_entries", "key", b"\x02" + bytes(range(32)))
 write("secret_entries", "password", b"\x03ann-pass-1")
 write("secret_entries", "password-long", b"\x03" + b"p\x00" * 20000)
+
+# backend_requests: form bodies as clients send them, and single values, some of them long.
+def form(*pairs):
+    from urllib.parse import quote
+    return "&".join(quote(k, safe="") + "=" + quote(v, safe="") for k, v in pairs).encode()
+
+
+def wb_record(words):
+    items = ",".join('{"word":"w%d","question_datetime":"01/02/2026 10:%02d:%02d"}' % (i, i // 60 % 60, i % 60)
+                     for i in range(words))
+    return ('{"stage":1,"level":2,"sound_name":"a","attempt_datetime":"01/02/2026 10:00:00",'
+            '"words":[' + items + ']}')
+
+
+write("backend_requests", "login", form(("username", "ann"), ("password", "ann-pass-1")))
+write("backend_requests", "sticker", form(("sticker_name", "stage2_level12_oy_4")))
+write("backend_requests", "score", form(("stage", "1"), ("stage_score", "-7"), ("level", "3"), ("level_score", "2")))
+write("backend_requests", "game", form(("game", "game_wb"), ("game_score", "1"), ("details", wb_record(3))))
+write("backend_requests", "mega-match", form(("game", "game_mm"), ("game_score", "0"), ("details",
+      '{"stage":3,"level":20,"activity":2,"attempt_datetime":"2026-02-01T10:00:00Z",'
+      '"questions":[{"question_datetime":"2026-02-01T10:01:00.5Z"}]}')))
+write("backend_requests", "query", b"level=3&stage=1&&=&%zz=%4&+=%2B")
+write("backend_requests", "date", b"12/31/2026 23:59:59")
+write("backend_requests", "long-record", form(("game", "game_wb"), ("details", wb_record(600))))
+write("backend_requests", "long-sticker", form(("sticker_name", "stage2_level1_" + "a" * 40000 + "_1")))
+write("backend_requests", "deep-record", ("details=" + "[" * 20000 + "]" * 20000).encode())
+write("backend_requests", "long-number", ("stage=" + "9" * 30000).encode())

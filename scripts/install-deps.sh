@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev libsqlite3-dev libcpp-httplib-dev libmicrohttpd-dev libssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-sil-andika xvfb xauth
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg xdg-utils
   libbox2d-dev

@@ -7,6 +7,7 @@
 
 #include "_PROJECT/Network.h"
 #include "_PROJECT/tests/HubFixture.h"
+#include "backend/Store.h"
 #include "backend/TestBackend.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/FakeTransport.h"
@@ -283,6 +284,38 @@ TEST_F(NetworkTest, AFailedReplayKeepsItsEntryAndAddsNoCopy) {
     ASSERT_TRUE(after && after->size() == 1u);
     EXPECT_EQ((*after)[0].id, (*before)[0].id);
     backend_.Start();
+}
+
+TEST_F(NetworkTest, AnExpiredTokenIsRenewedWithTheRememberedPasswordAndTheCallGoesThrough) {
+    SignIn(Accounts::Ann);
+    const auto oldToken = Files().LoadToken(Accounts::Ann.login);
+    // A day and more later the back-end no longer takes the token of that sign-in.
+    backend_.Data().SetClock([] { return std::chrono::system_clock::now() + std::chrono::hours(25); });
+    backend_.ClearReceived();
+    auto run = Run(LevelUpload(3));
+    ASSERT_EQ(ear_->heard.size(), 1u);
+    EXPECT_EQ(ear_->heard[0].message, "SUCCESS");
+    EXPECT_TRUE(run->requestSuccessful);
+    EXPECT_EQ(QueueSize(), 0u);
+    ASSERT_EQ(backend_.ReceivedOn("login").size(), 1u);
+    auto uploads = backend_.ReceivedOn("score");
+    ASSERT_EQ(uploads.size(), 2u);
+    EXPECT_EQ(uploads[0].status, 401);
+    EXPECT_EQ(uploads[1].status, 200);
+    const auto newToken = Files().LoadToken(Accounts::Ann.login);
+    ASSERT_TRUE(newToken);
+    EXPECT_NE(*newToken, *oldToken);
+    EXPECT_EQ(uploads[1].Header("Authorization"), "Bearer " + *newToken);
+    EXPECT_FALSE(log_.ContainsSubstring(Accounts::Ann.password));
+
+    // With no password remembered the call fails as before, and the upload waits in the queue.
+    ear_->heard.clear();
+    ASSERT_TRUE(Engine::Store::SecretStore::Instance().Erase("CurrentPassword"));
+    backend_.Data().SetClock([] { return std::chrono::system_clock::now() + std::chrono::hours(50); });
+    Run(LevelUpload(3));
+    ASSERT_EQ(ear_->heard.size(), 1u);
+    EXPECT_EQ(ear_->heard[0].message, "NETWORK_ERROR");
+    EXPECT_EQ(QueueSize(), 1u);
 }
 
 TEST_F(NetworkTest, AnUploadOutlivesTheSceneThatAskedForIt) {

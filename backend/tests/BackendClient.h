@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <string>
+#include <string_view>
 
 namespace Quendle::Backend::Testing {
 
@@ -28,6 +30,35 @@ public:
 private:
     int port_;
 };
+
+// A connection that sends exactly the bytes given, for requests no ordinary client would send.
+class RawConnection {
+public:
+    explicit RawConnection(int port);
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool Connected() const { return fd_ >= 0; }
+    bool Send(std::string_view bytes);  // false once the server has closed the connection
+    // Everything the server sends until it closes the connection, or until `limit`.
+    std::string ReadAll(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // True when the server closes the connection within `limit` (reading what it sends).
+    bool ClosedWithin(std::chrono::milliseconds limit);
+
+private:
+    int fd_ = -1;
+};
+
+// The code of an HTTP answer's status line; -1 for none.
+int StatusOf(const std::string& answer);
+// The body of an HTTP answer (after the blank line).
+std::string BodyOf(const std::string& answer);
+
+// This process's resident memory now and at its peak since ResetPeakMemory (Linux), in MiB.
+long ResidentMiB();
+long PeakMiB();
+void ResetPeakMemory();
 
 inline std::string Bearer(const std::string& token) { return "Bearer " + token; }
 
