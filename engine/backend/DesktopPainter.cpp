@@ -219,8 +219,9 @@ DesktopPainter::DesktopPainter(SDL_Renderer* renderer, const DesktopMedia* media
 
 DesktopPainter::~DesktopPainter() {
     for (auto& [key, t] : lines_) SDL_DestroyTexture(t.texture);
-    for (auto& [key, t] : sprites_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto* cache : {&sprites_, &scaled_})
+        for (auto& [key, t] : *cache)
+            if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [radius, t] : discs_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     if (video_) SDL_DestroyTexture(video_);
@@ -627,7 +628,55 @@ void DesktopPainter::DrawPicture(const Ui::Image& image, const CachedTexture& pi
     double degrees = -static_cast<double>(image.transform().rotationZ());
     const SDL_Color tint{Channel(image.color.r), Channel(image.color.g), Channel(image.color.b), Channel(image.color.a * alpha)};
     const bool opaque = picture.opaque && tint.a == 255 && degrees == 0;
+    // A large opaque picture (a scene's background) that stays on screen at another size than
+    // its own is scaled once and kept at the size it is drawn, so that each paint only copies
+    // it: scaling it anew costs several milliseconds a paint. One shown only for a moment (the
+    // splash picture before its film starts) is not worth the memory of a screen-sized copy.
+    const int w = static_cast<int>(std::lround(target.w)), h = static_cast<int>(std::lround(target.h));
+    if (opaque && (w != picture.width || h != picture.height) && static_cast<long>(w) * h >= 256L * 256L)
+        if (const CachedTexture* scaled = ScaledTexture(image.spriteKey(), w, h)) {
+            Copy(scaled->texture, nullptr, SDL_FRect{std::round(target.x), std::round(target.y), static_cast<float>(w), static_cast<float>(h)},
+                 tint, 0, 0, false);
+            return;
+        }
     Copy(picture.texture, nullptr, target, tint, degrees, 0, !opaque);
+}
+
+const DesktopPainter::CachedTexture* DesktopPainter::ScaledTexture(const std::string& key, int width, int height) {
+    constexpr int FramesBeforeScaling = 30;
+    std::string name = key + '\x1f' + std::to_string(width) + 'x' + std::to_string(height);
+    auto it = scaled_.find(name);
+    if (it == scaled_.end()) it = scaled_.emplace(std::move(name), CachedTexture{}).first;
+    CachedTexture& t = it->second;
+    // Frames in a row that drew the picture at this size (kept in `width` until it is made).
+    if (!t.texture) {
+        t.width = t.usedInPaint == paintCount_ - 1 ? t.width + 1 : 1;
+        t.usedInPaint = paintCount_;
+        if (t.width < FramesBeforeScaling || t.height < 0) return nullptr;
+        t.width = 0;
+#if QUENDLE_HAVE_SDL2_IMAGE
+        const std::uint32_t format = OpaqueFormat();
+        SDL_Surface* loaded = IMG_Load(Assets::Store::Instance().PathOf(key).string().c_str());
+        SDL_Surface* source = loaded ? SDL_ConvertSurfaceFormat(loaded, format, 0) : nullptr;
+        SDL_Surface* sized = source ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format) : nullptr;
+        if (sized && SDL_SoftStretchLinear(source, nullptr, sized, nullptr) == 0) {
+            t.texture = SDL_CreateTextureFromSurface(renderer_, sized);
+            if (t.texture) {
+                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+                t.width = width;
+                t.height = height;
+                t.opaque = true;
+            }
+        }
+        for (SDL_Surface* surface : {loaded, source, sized})
+            if (surface) SDL_FreeSurface(surface);
+#endif
+        // A picture that cannot be scaled is not tried again.
+        if (!t.texture) t.height = -1;
+        return t.texture ? &t : nullptr;
+    }
+    t.usedInPaint = paintCount_;
+    return &t;
 }
 
 SDL_Texture* DesktopPainter::Disc(int radius) {
@@ -916,7 +965,7 @@ void DesktopPainter::DropUnused() {
             ++it;
         }
     }
-    for (auto* cache : {&lines_, &sprites_})
+    for (auto* cache : {&lines_, &sprites_, &scaled_})
         for (auto it = cache->begin(); it != cache->end();) {
             if (paintCount_ - it->second.usedInPaint > KeepUnusedPaints) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -173,6 +173,8 @@ private:
     // The texture of one line of text in white (tinted when drawn); none for an empty line.
     const CachedTexture* LineTexture(const std::string& line, int pixelSize, bool bold);
     const CachedTexture* SpriteTexture(const std::string& key);
+    // An opaque picture scaled to a size, once it has stayed on screen at that size a while.
+    const CachedTexture* ScaledTexture(const std::string& key, int width, int height);
     void DropUnused();
 
     SDL_Renderer* renderer_;
@@ -185,6 +187,7 @@ private:
     std::map<std::tuple<int, bool, bool>, _TTF_Font*> fonts_;
     std::map<std::string, CachedTexture> lines_;
     std::map<std::string, CachedTexture> sprites_;
+    std::map<std::string, CachedTexture> scaled_;  // opaque pictures at the size they are drawn
     struct Layout {
         int size = 1;
         std::vector<std::string> lines;
