@@ -4,7 +4,7 @@
 Writes every level of stages 1 and 2 of Word Builder, Sounds and Symbols, Sound Manipulation
 and Mega Match as the games' documents, then every picture and clip they name: words and
 voice lines spoken by espeak-ng, letter sounds from phonemes, pictures from Noto Color Emoji
-or a word card, and the hub's plain drawn pictures. content/media-manifest.json lists what was
+or a small scene of them, and the hub's plain drawn pictures. content/media-manifest.json lists what was
 made (with each clip's length); tools/check_content.py checks it all.
 
     tools/build_content.py               # documents and media (only what changed is remade)

@@ -1,5 +1,5 @@
-"""Spoken clips (espeak-ng, then sox) and pictures (Noto Color Emoji or a word card, drawn with
-Pillow) for the sample content. Needs the Debian packages espeak-ng, sox, python3-pil,
+"""Spoken clips (espeak-ng, then sox) and pictures (Noto Color Emoji, small scenes of them, or a
+neutral "listen" picture for a word nothing shows, drawn with Pillow) for the sample content. Needs the Debian packages espeak-ng, sox, python3-pil,
 fonts-noto-color-emoji and fonts-sil-andika; `missing_tools()` names those that are absent.
 """
 import io
@@ -130,21 +130,26 @@ class Pictures:
         self.emoji_font = ImageFont.truetype(EMOJI_FONT, EMOJI_SIZE)
 
     def kind(self, name):
-        """How a picture is drawn: "emoji", "scene" or "card"."""
+        """How a picture is drawn: "emoji", "scene" or "listen". A word's picture never spells
+        the word (the child is to read or spell it), so a name the list does not know is refused."""
+        if self.emoji.get(name) == LISTEN:
+            return "listen"
         if name in self.scenes or self.split(name):
             return "scene"
-        return "emoji" if name in self.emoji else "card"
+        if name in self.emoji or is_emoji(name):
+            return "emoji"
+        raise KeyError(f'no picture for "{name}" in tools/words/pictures.txt (an emoji, a scene of two, or "listen")')
 
     def recipe(self, name, label=None):
-        """What a picture is drawn from, for the manifest: an emoji, a card's text, or a scene's
-        way of joining its two parts and their recipes."""
+        """What a picture is drawn from, for the manifest: an emoji, the "listen" picture, or a
+        scene's way of joining its two parts and their recipes."""
         if name in PROPS:
             return ["shape", name]
         kind = self.kind(name)
         if kind == "emoji":
-            return ["emoji", self.emoji[name]]
-        if kind == "card":
-            return ["card", label or name.replace("_", " ")]
+            return ["emoji", self.emoji.get(name, name)]
+        if kind == "listen":
+            return ["listen"]
         joint, first, second = self.scenes.get(name) or self.split(name)
         return ["scene", joint, self.recipe(first), self.recipe(second)]
 
@@ -158,8 +163,8 @@ class Pictures:
 
     def glyph(self, name):
         """The emoji of a word, cropped to its drawing; None when the word has none."""
-        text = self.emoji.get(name)
-        if not text:
+        text = self.emoji.get(name) or (name if is_emoji(name) else None)
+        if not text or text == LISTEN:
             return None
         image = emoji_image(text, self.emoji_font)
         if image is None:
@@ -169,28 +174,27 @@ class Pictures:
     def render(self, name, label=None):
         from PIL import Image
         canvas = Image.new("RGBA", (PICTURE, PICTURE), (0, 0, 0, 0))
+        if name in PROPS:
+            draw_prop(canvas, name)
+            return png_bytes(canvas)
         kind = self.kind(name)
         if kind == "emoji":
             paste_fit(canvas, self.glyph(name), (0.04, 0.04, 0.96, 0.96))
         elif kind == "scene":
             self.draw_scene(canvas, name)
         else:
-            draw_card(canvas, label or name.replace("_", " "))
+            draw_listen(canvas, self.emoji_font)
         return png_bytes(canvas)
 
     def part(self, canvas, name, box):
-        """Draws one part of a scene into box: a plain shape, an emoji or a small card."""
+        """Draws one part of a scene into box: a plain shape or an emoji."""
         if name in PROPS:
             draw_prop(canvas, name)
             return
         glyph = self.glyph(name)
-        if glyph is not None:
-            paste_fit(canvas, glyph, box)
-            return
-        from PIL import Image
-        card = Image.new("RGBA", (PICTURE, PICTURE), (0, 0, 0, 0))
-        draw_card(card, name)
-        paste_fit(canvas, card, box)
+        if glyph is None:
+            raise KeyError(f'no emoji for "{name}", a part of a scene, in tools/words/pictures.txt')
+        paste_fit(canvas, glyph, box)
 
     def draw_scene(self, canvas, name):
         joint, first, second = self.scenes.get(name) or self.split(name)
@@ -211,6 +215,22 @@ class Pictures:
             else:
                 self.part(canvas, second, (0.0, 0.0, 1.0, 1.0))
                 self.part(canvas, first, (0.28, 0.3, 0.72, 0.74))
+
+
+LISTEN = "listen"  # the picture of a word that nothing shows: an ear on a soft disc, the same for every such word
+
+
+def is_emoji(text):
+    """A scene's part may be an emoji itself rather than the name of one."""
+    return bool(text) and not any(c.isascii() for c in text)
+
+
+def draw_listen(canvas, font):
+    """The neutral picture of a word that cannot be pictured: it says "listen", never the word."""
+    from PIL import ImageDraw
+    w, h = canvas.size
+    ImageDraw.Draw(canvas).ellipse((6, 6, w - 7, h - 7), fill=(225, 235, 250, 255), outline=(120, 150, 210, 255), width=4)
+    paste_fit(canvas, emoji_image("👂", font), (0.24, 0.22, 0.76, 0.78))
 
 
 def emoji_image(text, font=None):
@@ -258,16 +278,6 @@ def fitted_font(draw, text, width, height, path=CARD_FONT, largest=72):
             return font
         size -= 2
     return ImageFont.truetype(path, size)
-
-
-def draw_card(canvas, text, fill=(255, 250, 235, 255), ink=(40, 40, 60, 255)):
-    """A card with the word written large in a face made for beginning readers."""
-    from PIL import ImageDraw
-    w, h = canvas.size
-    draw = ImageDraw.Draw(canvas)
-    draw.rounded_rectangle((3, 3, w - 4, h - 4), radius=w // 8, fill=fill, outline=(90, 140, 200, 255), width=4)
-    font = fitted_font(draw, text, w - 24, h // 2)
-    draw.text((w / 2, h / 2), text, font=font, fill=ink, anchor="mm")
 
 
 def png_bytes(image):

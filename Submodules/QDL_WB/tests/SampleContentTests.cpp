@@ -70,8 +70,11 @@ TEST(WordBuilderSampleContent, EveryLevelOfTheMapsPassesEveryDocumentCheck) {
 }
 
 TEST(WordBuilderDocumentChecks, ReportTheRulesTheLevelFlowReliesOn) {
+    // One consonant group of five spellings (the vowels sit in it too: only the keys matter here),
+    // and a split spelling labelled "i_e".
     JsonKeyboard keyboard;
-    for (const char* k : {"s", "a", "t", "sh", "i-e", "n"}) keyboard.consonants.push_back(JsonKey{k, k, 6, "x.wav", "", "", ""});
+    for (const char* k : {"s", "a", "t", "sh", "n"}) keyboard.consonants.push_back(JsonKey{k, k, 6, "x.wav", "", "", ""});
+    keyboard.vowels.push_back(JsonKey{"i-e", "i_e", 3, "x.wav", "long", "middle", "common"});
     auto level = [](std::vector<JsonWord> words) {
         JsonLevel l;
         l.level = 1;
@@ -91,6 +94,14 @@ TEST(WordBuilderDocumentChecks, ReportTheRulesTheLevelFlowReliesOn) {
         j.sound_type = std::move(sound);
         return j;
     };
+    auto claps = [](JsonWord w, int n) {
+        w.claps = n;
+        return w;
+    };
+    auto active = [](JsonLevel l, std::vector<std::string> keys) {
+        l.active_keys = std::move(keys);
+        return l;
+    };
     struct Case {
         const char* name;
         int stage;
@@ -104,6 +115,18 @@ TEST(WordBuilderDocumentChecks, ReportTheRulesTheLevelFlowReliesOn) {
         {"a word listed twice", 1, level({word(0, "sat", "111", {"s", "a", "t"}), word(1, "sat", "111", {"s", "a", "t"})}),
          "listed twice"},
         {"a sound of another level", 2, level({word(0, "sat", "111", {"s", "a", "t"}, "ee")}), "not one of the level's sounds"},
+        {"three claps where stage 2 offers two", 2, level({claps(word(0, "satsatsat", "111,111,111", {"s", "a", "t", "s", "a", "t", "s", "a", "t"}, "sh"), 3)}),
+         "3 claps, stage 2 offers the clap buttons 1 to 2"},
+        {"two claps on stage 1", 1, level({claps(word(0, "satsat", "111,111", {"s", "a", "t", "s", "a", "t"}), 2)}),
+         "stage 1 offers the clap buttons 1 to 1"},
+        {"a long code on stage 1", 1, level({word(0, "shin", "211", {"sh", "i", "n"})}), "only the Short code"},
+        {"six sounds in a clap", 3, level({word(0, "sassat", "111111", {"s", "a", "s", "s", "a", "t"})}), "6 sounds in a clap"},
+        {"a split spelling not coded 3", 2, level({word(0, "sine", "121", {"s", "i-e", "n"}, "sh")}), "\"i-e\" is not coded 3"},
+        {"a code 3 on a plain key", 2, level({word(0, "sat", "131", {"s", "a", "t"}, "sh")}), "code 3 on \"a\""},
+        {"an active spelling after an inactive one", 2, active(level({word(0, "sat", "111", {"s", "a", "t"}, "sh")}), {"s", "a", "t", "n"}),
+         "active \"n\" after the inactive \"sh\""},
+        {"five spellings shown in one group", 2, level({word(0, "sat", "111", {"s", "a", "t"}, "sh")}),
+         "shows 5 spellings, a pop-up holds at most 4"},
     };
     for (const auto& c : cases) {
         JsonLevels doc;
