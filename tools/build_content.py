@@ -31,6 +31,7 @@ GENERATED_FOLDERS = [WB + "QDLSprites/Words", WB + "Audio/Words", WB + "Audio/Ke
 VOICE_LINES = {
     wordlists.SELECT: "Select the correct answer.",
     wordlists.READ: "Read the sentence, and then find the correct picture.",
+    "select_the_correct_spelling_pattern": "Select the correct spelling.",
 }
 HUB_PICTURES = {
     "Assets/_PROJECT/Sprites/Splash/SplashImage.png": ((640, 360), (70, 150, 230, 255), "Quendle", "scene"),
@@ -72,7 +73,9 @@ def standalone_pictures(documents, picture):
     for n in range(1, 5):
         picture(WB + f"QDLSprites/Rewards/sticker_{n}.png", STICKERS[n - 1])
     turn = 0
-    for stage in (1, 2):
+    for stage in (1, 2, 3, 4):
+        if SM + f"JSONFiles/questions_stage{stage}.json" not in documents:
+            continue
         for entry in documents[SM + f"JSONFiles/questions_stage{stage}.json"]["levels"]:
             sound = f"_{entry['sound_type']}" if stage == 2 else ""
             for n in range(1, 4):
@@ -111,7 +114,9 @@ def plan(documents, made, speech):
         keyboard = wordlists.read_keyboard(stage)
         for key in keyboard["vowels"] + keyboard["consonants"]:
             clip(key["sound"], speech.sound_text(key["key"]))
-    for stage in (1, 2):
+    for stage in (1, 2, 3, 4):
+        if SNS + f"JSONFiles/answers_stage{stage}.json" not in documents:
+            continue
         for key in documents[SNS + f"JSONFiles/answers_stage{stage}.json"]["keys"]:
             clip(key["sound"], speech.sound_text(key["key"]))
         for record in documents[SM + f"JSONFiles/words_stage{stage}.json"]["words"]:

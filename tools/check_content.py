@@ -9,7 +9,7 @@
   of at least 64 x 64 pixels, a ".wav" (and a clip key without an ending) a PCM WAV with sound
   in it, not all silence, and as long as content/media-manifest.json says, a ".mp3" MPEG audio
   and a ".mp4" an MP4 film, each with a "<file>.length" beside it that agrees with its length;
-- all the media under content/ stay under 40 MB.
+- all the media under content/ stay under 48 MB.
 
 Prints each problem and exits 1 when there is any; prints a summary otherwise.
 
@@ -21,7 +21,7 @@ import struct
 import sys
 
 MIN_PICTURE = 64
-MAX_MEDIA_BYTES = 40 * 1000 * 1000
+MAX_MEDIA_BYTES = 48 * 1000 * 1000
 LENGTH_TOLERANCE = 0.002      # seconds
 CODED_LENGTH_TOLERANCE = 0.15  # seconds: an MP3's frames or an MP4's header against its ".length"
 MEDIA_ENDINGS = {"png", "jpg", "jpeg", "wav", "mp3", "mp4"}

@@ -120,7 +120,9 @@ class Pictures:
         from PIL import ImageFont
         self.emoji = {}
         self.scenes = {}
-        for name, value in table("pictures.txt").items():
+        import upper_stages
+        listed = {**upper_stages.extra_pictures(), **table("pictures.txt")}
+        for name, value in listed.items():
             if "+" in value:
                 self.scenes[name] = ("and", *[p.strip() for p in value.split("+")])
             elif " on " in value:

@@ -140,7 +140,7 @@ TEST_F(SoundManipulationAlone, WithoutItsVideoTheRewardSceneShowsItsStickersAtOn
 
 TEST_F(SoundManipulationAlone, AStageWithoutItsDocumentsSaysSoAndTheLevelCanBePickedAgain) {
     Engine::LogCapture log;
-    PickLevel(3, 1);  // no stage-3 documents in the sample content
+    PickLevel(4, 1);  // no stage-4 documents in the sample content
     Press("levelImage");
     Player().RunFrames(3);
     EXPECT_TRUE(log.ContainsSubstring("The level's documents could not be loaded"));

@@ -39,7 +39,7 @@ T ReadDocument(const std::string& key) {
 bool IsContentFile(const std::string& key) { return Engine::Store::Files::IsFile(SourceDir() + "/content/" + key); }
 
 TEST(WordBuilderSampleContent, EveryLevelOfTheMapsPassesEveryDocumentCheck) {
-    for (int stage : {1, 2}) {
+    for (int stage : {1, 2, 3}) {
         SCOPED_TRACE(stage);
         auto words = ReadDocument<JsonLevels>(kPrefix + Engine::Format("stage{0}.json", stage));
         auto keyboard = ReadDocument<JsonKeyboard>(kPrefix + Engine::Format("keyboard_stage{0}.json", stage));
@@ -198,7 +198,7 @@ TEST_F(SampleReadTest, ADocumentThatDoesNotLoadGivesNoPlay) {
     ASSERT_EQ(JSONReader::NumSubLevels(), 12);
 
     Engine::LogCapture log;
-    auto missing = host.StartRoutine(JSONReader::ReadInJSONWordsFor(3, 1, ""));  // no stage-3 word document
+    auto missing = host.StartRoutine(JSONReader::ReadInJSONWordsFor(4, 1, ""));  // no stage-4 word document
     ASSERT_TRUE(player.RunUntil([&] { return !missing.IsRunning(); }, 5));
     EXPECT_THAT(JSONReader::Words(), IsEmpty());
     EXPECT_THAT(JSONReader::ActiveKeys(), IsEmpty());

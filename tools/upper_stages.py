@@ -1,0 +1,310 @@
+"""The levels of stages 3 and 4 for every game, from one list a stage (tools/words/stage3.txt,
+tools/words/stage4.txt): each level's twenty words (Word Builder plays them all; Mega Match
+asks about some of them), the spellings it teaches (Sounds and Symbols asks for them), and a
+word chain that Sound Manipulation finds among the words of this and the earlier stages.
+"""
+import wordlists
+from wordlists import WORDS, Keyboard, ListError, Word, fail, lines_of
+
+LEVELS = {3: 20, 4: 23}  # the levels the hub's maps show on stages 3 and 4
+WORDS_A_LEVEL = 20       # Word Builder's level end on stages 3 and 4
+
+
+class Level:
+    def __init__(self, number, sound):
+        self.number = number
+        self.sound = sound
+        self.focus = []
+        self.extra = set()
+        self.words = []  # (line number, Word)
+
+
+def stages():
+    """The stages above 2 that have a list."""
+    return [s for s in LEVELS if (WORDS / f"stage{s}.txt").is_file()]
+
+
+def read(stage):
+    """(file name, {level: Level}, {word name: picture}) of a stage's list, checked against the
+    keyboard of the stage and the levels of its map."""
+    name = f"stage{stage}.txt"
+    keyboard = Keyboard(stage)
+    levels, level, pictures = {}, None, {}
+    for number, text in lines_of(name):
+        head, _, rest = text.partition(" ")
+        if head == "level":
+            parts = rest.split()
+            if len(parts) != 2 or not parts[0].isdigit():
+                fail(name, number, '"level N SOUND"')
+            level = Level(int(parts[0]), parts[1])
+            if level.number in levels:
+                fail(name, number, f"level {level.number} twice")
+            levels[level.number] = level
+            continue
+        if level is None:
+            fail(name, number, "a line before the first level")
+        if head == "focus":
+            level.focus = rest.split()
+            for key in level.focus:
+                if not keyboard.knows(key):
+                    fail(name, number, f'focus "{key}" is not on the stage-{stage} keyboard')
+            continue
+        if head == "extra":  # "extra ow": the spelling says its extra sound in this level's words
+            level.extra.update(rest.split())
+            continue
+        spelling, _, picture = (p.strip() for p in text.partition("="))
+        try:
+            word = Word(spelling)
+        except ValueError as error:
+            fail(name, number, str(error))
+        for key in word.keys:
+            if not keyboard.knows(key):
+                fail(name, number, f'key "{key}" is not on the stage-{stage} keyboard')
+        if word.text in [w.text for _, w in level.words]:
+            fail(name, number, f'"{word.text}" twice in level {level.number}')
+        if picture:
+            pictures.setdefault(word.name, picture)
+        level.words.append((number, word))
+    wanted = list(range(1, LEVELS[stage] + 1))
+    if sorted(levels) != wanted:
+        raise ListError(f"tools/words/{name}: levels {sorted(levels)}, the hub's map shows {wanted}")
+    for level in levels.values():
+        if len(level.words) != WORDS_A_LEVEL:
+            raise ListError(f"tools/words/{name}: level {level.number} has {len(level.words)} words, "
+                            f"Word Builder's level end expects {WORDS_A_LEVEL}")
+        if not level.focus:
+            raise ListError(f"tools/words/{name}: level {level.number} has no focus")
+    return name, levels, pictures
+
+
+def extra_pictures():
+    """The pictures the stage lists give their words."""
+    out = {}
+    for stage in stages():
+        out.update(read(stage)[2])
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# Word Builder
+
+
+def active_keys(keyboard, used):
+    """The level's active keys: every key its words or the earlier levels use, and in each
+    consonant group every spelling before an active one (the keyboard fill names a group's
+    keys from its first active spelling on, so the active ones come first)."""
+    active = set(used)
+    groups = {}
+    for key in keyboard.order:
+        if key in keyboard.consonants:
+            groups.setdefault(keyboard.consonants[key]["group"], []).append(key)
+    for keys in groups.values():
+        last = max((i for i, k in enumerate(keys) if k in active), default=-1)
+        active.update(keys[:last + 1])
+    return [k for k in keyboard.order if k in active]
+
+
+def wb_documents(stage2_active):
+    """Word Builder's stage-3 and stage-4 documents: {key: document} and [(Word, record)]."""
+    documents, words = {}, []
+    taught = list(stage2_active)
+    for stage in stages():
+        name, levels, _ = read(stage)
+        keyboard = Keyboard(stage)
+        doc = {"stage": stage, "levels": []}
+        for number in sorted(levels):
+            level = levels[number]
+            word_list = []
+            for _, word in level.words:
+                record = wordlists.wb_word(len(word_list), word, level.sound, keyboard, stage, level.extra)
+                word_list.append(record)
+                words.append((word, record))
+                taught += [k for k in word.keys if k not in taught]
+            doc["levels"].append({"level": number, "word_list": word_list,
+                                  "active_keys": active_keys(keyboard, taught)})
+        documents[wordlists.WB + f"stage{stage}.json"] = doc
+    return documents, words
+
+
+# ---------------------------------------------------------------------------------------------
+# Sounds and Symbols
+
+
+def sns_documents():
+    documents = {}
+    for stage in stages():
+        _, levels, _ = read(stage)
+        keyboard = Keyboard(stage)
+        questions = {"stage": stage, "levels": []}
+        answers_levels, used = [], []
+        for number in sorted(levels):
+            entry, pool = [], []
+            for code in levels[number].focus:
+                places = [""]
+                if code in keyboard.vowels and keyboard.vowels[code]["position"] == "end":
+                    places = ["end of word"]
+                elif code in keyboard.vowels:
+                    places = ["middle of word"]
+                for audio in places:
+                    entry.append({"id": len(entry) + 1, "question_text": code + wordlists.SNS_AUDIO_TEXT[audio],
+                                  "question_audio": audio, "answer_code": [code],
+                                  "category": wordlists.sns_category(code, keyboard, audio)})
+                pool += [code] if code not in pool else []
+                used += [code] if code not in used else []
+            questions["levels"].append({"level": number, "sound_type": "", "questions": entry})
+            answers_levels.append({"level": number, "active_sounds": pool})
+        documents[wordlists.SNS + f"JSONFiles/questions_stage{stage}.json"] = questions
+        documents[wordlists.SNS + f"JSONFiles/answers_stage{stage}.json"] = {
+            "stage": stage, "keys": wordlists.sns_keys(stage, used, keyboard), "levels": answers_levels}
+    return documents
+
+
+# ---------------------------------------------------------------------------------------------
+# Sound Manipulation
+
+
+def plain(word):
+    """A word the reels can make whole: one clap, no split spelling, no capital."""
+    return len(word.claps) == 1 and not any("-" in k for k in word.keys) and not word.capital and not word.empty
+
+
+def sm_chain(level, known):
+    """Four (or at least three) words, each one sound changed from the one before, the first
+    a word of the level: a path among `known` (word text -> Word, this and earlier stages)."""
+    by_length = {}
+    for word in known.values():
+        if plain(word):
+            by_length.setdefault(len(word.keys), []).append(word)
+
+    def neighbours(word):
+        for other in by_length.get(len(word.keys), []):
+            if other.text != word.text and sum(a != b for a, b in zip(word.keys, other.keys)) == 1:
+                yield other
+
+    # The level's own words start it when they can; else a word of the stages so far that has
+    # one of the level's spellings (a level of two-clap words has no word the reels can make).
+    starts = [w for _, w in level.words]
+    starts += sorted((w for w in known.values() if any(k in level.focus for k in w.keys)), key=lambda w: w.text)
+    starts += sorted((w for w in known.values() if any(len(k) == 2 and k[0] == k[1] for k in w.keys)), key=lambda w: w.text)
+    best = []
+    for start in starts:
+        if not plain(start):
+            continue
+        path = [start]
+        while len(path) < 4:
+            step = next((n for n in sorted(neighbours(path[-1]), key=lambda w: w.text)
+                         if n.text not in [p.text for p in path]), None)
+            if step is None:
+                break
+            path.append(step)
+        if len(path) > len(best):
+            best = path
+        if len(best) == 4:
+            break
+    return best if len(best) >= 3 else None
+
+
+def sm_levels(stage, earlier_words):
+    """A stage's chains as Sound Manipulation's list reader gives them: {level: [("active",
+    codes), (sound, [("reels", ...)], [(line, text)])]}; `earlier_words` are the Words of the
+    stages before, to which each stage's words are added."""
+    name, levels, _ = read(stage)
+    known = {w.text: w for w in earlier_words}
+    for level in levels.values():
+        for _, word in level.words:
+            known.setdefault(word.text, word)
+    out = {}
+    for number in sorted(levels):
+        chain = sm_chain(levels[number], known)
+        if chain is None:
+            raise ListError(f"tools/words/{name}: level {number}: no word chain of three among the words "
+                            "(each one sound changed from the one before)")
+        reels = []
+        for r in range(len(chain[0].keys)):
+            codes = []
+            for word in chain:
+                if word.keys[r] not in codes:
+                    codes.append(word.keys[r])
+            if len(codes) < 2:  # a reel offers at least two: the next word of another chain there
+                other = next((w.keys[r] for w in known.values() if plain(w) and len(w.keys) == len(chain[0].keys)
+                              and w.keys[r] not in codes), None)
+                codes.append(other or ("a" if codes[0] != "a" else "e"))
+            reels.append(" ".join(codes))
+        out[number] = [("active", sorted({k for reel in reels for k in reel.split()})),
+                       [levels[number].sound, [("reels", [" | ".join(reels)])],
+                        [(0, " ".join(w.keys)) for w in chain]]]
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# Mega Match
+
+SENTENCES = ["I can see a {0}.", "Look at the {0}.", "Here is a {0}.", "This is a {0}."]
+SPELLING = "select_the_correct_spelling_pattern"
+
+
+def misspellings(word, keyboard):
+    """Two spellings of the word that sound alike but are wrong: a key swapped for another
+    spelling of its sound (another key of its vowel column and kind, or of its consonant
+    group), else a short vowel swapped for another."""
+    out = []
+    keys = word.keys
+    for i, key in enumerate(keys):
+        if key in keyboard.vowels:
+            record = keyboard.vowels[key]
+            others = [k for k, r in keyboard.vowels.items()
+                      if r["group"] == record["group"] and r["type"] == record["type"] and k != key]
+        elif key in keyboard.consonants:
+            group = keyboard.consonants[key]["group"]
+            others = [k for k, r in keyboard.consonants.items() if r["group"] == group and k != key]
+        else:
+            others = []
+        for other in others:
+            text = Word(" ".join(keys[:i] + [other] + keys[i + 1:])).text
+            if text != word.text and text not in out:
+                out.append(text)
+    if len(out) < 2:
+        for i, key in enumerate(keys):
+            if key in wordlists.SHORT_VOWELS:
+                for other in wordlists.SHORT_VOWELS:
+                    text = Word(" ".join(keys[:i] + [other] + keys[i + 1:])).text
+                    if other != key and text != word.text and text not in out:
+                        out.append(text)
+    return out[:2]
+
+
+def mm_documents():
+    """Mega Match's stage-3 and stage-4 documents of both activities, and the pictures and
+    words they need: {key: document}, [spoken words], [pictures]."""
+    documents, spoken, pictures = {}, [], []
+    for stage in stages():
+        _, levels, _ = read(stage)
+        keyboard = Keyboard(stage)
+        read_doc = {"stage": stage, "activity": 1, "game_subname": "sentences", "score_thresholds": wordlists.THRESHOLDS,
+                    "levels": []}
+        spell_doc = {"stage": stage, "activity": 2, "game_subname": "spelling", "score_thresholds": wordlists.THRESHOLDS,
+                     "levels": []}
+        for number in sorted(levels):
+            words = [w for _, w in levels[number].words if not w.capital]
+            sentences, spellings = [], []
+            for q in range(4):
+                word = words[q * 5 % len(words)]
+                others = [words[(q * 5 + 1) % len(words)].name, words[(q * 5 + 2) % len(words)].name]
+                sentences.append({"question": q + 1, "question_text": SENTENCES[q].format(word.text), "image": "",
+                                  "audio": "", "answers": wordlists.mm_answers(word.name, others, number + q, True)})
+                pictures += [word.name] + others
+                wrong = misspellings(word, keyboard)
+                spellings.append({"question": q + 1, "question_text": "",
+                                  "image": wordlists.MM + "Sprites/Pictures/" + word.name + ".png",
+                                  "audio": wordlists.MM + "Audio/Words/" + word.name + ".wav",
+                                  "answers": wordlists.mm_answers(word.text, wrong, number + q, False)})
+                pictures.append(word.name)
+                spoken.append(word.name)
+            read_doc["levels"].append({"level": number, "answer_type": "image", "instruction": wordlists.READ,
+                                       "questions": sentences})
+            spell_doc["levels"].append({"level": number, "answer_type": "text", "instruction": SPELLING,
+                                        "questions": spellings})
+        for activity, doc in ((1, read_doc), (2, spell_doc)):
+            documents[wordlists.MM + f"JSONFiles/stage{stage}_act{activity}.json"] = doc
+            documents[wordlists.MM + f"JSONFiles/stage{stage}_act{activity}_scoring.json"] = {}
+    return documents, spoken, pictures
