@@ -12,6 +12,9 @@ import tempfile
 from wordlists import WORDS, lines_of
 
 SAMPLE_RATE = 16000            # 16-bit mono: clear speech at a third of a CD's data rate
+# The clips of stages 3 and 4 (some two thousand words and claps): 11 kHz 8-bit mono, still
+# clear speech at a third of the data, so the content stays small.
+SMALL_CLIP = (11025, 8)
 VOICE = "en-gb+f3"             # a British English voice, a woman's variant, for the guide's lines
 WORD_SPEED = 125               # words a minute: slow and clear for young learners
 PICTURE = 128                  # pictures are square, this many pixels a side
@@ -75,16 +78,17 @@ class Speech:
         return self.sounds[key]
 
 
-def speak(text, speed=WORD_SPEED, voice=VOICE):
-    """The WAV bytes of `text` said by espeak-ng, at the content's sample rate, with the
-    silence around it trimmed and the level raised to just under full scale."""
+def speak(text, speed=WORD_SPEED, voice=VOICE, rate=SAMPLE_RATE, bits=16):
+    """The WAV bytes of `text` said by espeak-ng, at the sample rate and size given (the
+    content's own by default), with the silence around it trimmed and the level raised to just
+    under full scale."""
     with tempfile.TemporaryDirectory() as folder:
         raw = pathlib.Path(folder) / "raw.wav"
         out = pathlib.Path(folder) / "out.wav"
         subprocess.run(["espeak-ng", "-v", voice, "-s", str(speed), "-w", str(raw), text], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         # -R: sox's dither starts from a fixed seed, so the same text always gives the same file.
-        subprocess.run(["sox", "-R", str(raw), "-r", str(SAMPLE_RATE), "-b", "16", "-c", "1", str(out),
+        subprocess.run(["sox", "-R", str(raw), "-r", str(rate), "-b", str(bits), "-c", "1", str(out),
                         "silence", "1", "0.01", "0.2%", "reverse", "silence", "1", "0.01", "0.2%", "reverse",
                         "norm", "-1", "pad", "0.05", "0.1"], check=True, stderr=subprocess.PIPE)
         return out.read_bytes()
@@ -224,7 +228,7 @@ LISTEN = "listen"  # the picture of a word that nothing shows: an ear on a soft 
 
 def is_emoji(text):
     """A scene's part may be an emoji itself rather than the name of one."""
-    return bool(text) and not any(c.isascii() for c in text)
+    return bool(text) and any(not c.isascii() for c in text)
 
 
 def draw_listen(canvas, font):

@@ -3,6 +3,8 @@ tools/words/stage4.txt): each level's twenty words (Word Builder plays them all;
 asks about some of them), the spellings it teaches (Sounds and Symbols asks for them), and a
 word chain that Sound Manipulation finds among the words of this and the earlier stages.
 """
+import pathlib
+
 import wordlists
 from wordlists import WORDS, Keyboard, ListError, Word, fail, lines_of
 
@@ -85,6 +87,16 @@ def extra_pictures():
     return out
 
 
+def picture_key(name):
+    """Every game of stages 3 and 4 shows a word's picture and plays its clip from Word
+    Builder's folders: one file each, however many games use the word."""
+    return wordlists.WB + "QDLSprites/Words/" + name + ".png"
+
+
+def clip_key(name):
+    return wordlists.WB + "Audio/Words/" + name + ".wav"
+
+
 # ---------------------------------------------------------------------------------------------
 # Word Builder
 
@@ -163,45 +175,55 @@ def sns_documents():
 # Sound Manipulation
 
 
+REELS = (3, 5)  # the tickers hold three, four or five reels
+
+
 def plain(word):
-    """A word the reels can make whole: one clap, no split spelling, no capital."""
-    return len(word.claps) == 1 and not any("-" in k for k in word.keys) and not word.capital and not word.empty
+    """A word the reels can make whole: one clap of three to five sounds, no capital."""
+    return (len(word.claps) == 1 and REELS[0] <= len(word.keys) <= REELS[1] and not word.capital and not word.empty
+            # a split spelling, or a code of Sound Manipulation's own ("y2"), is not what the keys spell
+            and not any("-" in k or k[-1:].isdigit() for k in word.keys))
 
 
-def sm_chain(level, known):
-    """Four (or at least three) words, each one sound changed from the one before, the first
-    a word of the level: a path among `known` (word text -> Word, this and earlier stages)."""
+def sm_chain(level, known, stage_words, used):
+    """Four words, each one sound changed from the one before (three turns): of the paths among
+    `known` (word text -> Word, this and earlier stages), the one with most of the level's own
+    words, then of the stage's (`stage_words`), and fewest of those earlier chains `used`."""
     by_length = {}
     for word in known.values():
         if plain(word):
             by_length.setdefault(len(word.keys), []).append(word)
+    own = {w.text for _, w in level.words}
 
     def neighbours(word):
-        for other in by_length.get(len(word.keys), []):
-            if other.text != word.text and sum(a != b for a, b in zip(word.keys, other.keys)) == 1:
-                yield other
+        return sorted((o for o in by_length.get(len(word.keys), [])
+                       if o.text != word.text and sum(a != b for a, b in zip(word.keys, o.keys)) == 1),
+                      key=lambda w: w.text)
+
+    def worth(path):
+        return sum(3 * (w.text in own) + (w.text in stage_words) - 2 * (w.text in used) for w in path)
 
     # The level's own words start it when they can; else a word of the stages so far that has
     # one of the level's spellings (a level of two-clap words has no word the reels can make).
-    starts = [w for _, w in level.words]
-    starts += sorted((w for w in known.values() if any(k in level.focus for k in w.keys)), key=lambda w: w.text)
-    starts += sorted((w for w in known.values() if any(len(k) == 2 and k[0] == k[1] for k in w.keys)), key=lambda w: w.text)
-    best = []
-    for start in starts:
-        if not plain(start):
-            continue
-        path = [start]
-        while len(path) < 4:
-            step = next((n for n in sorted(neighbours(path[-1]), key=lambda w: w.text)
-                         if n.text not in [p.text for p in path]), None)
-            if step is None:
-                break
-            path.append(step)
-        if len(path) > len(best):
-            best = path
-        if len(best) == 4:
-            break
-    return best if len(best) >= 3 else None
+    starts = [w for _, w in level.words if plain(w)]
+    starts += sorted((w for w in known.values() if plain(w) and any(k in level.focus for k in w.keys)),
+                     key=lambda w: w.text)
+    starts += sorted((w for w in known.values() if plain(w) and w.text in stage_words), key=lambda w: w.text)
+    best = None
+    for number, start in enumerate(starts):
+        if best is not None and number >= len(own):
+            break  # a path from the level's own words, or the first found from the others
+        stack = [[start]]
+        while stack:
+            path = stack.pop()
+            if len(path) == 4:
+                if best is None or worth(path) > worth(best):
+                    best = path
+                continue
+            for step in neighbours(path[-1]):
+                if step.text not in [p.text for p in path]:
+                    stack.append(path + [step])
+    return best
 
 
 def sm_levels(stage, earlier_words):
@@ -209,16 +231,20 @@ def sm_levels(stage, earlier_words):
     codes), (sound, [("reels", ...)], [(line, text)])]}; `earlier_words` are the Words of the
     stages before, to which each stage's words are added."""
     name, levels, _ = read(stage)
-    known = {w.text: w for w in earlier_words}
+    known = {}
+    for word in earlier_words:  # a word of an earlier chain keeps the codes its words document gives it
+        known.setdefault(word.text, word)
     for level in levels.values():
         for _, word in level.words:
             known.setdefault(word.text, word)
-    out = {}
+    stage_words = {w.text for level in levels.values() for _, w in level.words}
+    out, used = {}, set()
     for number in sorted(levels):
-        chain = sm_chain(levels[number], known)
+        chain = sm_chain(levels[number], known, stage_words, used)
         if chain is None:
-            raise ListError(f"tools/words/{name}: level {number}: no word chain of three among the words "
+            raise ListError(f"tools/words/{name}: level {number}: no word chain of four among the words "
                             "(each one sound changed from the one before)")
+        used.update(w.text for w in chain)
         reels = []
         for r in range(len(chain[0].keys)):
             codes = []
@@ -231,7 +257,7 @@ def sm_levels(stage, earlier_words):
                 codes.append(other or ("a" if codes[0] != "a" else "e"))
             reels.append(" ".join(codes))
         out[number] = [("active", sorted({k for reel in reels for k in reel.split()})),
-                       [levels[number].sound, [("reels", [" | ".join(reels)])],
+                       ["", [("reels", [" | ".join(reels)])],
                         [(0, " ".join(w.keys)) for w in chain]]]
     return out
 
@@ -290,13 +316,15 @@ def mm_documents():
             for q in range(4):
                 word = words[q * 5 % len(words)]
                 others = [words[(q * 5 + 1) % len(words)].name, words[(q * 5 + 2) % len(words)].name]
+                answers = wordlists.mm_answers(word.name, others, number + q, True)
+                for answer in answers:  # the words' own pictures, which Word Builder shows too
+                    answer["value"] = picture_key(pathlib.PurePosixPath(answer["value"]).stem)
                 sentences.append({"question": q + 1, "question_text": SENTENCES[q].format(word.text), "image": "",
-                                  "audio": "", "answers": wordlists.mm_answers(word.name, others, number + q, True)})
+                                  "audio": "", "answers": answers})
                 pictures += [word.name] + others
                 wrong = misspellings(word, keyboard)
                 spellings.append({"question": q + 1, "question_text": "",
-                                  "image": wordlists.MM + "Sprites/Pictures/" + word.name + ".png",
-                                  "audio": wordlists.MM + "Audio/Words/" + word.name + ".wav",
+                                  "image": picture_key(word.name), "audio": clip_key(word.name),
                                   "answers": wordlists.mm_answers(word.text, wrong, number + q, False)})
                 pictures.append(word.name)
                 spoken.append(word.name)

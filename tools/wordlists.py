@@ -455,8 +455,10 @@ def sm_documents(earlier_wb=()):
                     if holder == stage and word.text not in [w["word"] for w in words]:
                         words.append({"id": len(words) + 1, "word": word.text, "claps": 1,
                                       "sounding": "-".join(sm_letters(c) for c in codes), "word_building": codes,
-                                      "image_file": SM + "Sprites/Words/" + word.name + ".png",
-                                      "sound_file": SM + "Audio/Words/" + word.name + ".wav",
+                                      "image_file": SM + "Sprites/Words/" + word.name + ".png" if stage <= 2
+                                      else upper_stages.picture_key(word.name),
+                                      "sound_file": SM + "Audio/Words/" + word.name + ".wav" if stage <= 2
+                                      else upper_stages.clip_key(word.name),
                                       "sound_type": sound})
                         chain_words.append(word)
                     chain.append({"id": next_id, "word": word.text, "stage": holder, "empty_columns": word.empty,
@@ -594,5 +596,5 @@ def all_documents():
     mm, mm_words, mm_pictures = mm_documents()
     mm_upper, upper_spoken, upper_pictures = upper_stages.mm_documents()
     documents = {**wb, **wb_upper, **sns_documents(), **upper_stages.sns_documents(), **sm, **mm, **mm_upper}
-    return documents, {"wb": wb_words + wb_upper_words, "sm": sm_words, "mm_words": mm_words + upper_spoken,
+    return documents, {"wb": wb_words, "wb_upper": wb_upper_words, "sm": sm_words, "mm_words": mm_words + upper_spoken,
                        "mm_pictures": mm_pictures + upper_pictures}

@@ -1,5 +1,5 @@
-// The sample content under content/Assets has every level of the hub's stage-1 and stage-2
-// maps and passes every document check, and the reader loads it through the asset store
+// The sample content under content/Assets has every level of the hub's four maps and passes
+// every document check, and the reader loads it through the asset store
 // under either build's prefix.
 #include <gmock/gmock.h>
 
@@ -39,7 +39,7 @@ T ReadDocument(const std::string& key) {
 bool IsContentFile(const std::string& key) { return Engine::Store::Files::IsFile(SourceDir() + "/content/" + key); }
 
 TEST(WordBuilderSampleContent, EveryLevelOfTheMapsPassesEveryDocumentCheck) {
-    for (int stage : {1, 2, 3}) {
+    for (int stage : {1, 2, 3, 4}) {
         SCOPED_TRACE(stage);
         auto words = ReadDocument<JsonLevels>(kPrefix + Engine::Format("stage{0}.json", stage));
         auto keyboard = ReadDocument<JsonKeyboard>(kPrefix + Engine::Format("keyboard_stage{0}.json", stage));
@@ -191,20 +191,27 @@ TEST_F(SampleReadTest, StandAloneWithoutTheModuleFolder) {
 }
 
 TEST_F(SampleReadTest, ADocumentThatDoesNotLoadGivesNoPlay) {
-    Engine::HeadlessPlayer player(Engine::PlayerConfig{1.0 / 60.0, SourceDir() + "/content"});
+    // A content folder with stage 1's documents only.
+    auto root = std::filesystem::temp_directory_path() / "qdl-wb-stage1-only";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / kPrefix);
+    for (const char* name : {"stage1.json", "keyboard_stage1.json"})
+        std::filesystem::copy_file(SourceDir() + "/content/" + kPrefix + name, root / kPrefix / name);
+    Engine::HeadlessPlayer player(Engine::PlayerConfig{1.0 / 60.0, root.string()});
     auto& host = Engine::GameObject::Create("Reader").AddComponent<Reader>();
     auto good = host.StartRoutine(JSONReader::ReadInJSONWordsFor(1, 1, ""));
     ASSERT_TRUE(player.RunUntil([&] { return !good.IsRunning(); }, 5));
     ASSERT_EQ(JSONReader::NumSubLevels(), 12);
 
     Engine::LogCapture log;
-    auto missing = host.StartRoutine(JSONReader::ReadInJSONWordsFor(4, 1, ""));  // no stage-4 word document
+    auto missing = host.StartRoutine(JSONReader::ReadInJSONWordsFor(3, 1, ""));  // no stage-3 word document
     ASSERT_TRUE(player.RunUntil([&] { return !missing.IsRunning(); }, 5));
     EXPECT_THAT(JSONReader::Words(), IsEmpty());
     EXPECT_THAT(JSONReader::ActiveKeys(), IsEmpty());
     EXPECT_FALSE(JSONReader::JsonFileWords().has_value());
     EXPECT_TRUE(log.ContainsSubstring("Failed to load the word document")) << log.Dump();
     EXPECT_THAT(JSONReader::ReadError(), ::testing::HasSubstr("No word document"));
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
