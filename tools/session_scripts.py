@@ -191,22 +191,33 @@ def word_builder(stage, level, sound=None):
     return out
 
 
-def sound_manipulation(stage, level):
+def sound_manipulation(stage, level, sound=None):
     """Each word of the level's chain made from the one before: every reel swiped until it
     shows the word's letter, then the submit button."""
     folder = "Assets/Submodules/QDL_SM/Addressable_Resources/JSONFiles"
     doc = lambda name: read(f"{folder}/{name}_stage{stage}.json")
-    chain = next(l for l in doc("questions")["levels"] if l["level"] == level)
+    chain = next(l for l in doc("questions")["levels"] if l["level"] == level and (sound is None or l["sound_type"] == sound))
     letters = {k["key"]: k["character"] for k in doc("sounds")["keys"]}
     # A chain's word may be one of an earlier stage's words document (its "stage" says which).
     words = {k: {w["word"]: w for w in read(f"{folder}/words_stage{k}.json")["words"]} for k in range(1, stage + 1)}
     out = []
     for question in chain["questions"][1:]:
         word = words.get(question.get("stage", stage), {}).get(question["word"])
-        if word is None or question["empty_columns"]:
-            sys.exit(f"the session makes whole words only ({question['word']})")
+        if word is None:
+            sys.exit(f"no word {question['word']} in the words documents")
         out.append(f"# {word['word']}")
-        for reel, code in enumerate(word["word_building"], start=1):
+        cells = list(word["word_building"])
+        for column in sorted(question["empty_columns"]):
+            cells.insert(column, "empty")
+        # A split spelling shows its second letter on the reel two to its right, which the
+        # answer leaves out; an empty cell shows no letters.
+        ends = {i + 2 for i, code in enumerate(cells) if "-" in code}
+        for reel, code in enumerate(cells, start=1):
+            if reel - 1 in ends:
+                continue
+            if code == "empty":
+                out.append(f'swipe-until Slot{reel} "" 60')
+                continue
             if code not in letters:
                 sys.exit(f"no sound {code} for {word['word']}")
             out.append(f"swipe-until Slot{reel} {letters[code]} 60")
@@ -391,20 +402,23 @@ def upper_stage_learner(stage):
 
 
 def stage2_words():
-    """Word Builder's stage-2 words of two claps and of split spellings, by the teacher (who
-    may open every level of another stage): level 4's "a-e"."""
+    """Word Builder's stage-2 words of two claps and of split spellings, and Sound
+    Manipulation's chain of them, by the teacher (who may open every level of another stage):
+    level 4's "a-e"."""
     stage, level, sound = 2, 4, "a-e"
     out = ["# The seeded teacher \"tess@school.test\": the stage picker's stage 2, level 4 (its intro skipped),",
-           f"# the sound \"{sound}\", and Word Builder's words of it (split spellings, words of two claps, a name",
-           "# with its capital) clapped, counted, coded and spelled to the no-reward screen, back to the game",
-           "# menu, the stage-2 map, signed out from the stage-1 map."]
+           f"# the sound \"{sound}\": Word Builder's words of it (split spellings, words of two claps, a name with",
+           "# its capital) clapped, counted, coded and spelled, and Sound Manipulation's chain of it (split",
+           "# spellings over two reels, empty cells), each to the no-reward screen and back to the game menu;",
+           "# the stage-2 map, signed out from the stage-1 map."]
     out += sign_in(TESS, "StageSelectScene")
     out += ["click-when Stage2Button 10", "wait-scene Stage2LevelSelectScene 30", "wait 0.5"]
     out += open_level(stage, level, intro=True, sound=sound)
-    out += launch("WordBuilderButton", "Stage1_scene")
-    out += word_builder(stage, level, sound)
-    out += ["wait-scene GameEndScreen 60", "wait 0.5", "expect-text ReturnButton Back to the games",
-            "click-when ReturnButton 10", f"wait-scene GameSelectStage{stage} 10", "wait 0.5"]
+    for button, scene, play in (("WordBuilderButton", "Stage1_scene", word_builder(stage, level, sound)),
+                                ("SoundManipulationButton", "SMMainScene", sound_manipulation(stage, level, sound))):
+        out += [f"# ---- {button[:-6]}"] + launch(button, scene) + play
+        out += ["wait-scene GameEndScreen 60", "wait 0.5", "expect-text ReturnButton Back to the games",
+                "click-when ReturnButton 10", f"wait-scene GameSelectStage{stage} 10", "wait 0.5"]
     out += ["click-when BackButton 10", "wait-scene SoundSelectScene 10", "wait 0.5", "click-when BackButton 10",
             f"wait-scene Stage{stage}LevelSelectScene 10", "wait 0.5", "click-when TeacherBackButton 10",
             "wait-scene StageSelectScene 10", "wait 0.5", "click-when Stage1Button 10", "wait-scene Stage1LevelSelectScene 30",

@@ -266,9 +266,11 @@ TEST_F(Session, AStageThreeAndAStageFourLearnerPlayEveryGameOfTheirFirstLevel) {
 }
 
 // The teacher plays Word Builder's stage-2 words of split spellings, two claps and a capital
-// (level 4, "a-e") to the end: every word is spelled, none is left stuck.
+// (level 4, "a-e") to the end, every word spelled and none left stuck, then Sound
+// Manipulation's chain of that sound (split spellings across two reels, empty cells).
 TEST_F(Session, StageTwoWordsOfTwoClapsAndSplitSpellingsArePlayedToTheEnd) {
     Play("stage2-words-session.script");
+    EXPECT_EQ(ScoreFiles("tess@school.test", "SoundManipulationScore_2.4.a-e.").size(), 1u);
     auto files = ScoreFiles("tess@school.test", "WordBuildingScore_2.4.a-e.");
     ASSERT_EQ(files.size(), 1u);
     std::string record;
