@@ -269,13 +269,35 @@ SENTENCES = ["I can see a {0}.", "Look at the {0}.", "Here is a {0}.", "This is 
 SPELLING = "select_the_correct_spelling_pattern"
 
 
+AFTER_SHORT_VOWEL = ("ck", "tch", "dge")     # and the doubled consonants
+AT_THE_START = ("wr", "kn", "wh")
+AT_THE_END = ("mb", "le", "el", "ce", "ge", "ve", "se", "ze")
+
+
+def could_stand(spelling, keys, i):
+    """A consonant spelling in the place where English writes it: a doubled consonant, "ck",
+    "tch" and "dge" after a short vowel, "wr", "kn" and "wh" first, "mb", "le" and the
+    spellings with a silent e last."""
+    doubled = len(spelling) == 2 and spelling[0] == spelling[1]
+    if doubled or spelling in AFTER_SHORT_VOWEL:
+        return i > 0 and keys[i - 1] in wordlists.SHORT_VOWELS
+    if spelling in AT_THE_START:
+        return i == 0
+    if spelling in AT_THE_END:
+        return i == len(keys) - 1
+    return True
+
+
 def misspellings(word, keyboard):
     """Two spellings of the word that sound alike but are wrong: a key swapped for another
     spelling of its sound (another key of its vowel column and kind, or of its consonant
     group), else a short vowel swapped for another."""
     out = []
     keys = word.keys
-    for i, key in enumerate(keys):
+    # The vowels' spellings first, the patterns the levels teach.
+    order = sorted(range(len(keys)), key=lambda i: keys[i] not in keyboard.vowels)
+    for i in order:
+        key = keys[i]
         if key in keyboard.vowels:
             record = keyboard.vowels[key]
             others = [k for k, r in keyboard.vowels.items()
@@ -286,9 +308,21 @@ def misspellings(word, keyboard):
         else:
             others = []
         for other in others:
+            if not could_stand(other, keys, i):
+                continue
             text = Word(" ".join(keys[:i] + [other] + keys[i + 1:])).text
             if text != word.text and text not in out:
                 out.append(text)
+    if len(out) < 2:  # a vowel of the same kind from another column ("bird": "berd", "burd")
+        for i, key in enumerate(keys):
+            if key in keyboard.vowels and keyboard.vowels[key]["type"] != "short":
+                kind = keyboard.vowels[key]["type"]
+                alike = sorted((k for k, r in keyboard.vowels.items() if r["type"] == kind and k != key),
+                               key=lambda k: k[-1:] != key[-1:])  # "ir" is mistaken for "er" and "ur" first
+                for other in alike:
+                    text = Word(" ".join(keys[:i] + [other] + keys[i + 1:])).text
+                    if text != word.text and text not in out:
+                        out.append(text)
     if len(out) < 2:
         for i, key in enumerate(keys):
             if key in wordlists.SHORT_VOWELS:

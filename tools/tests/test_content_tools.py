@@ -15,6 +15,7 @@ import zlib
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 import check_content  # noqa: E402
+import upper_stages  # noqa: E402
 import wordlists  # noqa: E402
 
 WB = "Assets/Submodules/QDL_WB/Resources_moved/"
@@ -366,6 +367,41 @@ class FinishableLevels(unittest.TestCase):
             manifest["pictures"][WB + "sat.png"]["from"]["shows"] = ["listen"]
             manifest["pictures"][WB + "cat.png"]["from"]["shows"] = ["emoji", "x"]
             self.assertEqual(check_content.card_problems(root, manifest), [])
+
+
+class UpperStages(unittest.TestCase):
+    def test_a_consonant_group_is_active_up_to_its_last_used_spelling(self):
+        keyboard = wordlists.Keyboard(3)
+        active = upper_stages.active_keys(keyboard, ["a", "ce", "wr"])
+        for key in ("s", "ss", "ce", "r", "rr", "wr"):
+            self.assertIn(key, active)
+        self.assertNotIn("kn", active)
+        self.assertEqual(check_content.wb_level_problems(
+            "stage3.json", {"level": 1, "word_list": [], "active_keys": active}, 3, wordlists.read_keyboard(3)), [])
+
+    def test_misspellings_swap_a_spelling_for_another_of_its_sound(self):
+        keyboard = wordlists.Keyboard(3)
+        cases = [("t r ai n", {"trayn", "trane"}), ("f r o g", None), ("wh ee l", None)]
+        for spelling, expected in cases:
+            with self.subTest(spelling):
+                word = wordlists.Word(spelling)
+                wrong = upper_stages.misspellings(word, keyboard)
+                self.assertEqual(len(wrong), 2)
+                self.assertNotIn(word.text, wrong)
+                if expected:
+                    self.assertEqual(set(wrong), expected)
+
+    def test_every_chain_of_the_stage_lists_changes_one_sound_a_turn(self):
+        def document(key):
+            return json.loads((wordlists.CONTENT / wordlists.SM / "JSONFiles" / key).read_text(encoding="utf-8"))
+        for stage in upper_stages.stages():
+            words = {k: {w["word"]: w for w in document(f"words_stage{k}.json")["words"]} for k in range(1, stage + 1)}
+            for level in document(f"questions_stage{stage}.json")["levels"]:
+                with self.subTest(stage=stage, level=level["level"]):
+                    chain = [words[q["stage"]][q["word"]]["word_building"] for q in level["questions"]]
+                    self.assertEqual(len(chain), 4)
+                    for a, b in zip(chain, chain[1:]):
+                        self.assertEqual(sum(x != y for x, y in zip(a, b)), 1, (a, b))
 
 
 if __name__ == "__main__":
