@@ -681,6 +681,8 @@ def level_problems(root):
         doc, answers = load(key), load(SNS + f"answers_stage{stage}.json") or {}
         if doc is not None:
             codes = {k.get("key") for k in answers.get("keys", [])}
+            for code in sorted(c for c in codes if not c or "_" in c):  # a bubble's name is "Bubble_" + its code
+                out.append(f'{SNS}answers_stage{stage}.json: code "{code}" is empty or holds "_"')
             numbers = {l.get("level") for l in doc.get("levels", [])}
             for n in wanted:
                 if n not in numbers:
