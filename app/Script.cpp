@@ -199,7 +199,10 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
             std::string limit;
             in >> c.target >> c.scene >> limit;
             c.argument = limit;
-            if (c.target.empty() || c.scene.empty() || (!limit.empty() && !Engine::ParseReal(limit))) {
+            // A reel's empty cell shows no letters: swipe-until writes its text as "".
+            const bool emptyText = c.verb == "swipe-until" && c.scene == "\"\"";
+            if (emptyText) c.scene.clear();
+            if (c.target.empty() || (c.scene.empty() && !emptyText) || (!limit.empty() && !Engine::ParseReal(limit))) {
                 error = Engine::Format("line {0}: {1} needs {2} (and a time limit)", number, c.verb,
                                        c.verb == "drop"          ? "what to drag and where"
                                        : c.verb == "click-until" ? "what to press and what it shows"

@@ -20,7 +20,8 @@
 // shown (and, a button, takes presses) and clicks it; "drop FROM TO [LIMIT]" drags one object
 // onto another, again while the place is still there (the drop not taken); "click-until NAME
 // SHOWN [LIMIT]" presses an object, again while SHOWN is not shown; "swipe-until NAME
-// TEXT [LIMIT]" swipes up on the object until the label at its centre shows the text;
+// TEXT [LIMIT]" swipes up on the object until the label at its centre shows the text ("" for
+// a cell without letters);
 // "trace NAME x,y x,y ..." puts a finger down on the object at the first point (in the object's
 // own units) and draws it through the others, a few pixels a frame, then lifts it (one point is
 // a tap). "wait-text NAME TEXT" runs frames (30 seconds at most) until the object shows the

@@ -4,7 +4,7 @@
 Writes every level of stages 1 and 2 of Word Builder, Sounds and Symbols, Sound Manipulation
 and Mega Match as the games' documents, then every picture and clip they name: words and
 voice lines spoken by espeak-ng, letter sounds from phonemes, pictures from Noto Color Emoji
-or a word card, and the hub's plain drawn pictures. content/media-manifest.json lists what was
+or a small scene of them, and the hub's plain drawn pictures. content/media-manifest.json lists what was
 made (with each clip's length); tools/check_content.py checks it all.
 
     tools/build_content.py               # documents and media (only what changed is remade)
@@ -31,6 +31,7 @@ GENERATED_FOLDERS = [WB + "QDLSprites/Words", WB + "Audio/Words", WB + "Audio/Ke
 VOICE_LINES = {
     wordlists.SELECT: "Select the correct answer.",
     wordlists.READ: "Read the sentence, and then find the correct picture.",
+    "select_the_correct_spelling_pattern": "Select the correct spelling.",
 }
 HUB_PICTURES = {
     "Assets/_PROJECT/Sprites/Splash/SplashImage.png": ((640, 360), (70, 150, 230, 255), "Quendle", "scene"),
@@ -72,7 +73,9 @@ def standalone_pictures(documents, picture):
     for n in range(1, 5):
         picture(WB + f"QDLSprites/Rewards/sticker_{n}.png", STICKERS[n - 1])
     turn = 0
-    for stage in (1, 2):
+    for stage in (1, 2, 3, 4):
+        if SM + f"JSONFiles/questions_stage{stage}.json" not in documents:
+            continue
         for entry in documents[SM + f"JSONFiles/questions_stage{stage}.json"]["levels"]:
             sound = f"_{entry['sound_type']}" if stage == 2 else ""
             for n in range(1, 4):
@@ -94,30 +97,32 @@ def plan(documents, made, speech):
     """Every media file to make: key -> (kind, what it shows or says)."""
     wanted = {}
 
-    def clip(key, text):
-        wanted.setdefault(key, ("clip", text))
+    def clip(key, text, small=False):
+        wanted.setdefault(key, ("clip", text, small))
 
     def picture(key, name, label=None):
         wanted.setdefault(key, ("picture", name, label or name))
 
-    for word, record in made["wb"]:
+    for (word, record), small in [(w, False) for w in made["wb"]] + [(w, True) for w in made["wb_upper"]]:
         picture(record["image_file"], word.name, word.text)
-        clip(record["sound_file"], speech.word_text(word.text))
+        clip(record["sound_file"], speech.word_text(word.text), small)
         if len(word.claps) > 1:
             stem = record["sound_file"].split(".", 1)[0]
             for i, text in enumerate(speech.clap_texts(word.text, word.clap_texts()), start=1):
-                clip(stem + str(i), text)
+                clip(stem + str(i), text, small)
     for stage in (1, 2, 3, 4):
         keyboard = wordlists.read_keyboard(stage)
         for key in keyboard["vowels"] + keyboard["consonants"]:
             clip(key["sound"], speech.sound_text(key["key"]))
-    for stage in (1, 2):
+    for stage in (1, 2, 3, 4):
+        if SNS + f"JSONFiles/answers_stage{stage}.json" not in documents:
+            continue
         for key in documents[SNS + f"JSONFiles/answers_stage{stage}.json"]["keys"]:
-            clip(key["sound"], speech.sound_text(key["key"]))
+            clip(key["sound"], speech.sound_text(key["key"]), stage > 2)
         for record in documents[SM + f"JSONFiles/words_stage{stage}.json"]["words"]:
             name = record["word"].lower()
             picture(record["image_file"], name, record["word"])
-            clip(record["sound_file"], speech.word_text(record["word"]))
+            clip(record["sound_file"], speech.word_text(record["word"]), stage > 2)
     for key, doc in documents.items():
         if not key.startswith(MM) or key.endswith("_scoring.json"):
             continue
@@ -129,7 +134,8 @@ def plan(documents, made, speech):
                 if question["image"]:
                     picture(question["image"], pathlib.PurePosixPath(question["image"]).stem)
                 if question["audio"]:
-                    clip(question["audio"], speech.word_text(pathlib.PurePosixPath(question["audio"]).stem))
+                    clip(question["audio"], speech.word_text(pathlib.PurePosixPath(question["audio"]).stem),
+                         doc["stage"] > 2)
                 if level["answer_type"] == "image":
                     for answer in question["answers"]:
                         picture(answer["value"], pathlib.PurePosixPath(answer["value"]).stem)
@@ -142,7 +148,10 @@ def plan(documents, made, speech):
 def source_of(item, pictures):
     """What a file is made from, as the manifest records it: a changed source remakes the file."""
     if item[0] == "clip":
-        return {"says": item[1], "voice": media.VOICE, "speed": media.WORD_SPEED, "rate": media.SAMPLE_RATE}
+        source = {"says": item[1], "voice": media.VOICE, "speed": media.WORD_SPEED, "rate": media.SAMPLE_RATE}
+        if item[2]:
+            source["rate"], source["bits"] = media.SMALL_CLIP
+        return source
     if item[0] == "picture":
         return {"shows": pictures.recipe(item[1], item[2]), "size": media.PICTURE}
     return {"shows": item[3], "size": list(item[1]), "shape": item[4]}
@@ -150,6 +159,8 @@ def source_of(item, pictures):
 
 def make(item, pictures):
     if item[0] == "clip":
+        if item[2]:
+            return media.speak(item[1], rate=media.SMALL_CLIP[0], bits=media.SMALL_CLIP[1])
         return media.speak(item[1])
     if item[0] == "picture":
         return pictures.render(item[1], item[2])

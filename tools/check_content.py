@@ -9,7 +9,13 @@
   of at least 64 x 64 pixels, a ".wav" (and a clip key without an ending) a PCM WAV with sound
   in it, not all silence, and as long as content/media-manifest.json says, a ".mp3" MPEG audio
   and a ".mp4" an MP4 film, each with a "<file>.length" beside it that agrees with its length;
-- all the media under content/ stay under 40 MB.
+- all the media under content/ stay under 48 MB;
+- every level of the games' documents can be finished (`level_problems`): the limits the
+  scenes assume (Word Builder's clap, sound and code buttons of the stage, its split
+  spellings, keyboard groups and level sizes; Sounds and Symbols' codes; Sound Manipulation's
+  reels; Mega Match's answers), each problem naming the file, the level and the word;
+- no word picture of Word Builder, Sound Manipulation or Mega Match is a card with letters on
+  it (the manifest says what each picture shows): the child is to read or spell the word.
 
 Prints each problem and exits 1 when there is any; prints a summary otherwise.
 
@@ -21,7 +27,7 @@ import struct
 import sys
 
 MIN_PICTURE = 64
-MAX_MEDIA_BYTES = 40 * 1000 * 1000
+MAX_MEDIA_BYTES = 48 * 1000 * 1000
 LENGTH_TOLERANCE = 0.002      # seconds
 CODED_LENGTH_TOLERANCE = 0.15  # seconds: an MP3's frames or an MP4's header against its ".length"
 MEDIA_ENDINGS = {"png", "jpg", "jpeg", "wav", "mp3", "mp4"}
@@ -526,10 +532,261 @@ def check(root, scenes=scene_keys):
     return problems, {"named": named, "scene": len(scene), **counts, "megabytes": media_bytes / 1e6}
 
 
+# ---------------------------------------------------------------- levels the games can finish
+
+WB_CATEGORIES = {"SV_COM", "SV_RARE", "LV_COM_MID", "LV_COM_ENDW", "LV_COM_SA", "LV_RARE", "EV_COM", "EV_RARE",
+                 "C_BEG", "CC_BEG", "CD_BEG", "C_END", "CC_END", "CD_END"}
+SNS_CATEGORIES = {"SV_COM", "SV_RARE", "LV_COM_MID", "LV_COM_ENDW", "LV_COM_SA", "LV_RARE", "EV_COM", "EV_RARE",
+                  "C_CONS", "CC_CONS", "CD_CONS"}
+CLAP_BUTTONS = {1: 1, 2: 2, 3: 5, 4: 5}     # Word Builder's clap buttons by stage
+SOUND_BUTTONS = {1: 3, 2: 5, 3: 5, 4: 5}    # its sound-block buttons: the sounds of one clap
+MOST_BOXES = 6                              # the sound-box rows hold 1 to 6 boxes
+MOST_SHOWN_SPELLINGS = 4                    # a consonant pop-up shows 2 to 4 spellings
+WB_LEVEL_WORDS = {1: 12, 3: 20, 4: 20}      # the level end's count (stage 2: 12 a sound)
+SM_REELS = (3, 5)                           # Sound Manipulation's tickers of 3, 4 and 5 reels
+
+
+def map_levels(root, stage):
+    """The levels the hub's map of a stage shows."""
+    path = root / HUB / f"ScriptableObjects/LevelSetForStage{stage}"
+    if not path.is_file():
+        return []
+    return list(range(1, len(json.loads(path.read_text(encoding="utf-8")).get("associatedSprites", [])) + 1))
+
+
+def stage2_sounds(root):
+    path = root / HUB / "Data/SoundSelectMap.json"
+    if not path.is_file():
+        return {}
+    return {e["level"]: e.get("sounds", []) for e in json.loads(path.read_text(encoding="utf-8")).get("levels", [])}
+
+
+def wb_level_problems(doc_key, level, stage, keyboard):
+    """What keeps a child from finishing a Word Builder level, one line per problem."""
+    out = []
+    keys = {k["key"]: k for k in keyboard.get("vowels", []) + keyboard.get("consonants", [])}
+    active = set(level.get("active_keys", []))
+    at_level = f"{doc_key}: level {level.get('level')}"
+    for i, w in enumerate(level.get("word_list", [])):
+        at = f'{at_level} word "{w.get("word", "")}": '
+        if w.get("id") != i:
+            out.append(at + f"id {w.get('id')} is not its position {i}")
+        groups = w.get("sounding", "").split(",")
+        claps = w.get("claps", 0)
+        if claps < 1 or len(groups) != claps:
+            out.append(at + f'sounding "{w.get("sounding", "")}" does not have {claps} clap groups')
+        if claps > CLAP_BUTTONS.get(stage, 5):
+            out.append(at + f"{claps} claps, stage {stage} offers the clap buttons 1 to {CLAP_BUTTONS.get(stage, 5)}")
+        for group in groups:
+            if not group or set(group) - set("1234"):
+                out.append(at + f'sounding group "{group}" is not made of the codes 1 to 4')
+            if stage == 1 and set(group) - {"1"}:
+                out.append(at + f'stage 1 offers only the Short code, group "{group}"')
+            if len(group) > SOUND_BUTTONS.get(stage, 5):
+                out.append(at + f"{len(group)} sounds in a clap, stage {stage} offers 1 to {SOUND_BUTTONS.get(stage, 5)}")
+            smiles = group.count("3")
+            if smiles > 1 or (smiles == 1 and group.endswith("3")):
+                out.append(at + f'split spelling in group "{group}" has no end box')
+            if len(group) + (1 if smiles else 0) > MOST_BOXES:
+                out.append(at + f'more sound boxes than a row holds in group "{group}"')
+        codes = "".join(groups)
+        building, categories = w.get("word_building", []), w.get("categories", [])
+        if not (len(codes) == len(building) == len(categories)):
+            out.append(at + f"{len(codes)} sounds, {len(building)} expected keys and {len(categories)} categories do not match")
+            continue
+        for n, key in enumerate(building):
+            if key not in keys:
+                out.append(at + f'expected key "{key}" is not on the keyboard')
+                continue
+            if key not in active:
+                out.append(at + f'expected key "{key}" is not active')
+            split = "_" in keys[key].get("character", "")
+            if split and codes[n] != "3":
+                out.append(at + f'the split spelling "{key}" is not coded 3')
+            if not split and codes[n] == "3":
+                out.append(at + f'code 3 on "{key}", which is no split spelling')
+        for category in categories:
+            if category not in WB_CATEGORIES:
+                out.append(at + f'category "{category}"')
+        # The first box of a word written with a capital takes the capital of its first key.
+        if w.get("word", "")[:1].isupper() and building and not w["word"].lower().startswith(
+                keys.get(building[0], {}).get("character", "").split("_")[0].lower()):
+            out.append(at + "the capital does not begin with the first key's letters")
+    groups = {}
+    for k in keyboard.get("consonants", []):
+        groups.setdefault(k["group"], []).append(k["key"])
+    for group, members in groups.items():
+        first_inactive = next((k for k in members if k not in active), None)
+        if first_inactive is not None:
+            later = [k for k in members[members.index(first_inactive):] if k in active]
+            if later:
+                out.append(f'{at_level}: consonant group {group} has the active "{later[0]}" after the inactive '
+                           f'"{first_inactive}"')
+        shown = 1 + sum(1 for k in members[1:] if k in active)
+        if shown > MOST_SHOWN_SPELLINGS:
+            out.append(f"{at_level}: consonant group {group} shows {shown} spellings, a pop-up holds at most "
+                       f"{MOST_SHOWN_SPELLINGS}")
+    return out
+
+
+def level_problems(root):
+    """Every level of the games' documents that a child could not finish, one line each."""
+    out = []
+
+    def load(key):
+        path = root / key
+        return json.loads(path.read_text(encoding="utf-8")) if path.is_file() else None
+
+    sounds_of = stage2_sounds(root)
+    for stage in (1, 2, 3, 4):
+        wanted = map_levels(root, stage)
+        # Word Builder
+        key = WB + f"stage{stage}.json"
+        doc, keyboard = load(key), load(WB + f"keyboard_stage{stage}.json") or {}
+        if doc is not None:
+            levels = doc.get("levels", [])
+            numbers = [l.get("level") for l in levels]
+            for n in wanted:
+                if numbers.count(n) != 1:
+                    out.append(f"{key}: level {n} is there {numbers.count(n)} times, the map shows it")
+            for level in levels:
+                out += wb_level_problems(key, level, stage, keyboard)
+                words = level.get("word_list", [])
+                texts = [w.get("word") for w in words]
+                for text in sorted({t for t in texts if texts.count(t) > 1}):
+                    out.append(f'{key}: level {level.get("level")} word "{text}": listed twice (records are found by it)')
+                runs = []
+                for w in words:
+                    if not runs or runs[-1][0] != w.get("sound_type"):
+                        runs.append([w.get("sound_type"), 0])
+                    runs[-1][1] += 1
+                if stage == 2:
+                    listed = sounds_of.get(level.get("level"), [])
+                    for sound, count in runs:
+                        if [r[0] for r in runs].count(sound) > 1:
+                            out.append(f'{key}: level {level.get("level")}: the words of sound "{sound}" are not together')
+                        if count != 12:
+                            out.append(f'{key}: level {level.get("level")}: sound "{sound}" has {count} words, '
+                                       "the level end expects 12")
+                        if listed and sound not in listed:
+                            out.append(f'{key}: level {level.get("level")}: sound "{sound}" is not one of the level\'s sounds')
+                else:
+                    if len(words) != WB_LEVEL_WORDS[stage]:
+                        out.append(f'{key}: level {level.get("level")} has {len(words)} words, the level end expects '
+                                   f"{WB_LEVEL_WORDS[stage]}")
+                    if len(runs) > 1:
+                        out.append(f'{key}: level {level.get("level")}: words of different sounds')
+        # Sounds and Symbols
+        key = SNS + f"questions_stage{stage}.json"
+        doc, answers = load(key), load(SNS + f"answers_stage{stage}.json") or {}
+        if doc is not None:
+            codes = {k.get("key") for k in answers.get("keys", [])}
+            for code in sorted(c for c in codes if not c or "_" in c):  # a bubble's name is "Bubble_" + its code
+                out.append(f'{SNS}answers_stage{stage}.json: code "{code}" is empty or holds "_"')
+            numbers = {l.get("level") for l in doc.get("levels", [])}
+            for n in wanted:
+                if n not in numbers:
+                    out.append(f"{key}: level {n} is missing, the map shows it")
+            for level in doc.get("levels", []):
+                at = f'{key}: level {level.get("level")}'
+                if not level.get("questions"):
+                    out.append(at + ": no questions")
+                for q in level.get("questions", []):
+                    for code in q.get("answer_code", []) or [None]:
+                        if code not in codes:
+                            out.append(at + f' question "{q.get("question_text")}": code "{code}" is not in the answers document')
+                    if q.get("category") not in SNS_CATEGORIES:
+                        out.append(at + f' question "{q.get("question_text")}": category "{q.get("category")}"')
+        # Sound Manipulation
+        key = SM + f"questions_stage{stage}.json"
+        doc = load(key)
+        if doc is not None:
+            sound_keys = {k.get("key") for k in (load(SM + f"sounds_stage{stage}.json") or {}).get("keys", [])}
+            words_of = {s: {w.get("word"): w for w in (load(SM + f"words_stage{s}.json") or {}).get("words", [])}
+                        for s in (1, 2, 3, 4)}
+            numbers = {l.get("level") for l in doc.get("levels", [])}
+            for n in wanted:
+                if n not in numbers:
+                    out.append(f"{key}: level {n} is missing, the map shows it")
+            for level in doc.get("levels", []):
+                at = f'{key}: level {level.get("level")}'
+                reels = [r.get("slot_codes", []) for r in level.get("slot_options", [])]
+                if not SM_REELS[0] <= len(reels) <= SM_REELS[1]:
+                    out.append(at + f": {len(reels)} reels, the tickers hold {SM_REELS[0]} to {SM_REELS[1]}")
+                if len(level.get("questions", [])) < 2:
+                    out.append(at + ": a chain needs two words at least")
+                for reel in reels:
+                    if len([c for c in reel if c != "empty"]) < 2:
+                        out.append(at + ": a reel offers fewer than two codes")
+                    for c in reel:
+                        if c != "empty" and c not in sound_keys:
+                            out.append(at + f': reel code "{c}" is not in the sounds document')
+                for q in level.get("questions", []):
+                    word = words_of.get(q.get("stage"), {}).get(q.get("word"))
+                    wat = at + f' word "{q.get("word")}": '
+                    if word is None:
+                        out.append(wat + f"not in the words document of stage {q.get('stage')}")
+                        continue
+                    cells = list(word.get("word_building", []))
+                    for column in sorted(q.get("empty_columns", [])):
+                        cells.insert(column, "empty")
+                    if len(cells) != len(reels):
+                        out.append(wat + f"{len(cells)} cells for {len(reels)} reels")
+                        continue
+                    for r, cell in enumerate(cells):
+                        letters = [c.rstrip("0123456789") for c in reels[r]]
+                        if cell != "empty" and cell.rstrip("0123456789") not in letters:
+                            out.append(wat + f'reel {r + 1} does not offer "{cell}"')
+    # Mega Match
+    for path in sorted((root / MM).glob("stage*_act*.json")) if (root / MM).is_dir() else []:
+        if path.name.endswith("_scoring.json"):
+            continue
+        key = path.relative_to(root).as_posix()
+        stage, activity = (int(p) for p in path.name[len("stage"):-len(".json")].split("_act"))
+        doc = json.loads(path.read_text(encoding="utf-8"))
+        levels = doc.get("levels", [])
+        wanted = map_levels(root, stage)
+        expected = len([n for n in wanted if n >= 5]) if (stage, activity) == (1, 2) else len(wanted)
+        if len(levels) != expected:
+            out.append(f"{key}: {len(levels)} levels, the map's levels need {expected}")
+        if len(doc.get("score_thresholds", [])) < 3:
+            out.append(f"{key}: fewer than three score thresholds")
+        for level in levels:
+            at = f'{key}: level {level.get("level")}'
+            sets = [s.get("questions") or [] for s in level.get("sounds") or []] or [level.get("questions") or []]
+            if not any(sets):
+                out.append(at + ": no questions")
+            for question in (q for qs in sets for q in qs):
+                answers = question.get("answers", [])
+                named = question.get("question_text") or pathlib.PurePosixPath(question.get("image", "")).stem
+                if not 2 <= len(answers) <= 4 or sum(1 for a in answers if a.get("correct")) != 1:
+                    out.append(at + f' question "{named}": two to four answers, one of them right')
+                if not question.get("question_text") and not (question.get("image") and question.get("audio")):
+                    out.append(at + f' question "{named}": neither a sentence nor a picture and its word')
+    return out
+
+
+def card_problems(root, manifest):
+    """Word pictures of Word Builder, Sound Manipulation and Mega Match drawn as a card with
+    letters on it."""
+    def has_card(recipe):
+        return isinstance(recipe, list) and bool(recipe) and (
+            recipe[0] == "card" or (recipe[0] == "scene" and any(has_card(r) for r in recipe[2:])))
+    pictures = manifest.get("pictures", {})
+    out = []
+    for doc_key, key in named_keys(root):
+        if key.endswith(".png") and has_card(pictures.get(key, {}).get("from", {}).get("shows")):
+            out.append(f"{doc_key}: {key}: a card with letters on it gives the word away")
+    return sorted(set(out))
+
+
 def main():
     default = pathlib.Path(__file__).resolve().parent.parent / "content"
     root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else default
     problems, counts = check(root)
+    manifest_path = root / "media-manifest.json"
+    manifest = json.loads(manifest_path.read_text(encoding="utf-8")) if manifest_path.exists() else {}
+    problems += level_problems(root) + card_problems(root, manifest)
     for problem in problems:
         print("content: " + problem)
     if problems:

@@ -29,6 +29,11 @@ STAGE2_SOUNDS = [["sh", "ch", "th", "ng"], ["oo", "ai"], ["ou", "ow"], ["ai", "a
                  ["ll", "le", "y"], ["nk"], ["i-e", "y", "igh"], ["o-e", "oa", "ow"], ["u-e", "ue", "ew"],
                  ["oioy", "ck"], ["irer", "ur"], ["allaw"]]
 
+def broken(pieces):
+    """The unfinished pieces of a level's landscape: each piece but the travel map's path lines."""
+    return ["Broke" + name for name in pieces if not name.startswith("MapLine")]
+
+
 # The landscape pictures of each level: (switched off by a score, switched on by it).
 MAP_PICTURES = {
     1: [(["BrokeHouse"], ["House"]), (["BrokeBarn"], ["Barn"]), (["BrokeHorse"], ["Horse"]),
@@ -38,11 +43,12 @@ MAP_PICTURES = {
         [("Sweets", []), ("Candy", []), ("Burger", []), ("Pizza", []), ("Bowling", []), ("Dunk", []), ("Wheel", []),
          ("Donkey", []), ("Merry", []), ("Coaster", []), ("Drop", ["BridgeComplete"]), ("Pig", []), ("Craft", []),
          ("Ticket", ["CannonComplete"])]],
-    3: [([], on) for on in [["Tent"], ["Breakfast"], ["GameDrive"], ["Lion"], ["Owls"], ["Giraffe"], ["Eagle"], ["Shield"],
+    # Stages 3 and 4: each level's pieces stand greyed and cracked ("Broke...") until it is done.
+    3: [(broken(on), on) for on in [["Tent"], ["Breakfast"], ["GameDrive"], ["Lion"], ["Owls"], ["Giraffe"], ["Eagle"], ["Shield"],
                             ["Hippo1", "Hippo2"], ["Croc1", "Croc2"], ["Baboon1", "Baboon2"], ["Picnic"], ["Buck1", "Buck2"],
                             ["Elephant1", "Elephant2"], ["TreeHouse"], ["Hyena"], ["Tea"], ["Cheetah"], ["Dungbeetle"],
                             ["Rhino"]]],
-    4: [([], on) for on in [["Planning1", "MapLine0"], ["Planning2", "MapLine1"], ["Passport", "MapLine2"],
+    4: [(broken(on), on) for on in [["Planning1", "MapLine0"], ["Planning2", "MapLine1"], ["Passport", "MapLine2"],
                             ["Plane", "MapLine3"], ["Zanzibar"], ["Masiahut", "MapLine5"], ["Train", "MapLine6"], ["Camel"],
                             ["Egypt"], ["Boat", "MapLine7"], ["Polar"], ["Whale", "MapLine8"], ["Panama"], ["Machapichu"],
                             ["Amazon", "Rain", "MapLine9"], ["NewMexico", "MapLine10"], ["Rodeo"], ["Tokyo"], ["Sushi"],

@@ -1,5 +1,5 @@
-"""Spoken clips (espeak-ng, then sox) and pictures (Noto Color Emoji or a word card, drawn with
-Pillow) for the sample content. Needs the Debian packages espeak-ng, sox, python3-pil,
+"""Spoken clips (espeak-ng, then sox) and pictures (Noto Color Emoji, small scenes of them, or a
+neutral "listen" picture for a word nothing shows, drawn with Pillow) for the sample content. Needs the Debian packages espeak-ng, sox, python3-pil,
 fonts-noto-color-emoji and fonts-sil-andika; `missing_tools()` names those that are absent.
 """
 import io
@@ -12,6 +12,9 @@ import tempfile
 from wordlists import WORDS, lines_of
 
 SAMPLE_RATE = 16000            # 16-bit mono: clear speech at a third of a CD's data rate
+# The clips of stages 3 and 4 (some two thousand words and claps): 11 kHz 8-bit mono, still
+# clear speech at a third of the data, so the content stays small.
+SMALL_CLIP = (11025, 8)
 VOICE = "en-gb+f3"             # a British English voice, a woman's variant, for the guide's lines
 WORD_SPEED = 125               # words a minute: slow and clear for young learners
 PICTURE = 128                  # pictures are square, this many pixels a side
@@ -75,16 +78,17 @@ class Speech:
         return self.sounds[key]
 
 
-def speak(text, speed=WORD_SPEED, voice=VOICE):
-    """The WAV bytes of `text` said by espeak-ng, at the content's sample rate, with the
-    silence around it trimmed and the level raised to just under full scale."""
+def speak(text, speed=WORD_SPEED, voice=VOICE, rate=SAMPLE_RATE, bits=16):
+    """The WAV bytes of `text` said by espeak-ng, at the sample rate and size given (the
+    content's own by default), with the silence around it trimmed and the level raised to just
+    under full scale."""
     with tempfile.TemporaryDirectory() as folder:
         raw = pathlib.Path(folder) / "raw.wav"
         out = pathlib.Path(folder) / "out.wav"
         subprocess.run(["espeak-ng", "-v", voice, "-s", str(speed), "-w", str(raw), text], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         # -R: sox's dither starts from a fixed seed, so the same text always gives the same file.
-        subprocess.run(["sox", "-R", str(raw), "-r", str(SAMPLE_RATE), "-b", "16", "-c", "1", str(out),
+        subprocess.run(["sox", "-R", str(raw), "-r", str(rate), "-b", str(bits), "-c", "1", str(out),
                         "silence", "1", "0.01", "0.2%", "reverse", "silence", "1", "0.01", "0.2%", "reverse",
                         "norm", "-1", "pad", "0.05", "0.1"], check=True, stderr=subprocess.PIPE)
         return out.read_bytes()
@@ -120,7 +124,9 @@ class Pictures:
         from PIL import ImageFont
         self.emoji = {}
         self.scenes = {}
-        for name, value in table("pictures.txt").items():
+        import upper_stages
+        listed = {**upper_stages.extra_pictures(), **table("pictures.txt")}
+        for name, value in listed.items():
             if "+" in value:
                 self.scenes[name] = ("and", *[p.strip() for p in value.split("+")])
             elif " on " in value:
@@ -130,21 +136,26 @@ class Pictures:
         self.emoji_font = ImageFont.truetype(EMOJI_FONT, EMOJI_SIZE)
 
     def kind(self, name):
-        """How a picture is drawn: "emoji", "scene" or "card"."""
+        """How a picture is drawn: "emoji", "scene" or "listen". A word's picture never spells
+        the word (the child is to read or spell it), so a name the list does not know is refused."""
+        if self.emoji.get(name) == LISTEN:
+            return "listen"
         if name in self.scenes or self.split(name):
             return "scene"
-        return "emoji" if name in self.emoji else "card"
+        if name in self.emoji or is_emoji(name):
+            return "emoji"
+        raise KeyError(f'no picture for "{name}" in tools/words/pictures.txt (an emoji, a scene of two, or "listen")')
 
     def recipe(self, name, label=None):
-        """What a picture is drawn from, for the manifest: an emoji, a card's text, or a scene's
-        way of joining its two parts and their recipes."""
+        """What a picture is drawn from, for the manifest: an emoji, the "listen" picture, or a
+        scene's way of joining its two parts and their recipes."""
         if name in PROPS:
             return ["shape", name]
         kind = self.kind(name)
         if kind == "emoji":
-            return ["emoji", self.emoji[name]]
-        if kind == "card":
-            return ["card", label or name.replace("_", " ")]
+            return ["emoji", self.emoji.get(name, name)]
+        if kind == "listen":
+            return ["listen"]
         joint, first, second = self.scenes.get(name) or self.split(name)
         return ["scene", joint, self.recipe(first), self.recipe(second)]
 
@@ -158,8 +169,8 @@ class Pictures:
 
     def glyph(self, name):
         """The emoji of a word, cropped to its drawing; None when the word has none."""
-        text = self.emoji.get(name)
-        if not text:
+        text = self.emoji.get(name) or (name if is_emoji(name) else None)
+        if not text or text == LISTEN:
             return None
         image = emoji_image(text, self.emoji_font)
         if image is None:
@@ -169,28 +180,27 @@ class Pictures:
     def render(self, name, label=None):
         from PIL import Image
         canvas = Image.new("RGBA", (PICTURE, PICTURE), (0, 0, 0, 0))
+        if name in PROPS:
+            draw_prop(canvas, name)
+            return png_bytes(canvas)
         kind = self.kind(name)
         if kind == "emoji":
             paste_fit(canvas, self.glyph(name), (0.04, 0.04, 0.96, 0.96))
         elif kind == "scene":
             self.draw_scene(canvas, name)
         else:
-            draw_card(canvas, label or name.replace("_", " "))
+            draw_listen(canvas, self.emoji_font)
         return png_bytes(canvas)
 
     def part(self, canvas, name, box):
-        """Draws one part of a scene into box: a plain shape, an emoji or a small card."""
+        """Draws one part of a scene into box: a plain shape or an emoji."""
         if name in PROPS:
             draw_prop(canvas, name)
             return
         glyph = self.glyph(name)
-        if glyph is not None:
-            paste_fit(canvas, glyph, box)
-            return
-        from PIL import Image
-        card = Image.new("RGBA", (PICTURE, PICTURE), (0, 0, 0, 0))
-        draw_card(card, name)
-        paste_fit(canvas, card, box)
+        if glyph is None:
+            raise KeyError(f'no emoji for "{name}", a part of a scene, in tools/words/pictures.txt')
+        paste_fit(canvas, glyph, box)
 
     def draw_scene(self, canvas, name):
         joint, first, second = self.scenes.get(name) or self.split(name)
@@ -211,6 +221,22 @@ class Pictures:
             else:
                 self.part(canvas, second, (0.0, 0.0, 1.0, 1.0))
                 self.part(canvas, first, (0.28, 0.3, 0.72, 0.74))
+
+
+LISTEN = "listen"  # the picture of a word that nothing shows: an ear on a soft disc, the same for every such word
+
+
+def is_emoji(text):
+    """A scene's part may be an emoji itself rather than the name of one."""
+    return bool(text) and any(not c.isascii() for c in text)
+
+
+def draw_listen(canvas, font):
+    """The neutral picture of a word that cannot be pictured: it says "listen", never the word."""
+    from PIL import ImageDraw
+    w, h = canvas.size
+    ImageDraw.Draw(canvas).ellipse((6, 6, w - 7, h - 7), fill=(225, 235, 250, 255), outline=(120, 150, 210, 255), width=4)
+    paste_fit(canvas, emoji_image("👂", font), (0.24, 0.22, 0.76, 0.78))
 
 
 def emoji_image(text, font=None):
@@ -258,16 +284,6 @@ def fitted_font(draw, text, width, height, path=CARD_FONT, largest=72):
             return font
         size -= 2
     return ImageFont.truetype(path, size)
-
-
-def draw_card(canvas, text, fill=(255, 250, 235, 255), ink=(40, 40, 60, 255)):
-    """A card with the word written large in a face made for beginning readers."""
-    from PIL import ImageDraw
-    w, h = canvas.size
-    draw = ImageDraw.Draw(canvas)
-    draw.rounded_rectangle((3, 3, w - 4, h - 4), radius=w // 8, fill=fill, outline=(90, 140, 200, 255), width=4)
-    font = fitted_font(draw, text, w - 24, h // 2)
-    draw.text((w / 2, h / 2), text, font=font, fill=ink, anchor="mm")
 
 
 def png_bytes(image):

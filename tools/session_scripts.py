@@ -20,6 +20,8 @@ OUT = ROOT / "app" / "tests"
 ANN = ("ann", "ann-pass-1")
 BEN = ("ben", "ben-pass-2")
 TESS = ("tess@school.test", "tess-pass-3")
+CAT = ("cat", "cat-pass-4")
+DAN = ("dan", "dan-pass-5")
 
 
 def read(path):
@@ -156,21 +158,22 @@ def word_builder(stage, level, sound=None):
     for word in played:
         claps = word["sounding"].split(",")
         out.append(f"# {word['word']}")
-        if word["claps"] > 1:
-            sys.exit("the session plays words of one clap only")
         if stage > 1:
             out.append(f"click-when ClapButton_{word['claps']} 60")
         for group in claps:
             out.append(f"click-when SoundButton_{len(group)} 60")
         for code in "".join(claps):
-            if code == "3":
-                sys.exit(f"the session does not spell split vowels ({word['word']})")
             out.append(f"click-when SoundCode_{code} 60")
         keys = iter(word["word_building"])
         for c, group in enumerate(claps, start=1):
-            for b in range(1, len(group) + 1):
+            # A clap with a split spelling has one box more: its end, two boxes after the split
+            # spelling's own, which the keys pass over (the word's capital is the box's to make).
+            split = group.find("3")
+            boxes = len(group) + (split >= 0)
+            for p in range(len(group)):
                 key = next(keys)
-                box = f"ClapBarContainer/ClapBar_{c}/SoundBoxes_{len(group)}(Clone)/SoundBox_{b}"
+                b = p + 1 + (split >= 0 and p > split + 1)
+                box = f"ClapBarContainer/ClapBar_{c}/SoundBoxes_{boxes}(Clone)/SoundBox_{b}"
                 if key in vowels:
                     v = vowels[key]
                     # The vowel tab opens the layout of its vowels, which closes again as a key goes;
@@ -188,21 +191,33 @@ def word_builder(stage, level, sound=None):
     return out
 
 
-def sound_manipulation(stage, level):
+def sound_manipulation(stage, level, sound=None):
     """Each word of the level's chain made from the one before: every reel swiped until it
     shows the word's letter, then the submit button."""
     folder = "Assets/Submodules/QDL_SM/Addressable_Resources/JSONFiles"
     doc = lambda name: read(f"{folder}/{name}_stage{stage}.json")
-    chain = next(l for l in doc("questions")["levels"] if l["level"] == level)
+    chain = next(l for l in doc("questions")["levels"] if l["level"] == level and (sound is None or l["sound_type"] == sound))
     letters = {k["key"]: k["character"] for k in doc("sounds")["keys"]}
-    words = {w["word"]: w for w in doc("words")["words"]}
+    # A chain's word may be one of an earlier stage's words document (its "stage" says which).
+    words = {k: {w["word"]: w for w in read(f"{folder}/words_stage{k}.json")["words"]} for k in range(1, stage + 1)}
     out = []
     for question in chain["questions"][1:]:
-        word = words.get(question["word"])
-        if word is None or question["empty_columns"]:
-            sys.exit(f"the session makes whole words only ({question['word']})")
+        word = words.get(question.get("stage", stage), {}).get(question["word"])
+        if word is None:
+            sys.exit(f"no word {question['word']} in the words documents")
         out.append(f"# {word['word']}")
-        for reel, code in enumerate(word["word_building"], start=1):
+        cells = list(word["word_building"])
+        for column in sorted(question["empty_columns"]):
+            cells.insert(column, "empty")
+        # A split spelling shows its second letter on the reel two to its right, which the
+        # answer leaves out; an empty cell shows no letters.
+        ends = {i + 2 for i, code in enumerate(cells) if "-" in code}
+        for reel, code in enumerate(cells, start=1):
+            if reel - 1 in ends:
+                continue
+            if code == "empty":
+                out.append(f'swipe-until Slot{reel} "" 60')
+                continue
             if code not in letters:
                 sys.exit(f"no sound {code} for {word['word']}")
             out.append(f"swipe-until Slot{reel} {letters[code]} 60")
@@ -350,6 +365,69 @@ def stopped_backend(part):
     return out
 
 
+def upper_stage_learner(stage):
+    """The seeded learner of stage 3 ("cat") or 4 ("dan") on a first sign-in: her map, level 1
+    (its intro skipped) and every game of its menu to the reward scene, both Mega Match
+    activities among them: the first three rewards give a sticker, then the reward scene offers
+    its home button, and the last game leads to the level's outro film."""
+    account, name = (CAT, "cat") if stage == 3 else (DAN, "dan")
+    level = 1
+    out = [f"# The seeded stage-{stage} learner \"{name}\": her map, level 1 (its intro skipped), and from the",
+           "# level's game menu every game to its reward scene: Word Builder's twenty words (claps",
+           "# counted, sounds counted and coded, split spellings and capitals spelled), Sounds and",
+           "# Symbols' bubbles, Sound Manipulation's chain, Mega Match's sentences and its spellings. Three",
+           "# stickers, then the reward scene's home button; the level's outro; her map, signed out."]
+    out += sign_in(account, f"Stage{stage}LevelSelectScene")
+    out += open_level(stage, level, intro=True)
+    games = [
+        ("WordBuilderButton", "Stage1_scene", word_builder(stage, level), "wb"),
+        ("SoundsAndSymbolsButton", "SnSMainScene", sounds_and_symbols("RewardScene"), "ss"),
+        ("SoundManipulationButton", "SMMainScene", sound_manipulation(stage, level), "swap"),
+        ("MegaMatchWordsButton", "MMMainScene", mega_match(stage, level, 1), "MegaWords"),
+        ("MegaMatchSentencesButton", "MMMainScene", mega_match(stage, level, 2), "MegaSentences"),
+    ]
+    for n, (button, scene, play, stars) in enumerate(games, start=1):
+        out += [f"# ---- {button[:-6]}"] + launch(button, scene) + play
+        if n <= 3:
+            out += reward(n, stage)[:-2]
+        else:
+            out += ["wait-scene RewardScene 60", "wait 0.5", "expect-shown HomeButton", "click-when HomeButton 10"]
+        if n == len(games):
+            out += ["wait-scene OutroCutScene 10"]
+        out += [f"wait-scene GameSelectStage{stage} 60", "wait 0.5", f"expect-shown {stars}Star1"]
+    out += ["click-when BackButton 10", f"wait-scene Stage{stage}LevelSelectScene 10", "wait 0.5"]
+    out += sign_out(stage)
+    out.append("quit")
+    return out
+
+
+def stage2_words():
+    """Word Builder's stage-2 words of two claps and of split spellings, and Sound
+    Manipulation's chain of them, by the teacher (who may open every level of another stage):
+    level 4's "a-e"."""
+    stage, level, sound = 2, 4, "a-e"
+    out = ["# The seeded teacher \"tess@school.test\": the stage picker's stage 2, level 4 (its intro skipped),",
+           f"# the sound \"{sound}\": Word Builder's words of it (split spellings, words of two claps, a name with",
+           "# its capital) clapped, counted, coded and spelled, and Sound Manipulation's chain of it (split",
+           "# spellings over two reels, empty cells), each to the no-reward screen and back to the game menu;",
+           "# the stage-2 map, signed out from the stage-1 map."]
+    out += sign_in(TESS, "StageSelectScene")
+    out += ["click-when Stage2Button 10", "wait-scene Stage2LevelSelectScene 30", "wait 0.5"]
+    out += open_level(stage, level, intro=True, sound=sound)
+    for button, scene, play in (("WordBuilderButton", "Stage1_scene", word_builder(stage, level, sound)),
+                                ("SoundManipulationButton", "SMMainScene", sound_manipulation(stage, level, sound))):
+        out += [f"# ---- {button[:-6]}"] + launch(button, scene) + play
+        out += ["wait-scene GameEndScreen 60", "wait 0.5", "expect-text ReturnButton Back to the games",
+                "click-when ReturnButton 10", f"wait-scene GameSelectStage{stage} 10", "wait 0.5"]
+    out += ["click-when BackButton 10", "wait-scene SoundSelectScene 10", "wait 0.5", "click-when BackButton 10",
+            f"wait-scene Stage{stage}LevelSelectScene 10", "wait 0.5", "click-when TeacherBackButton 10",
+            "wait-scene StageSelectScene 10", "wait 0.5", "click-when Stage1Button 10", "wait-scene Stage1LevelSelectScene 30",
+            "wait 0.5"]
+    out += sign_out(1)
+    out.append("quit")
+    return out
+
+
 SESSIONS = {
     "stopped-backend-1.script": lambda: stopped_backend(1),
     "stopped-backend-2.script": lambda: stopped_backend(2),
@@ -357,6 +435,9 @@ SESSIONS = {
     "learner-session.script": stage1_learner,
     "teacher-session.script": teacher,
     "stage2-session.script": stage2_learner,
+    "stage2-words-session.script": stage2_words,
+    "stage3-session.script": lambda: upper_stage_learner(3),
+    "stage4-session.script": lambda: upper_stage_learner(4),
 }
 
 

@@ -396,12 +396,19 @@ def sm_letters(code):
     return code.rstrip("0123456789")
 
 
-def sm_documents():
+def sm_documents(earlier_wb=()):
+    """Sound Manipulation's documents; the chains of stages 3 and 4 are found among the words
+    of the earlier stages' chains and `earlier_wb`, Word Builder's (Word, record) of stages 1 and 2."""
     documents, chain_words = {}, []
     earlier = {}  # word text -> stage of the words document that holds it
-    keyboard = Keyboard(2)
-    for stage in (1, 2):
-        name, levels = read_stage_list("sm", stage)
+    import upper_stages
+    for stage in [1, 2] + upper_stages.stages():
+        keyboard = Keyboard(max(stage, 2))
+        if stage <= 2:
+            name, levels = read_stage_list("sm", stage)
+        else:
+            name = f"stage{stage}.txt"
+            levels = upper_stages.sm_levels(stage, chain_words + [w for w, _ in earlier_wb])
         questions = {"stage": stage, "levels": []}
         sounds_levels, words, used = [], [], []
         next_id = 1
@@ -448,8 +455,10 @@ def sm_documents():
                     if holder == stage and word.text not in [w["word"] for w in words]:
                         words.append({"id": len(words) + 1, "word": word.text, "claps": 1,
                                       "sounding": "-".join(sm_letters(c) for c in codes), "word_building": codes,
-                                      "image_file": SM + "Sprites/Words/" + word.name + ".png",
-                                      "sound_file": SM + "Audio/Words/" + word.name + ".wav",
+                                      "image_file": SM + "Sprites/Words/" + word.name + ".png" if stage <= 2
+                                      else upper_stages.picture_key(word.name),
+                                      "sound_file": SM + "Audio/Words/" + word.name + ".wav" if stage <= 2
+                                      else upper_stages.clip_key(word.name),
                                       "sound_type": sound})
                         chain_words.append(word)
                     chain.append({"id": next_id, "word": word.text, "stage": holder, "empty_columns": word.empty,
@@ -579,8 +588,13 @@ def mm_documents():
 
 def all_documents():
     """Every document the tools write, by asset key, and what their media need."""
+    import upper_stages
     wb, wb_words = wb_documents()
-    sm, sm_words = sm_documents()
+    stage2_active = wb[WB + "stage2.json"]["levels"][-1]["active_keys"]
+    wb_upper, wb_upper_words = upper_stages.wb_documents(stage2_active)
+    sm, sm_words = sm_documents(wb_words)
     mm, mm_words, mm_pictures = mm_documents()
-    documents = {**wb, **sns_documents(), **sm, **mm}
-    return documents, {"wb": wb_words, "sm": sm_words, "mm_words": mm_words, "mm_pictures": mm_pictures}
+    mm_upper, upper_spoken, upper_pictures = upper_stages.mm_documents()
+    documents = {**wb, **wb_upper, **sns_documents(), **upper_stages.sns_documents(), **sm, **mm, **mm_upper}
+    return documents, {"wb": wb_words, "wb_upper": wb_upper_words, "sm": sm_words, "mm_words": mm_words + upper_spoken,
+                       "mm_pictures": mm_pictures + upper_pictures}

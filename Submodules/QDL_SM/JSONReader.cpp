@@ -174,10 +174,28 @@ int JSONReader::DropUnplayableQuestions() {
                                                 question.word, question.stage));
             return true;
         }
-        if (auto codes = ReelCodes(*word, question).size(); codes != reels) {
+        const auto codes = ReelCodes(*word, question);
+        if (codes.size() != reels) {
             Engine::Log::Warning(Engine::Format("The word \"{0}\" has {1} codes for {2} reels: its turns are skipped",
-                                                question.word, codes, reels));
+                                                question.word, codes.size(), reels));
             return true;
+        }
+        // A reel that never shows the word's letters leaves its turn unfinishable.
+        auto lower = [](std::string text) {
+            for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return text;
+        };
+        for (std::size_t r = 0; r < reels; ++r) {
+            if (codes[r] == "empty") continue;
+            const std::string letters = lower(GetKeyFromCode(codes[r]).character);
+            const auto& options = State().soundCodes[r].slot_codes;
+            if (std::none_of(options.begin(), options.end(),
+                             [&](const std::string& o) { return lower(GetKeyFromCode(o).character) == letters; })) {
+                Engine::Log::Warning(Engine::Format("The word \"{0}\" needs \"{1}\" on reel {2}, which does not offer it: "
+                                                    "its turns are skipped",
+                                                    question.word, letters, static_cast<int>(r) + 1));
+                return true;
+            }
         }
         return false;
     });

@@ -25,8 +25,18 @@ const std::vector<std::string>& SpellingCategories() {
     return categories;
 }
 
-std::vector<std::string> CheckLevel(const JsonLevel& level) {
+int ClapButtons(int stage) { return stage <= 1 ? 1 : stage == 2 ? 2 : 5; }
+int SoundButtons(int stage) { return stage <= 1 ? 3 : 5; }
+constexpr int kMostBoxesInARow = 6;       // the sound-box row templates hold 1 to 6 boxes
+constexpr int kMostShownSpellings = 4;    // the expansion pop-ups show 2, 3 or 4 spellings
+
+std::vector<std::string> CheckLevel(const JsonLevel& level, int stage, const JsonKeyboard* keyboard) {
     std::vector<std::string> problems;
+    std::map<std::string, const JsonKey*> keys;
+    if (keyboard) {
+        for (const auto& k : keyboard->vowels) keys.emplace(k.key, &k);
+        for (const auto& k : keyboard->consonants) keys.emplace(k.key, &k);
+    }
     for (std::size_t i = 0; i < level.word_list.size(); ++i) {
         const JsonWord& w = level.word_list[i];
         if (w.id != static_cast<int>(i))
@@ -35,20 +45,75 @@ std::vector<std::string> CheckLevel(const JsonLevel& level) {
         if (w.claps < 1 || static_cast<int>(groups.size()) != w.claps)
             problems.push_back(Where(level, w) + Engine::Format("sounding \"{0}\" does not have {1} clap groups",
                                                                 w.sounding, w.claps));
+        if (w.claps > ClapButtons(stage))
+            problems.push_back(Where(level, w) + Engine::Format("{0} claps, stage {1} offers the clap buttons 1 to {2}",
+                                                                w.claps, stage, ClapButtons(stage)));
         for (const auto& group : groups) {
             if (group.empty() || group.find_first_not_of("1234") != std::string::npos)
                 problems.push_back(Where(level, w) + "sounding group \"" + group + "\" is not made of the codes 1 to 4");
+            if (stage == 1 && group.find_first_not_of('1') != std::string::npos)
+                problems.push_back(Where(level, w) + "stage 1 offers only the Short code, group \"" + group + "\"");
+            if (static_cast<int>(group.size()) > SoundButtons(stage))
+                problems.push_back(Where(level, w) + Engine::Format("{0} sounds in a clap, stage {1} offers 1 to {2}",
+                                                                    static_cast<int>(group.size()), stage, SoundButtons(stage)));
             // A split spelling's end goes in the box two places on, in the same clap's row.
             auto smiles = std::count(group.begin(), group.end(), '3');
             if (smiles > 1 || (smiles == 1 && group.back() == '3'))
                 problems.push_back(Where(level, w) + "split spelling in group \"" + group + "\" has no end box");
+            if (static_cast<int>(group.size() + (smiles > 0 ? 1 : 0)) > kMostBoxesInARow)
+                problems.push_back(Where(level, w) + "more sound boxes than a row holds in group \"" + group + "\"");
         }
-        std::size_t sounds = w.SoundCodes().size();
-        if (sounds != w.word_building.size() || sounds != w.categories.size())
+        std::string codes = w.SoundCodes();
+        std::size_t sounds = codes.size();
+        if (sounds != w.word_building.size() || sounds != w.categories.size()) {
             problems.push_back(Where(level, w) +
                                Engine::Format("{0} sounds, {1} expected keys and {2} categories do not match",
                                               static_cast<int>(sounds), static_cast<int>(w.word_building.size()),
                                               static_cast<int>(w.categories.size())));
+            continue;
+        }
+        if (!keyboard) continue;
+        for (std::size_t n = 0; n < sounds; ++n) {
+            const std::string& k = w.word_building[n];
+            auto found = keys.find(k);
+            if (found == keys.end()) {
+                problems.push_back(Where(level, w) + "expected key \"" + k + "\" is not on the keyboard");
+                continue;
+            }
+            if (!Contains(level.active_keys, k)) problems.push_back(Where(level, w) + "expected key \"" + k + "\" is not active");
+            // The box after a code 3 takes the split spelling's second half: both or neither.
+            bool split = found->second->character.find('_') != std::string::npos;
+            if (split && codes[n] != '3')
+                problems.push_back(Where(level, w) + "the split spelling \"" + k + "\" is not coded 3");
+            if (!split && codes[n] == '3')
+                problems.push_back(Where(level, w) + "code 3 on \"" + k + "\", which is no split spelling");
+        }
+    }
+    if (keyboard) {
+        // The keyboard fill gives a group one slot named after its first active spelling and the
+        // next ones in document order: that holds when the active spellings come first.
+        std::map<int, std::vector<const JsonKey*>> byGroup;
+        std::vector<int> order;
+        for (const auto& k : keyboard->consonants) {
+            if (!byGroup.count(k.group)) order.push_back(k.group);
+            byGroup[k.group].push_back(&k);
+        }
+        for (int g : order) {
+            const auto& group = byGroup[g];
+            int shown = 1;
+            const JsonKey* inactive = nullptr;
+            for (std::size_t n = 0; n < group.size(); ++n) {
+                bool active = Contains(level.active_keys, group[n]->key);
+                if (n > 0 && active) ++shown;
+                if (!active && !inactive) inactive = group[n];
+                else if (active && inactive)
+                    problems.push_back(Engine::Format("level {0}: consonant group {1} has the active \"{2}\" after the inactive \"{3}\"",
+                                                      level.level, g, group[n]->key, inactive->key));
+            }
+            if (shown > kMostShownSpellings)
+                problems.push_back(Engine::Format("level {0}: consonant group {1} shows {2} spellings, a pop-up holds at most {3}",
+                                                  level.level, g, shown, kMostShownSpellings));
+        }
     }
     return problems;
 }
@@ -100,7 +165,7 @@ std::vector<std::string> CheckWordDocument(const JsonLevels& document, const Jso
             problems.push_back(Engine::Format("level {0} is present {1} times", wanted, seenLevels[wanted]));
 
     for (const auto& level : document.levels) {
-        for (auto& p : CheckLevel(level)) problems.push_back(std::move(p));
+        for (auto& p : CheckLevel(level, options.stage, &keyboard)) problems.push_back(std::move(p));
         for (const auto& k : level.active_keys)
             if (!keys.count(k)) problems.push_back(Engine::Format("level {0}: active key \"{1}\" is not on the keyboard", level.level, k));
 
@@ -110,18 +175,8 @@ std::vector<std::string> CheckWordDocument(const JsonLevels& document, const Jso
             if (w.word.empty()) problems.push_back(where + "no word");
             if (!words.insert(w.word).second) problems.push_back(where + "the word is listed twice (records are found by it)");
             if (w.image_file.empty()) problems.push_back(where + "no picture");
-            for (const auto& k : w.word_building) {
-                if (!keys.count(k)) problems.push_back(where + "expected key \"" + k + "\" is not on the keyboard");
-                if (!Contains(level.active_keys, k)) problems.push_back(where + "expected key \"" + k + "\" is not active");
-            }
             for (const auto& c : w.categories)
                 if (!Contains(SpellingCategories(), c)) problems.push_back(where + "category \"" + c + "\"");
-            for (const auto& group : Engine::Split(w.sounding, ',')) {
-                if (options.stage == 1 && (group.size() > 3 || group.find_first_not_of('1') != std::string::npos))
-                    problems.push_back(where + "stage 1 uses only short sounds, three to a clap");
-                if (group.size() > 5) problems.push_back(where + "more than five sounds in a clap");
-            }
-            if (options.stage == 1 && w.claps != 1) problems.push_back(where + "stage 1 words have one clap");
         }
 
         // Level sizes of the level end: consecutive runs of one sound on stage 2.

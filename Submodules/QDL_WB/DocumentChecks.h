@@ -11,8 +11,14 @@
 
 namespace Quendle::WordBuilder {
 
-// Each problem is one line naming the level and word.
-std::vector<std::string> CheckLevel(const JsonLevel& level);
+// Each problem is one line naming the level and word. Besides the indexing rules, the limits the
+// stage's scenes offer: claps within the clap buttons (1 on stage 1, 2 on stage 2, 5 on stages 3
+// and 4), sounds within the sound-block buttons (3 a clap on stage 1, else 5) and the boxes of a
+// row (6), only the Short code on stage 1. With the stage's keyboard: a code 3 on exactly the split
+// spellings (the keys whose label is "x_y"), every expected key active, and per consonant group
+// the active spellings before the inactive ones and at most four shown (the expansion pop-ups
+// hold two to four), as the keyboard fill names its keys.
+std::vector<std::string> CheckLevel(const JsonLevel& level, int stage, const JsonKeyboard* keyboard = nullptr);
 
 // The level rules above plus: every level of the stage present once (levelCount levels),
 // the level sizes the level end assumes (12 words a level on stage 1, 12 consecutive words

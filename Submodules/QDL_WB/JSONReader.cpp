@@ -129,9 +129,13 @@ bool JSONReader::SelectLevel() {
     if (!chosen)
         return NoPlay(Engine::Format("The word document of stage {0} has no level {1}: nothing to play", s.stage,
                                      s.curLevel));
-    auto problems = CheckLevel(*chosen);
+    // With the stage's keyboard at hand its rules are checked too (the keys the level spells with).
+    std::optional<JsonKeyboard> keyboard;
+    if (s.jsonFileKeyboard)
+        if (auto read = Engine::Json::FromJson<JsonKeyboard>(*s.jsonFileKeyboard)) keyboard = *read;
+    auto problems = CheckLevel(*chosen, s.stage, keyboard ? &*keyboard : nullptr);
     if (!problems.empty()) {
-        for (const auto& p : problems) Engine::Log::Error(Engine::Format("Stage {0} {1}", s.stage, p));
+        for (const auto& p : problems) Engine::Log::Error(Engine::Format("stage{0}.json: {1}", s.stage, p));
         return NoPlay(Engine::Format("Level {0} of stage {1} cannot be played", s.curLevel, s.stage));
     }
 

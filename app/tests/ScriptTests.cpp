@@ -35,10 +35,12 @@ TEST(Script, PressesThatLastReadTheirTimeAndTheSceneThatEndsThem) {
 TEST(Script, ClicksThatWaitOrRepeatDropsThatRetryAndSwipesToAText) {
     std::string error;
     auto script = ParseScript("click-when SoundButton_3 20\ndrop Key_6_s ClapBar_1/SoundBoxes_3(Clone)/SoundBox_1\n"
-                              "swipe-until Slot2 sh 45\nclick-until ShortTab Key_1_a\n",
+                              "swipe-until Slot2 sh 45\nclick-until ShortTab Key_1_a\nswipe-until Slot4 \"\" 60\n",
                               error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->size(), 4u);
+    ASSERT_EQ(script->size(), 5u);
+    EXPECT_EQ((*script)[4].scene, "") << "an empty cell, written \"\"";
+    EXPECT_EQ((*script)[4].argument, "60");
     EXPECT_EQ((*script)[0].argument, "20");
     EXPECT_EQ((*script)[1].target, "Key_6_s");
     EXPECT_EQ((*script)[1].scene, "ClapBar_1/SoundBoxes_3(Clone)/SoundBox_1");

@@ -233,3 +233,50 @@ TEST_F(Session, AStageTwoLearnerPlaysALevelOfTheSoundHePicked) {
 }
 
 }  // namespace
+
+// "cat" (own stage 3) and "dan" (own stage 4) on their first sign-in play level 1 of every game
+// of the level's menu, both Mega Match activities among them, to the reward scene: each game's
+// score reaches the back-end under its own game and the three stickers picked are theirs.
+TEST_F(Session, AStageThreeAndAStageFourLearnerPlayEveryGameOfTheirFirstLevel) {
+    struct Case {
+        const char* script;
+        const char* login;
+        int stage;
+    } cases[] = {{"stage3-session.script", "cat", 3}, {"stage4-session.script", "dan", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto before = Posted("gameScore").size();
+        Play(c.script, c.login);
+        std::set<std::string> games;
+        auto posted = Posted("gameScore");
+        for (auto u = posted.begin() + static_cast<std::ptrdiff_t>(before); u != posted.end(); ++u) games.insert(u->Form("game"));
+        EXPECT_EQ(games, (std::set<std::string>{"game_wb", "game_ss", "game_sm", "game_mm"}));
+        // Word Builder's attempt carries the level's sound; the others none.
+        std::set<int> slots;
+        for (const auto& a : Backend().Data().GameAttempts(Id(c.login)))
+            if (a.stage == c.stage && a.level == 1) slots.insert(a.slot);
+        EXPECT_EQ(slots, (std::set<int>{1, 2, 3, 4, 5}));
+        const std::string s = std::to_string(c.stage);
+        EXPECT_EQ(StickerNames(c.login), (std::vector<std::string>{"stage" + s + "_level1_1", "stage" + s + "_level1_2",
+                                                                     "stage" + s + "_level1_3"}));
+        for (const std::string prefix : {"WordBuildingScore_", "SoundsAndSymbolsScore_", "SoundManipulationScore_"})
+            EXPECT_EQ(ScoreFiles(c.login, prefix + s + ".1.").size(), 1u) << prefix;
+    }
+    ExpectEveryAnswerOk();
+}
+
+// The teacher plays Word Builder's stage-2 words of split spellings, two claps and a capital
+// (level 4, "a-e") to the end, every word spelled and none left stuck, then Sound
+// Manipulation's chain of that sound (split spellings across two reels, empty cells).
+TEST_F(Session, StageTwoWordsOfTwoClapsAndSplitSpellingsArePlayedToTheEnd) {
+    Play("stage2-words-session.script");
+    EXPECT_EQ(ScoreFiles("tess@school.test", "SoundManipulationScore_2.4.a-e.").size(), 1u);
+    auto files = ScoreFiles("tess@school.test", "WordBuildingScore_2.4.a-e.");
+    ASSERT_EQ(files.size(), 1u);
+    std::string record;
+    std::error_code error;
+    for (const auto& e : QuendleTest::fs::recursive_directory_iterator(Data() / "tess@school.test", error))
+        if (e.path().filename() == files[0]) record = QuendleTest::Slurp(e.path());
+    for (const char* word : {"\"cupcake\"", "\"snowflake\"", "\"Kate\"", "\"milkshake\"", "\"skate\""})
+        EXPECT_NE(record.find(word), std::string::npos) << word << " is not among the words played:\n" << record;
+}

@@ -15,6 +15,7 @@ import zlib
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 import check_content  # noqa: E402
+import upper_stages  # noqa: E402
 import wordlists  # noqa: E402
 
 WB = "Assets/Submodules/QDL_WB/Resources_moved/"
@@ -282,6 +283,125 @@ class WordLists(unittest.TestCase):
     def test_an_extra_sound_of_a_long_spelling(self):
         record = wordlists.wb_word(0, wordlists.Word("c ow"), "ow", self.keyboard, 2, {"ow"})
         self.assertEqual(record["categories"], ["C_BEG", "EV_COM"])
+
+
+class FinishableLevels(unittest.TestCase):
+    """The level checks of the content check: what keeps a child from finishing a level."""
+
+    KEYBOARD = {"vowels": [{"key": "a", "character": "a", "group": 1}, {"key": "i-e", "character": "i_e", "group": 3}],
+                "consonants": [{"key": k, "character": k, "group": 6} for k in ("s", "ss", "ce", "se", "sh")] +
+                              [{"key": "t", "character": "t", "group": 7}, {"key": "n", "character": "n", "group": 9}]}
+
+    @staticmethod
+    def word(text, sounding, keys, claps=1):
+        return {"id": 0, "word": text, "claps": claps, "sounding": sounding, "word_building": keys,
+                "categories": ["C_BEG"] * len(keys)}
+
+    def problems(self, stage, word, active=("s", "a", "t", "n", "i-e")):
+        level = {"level": 3, "word_list": [word], "active_keys": list(active)}
+        return check_content.wb_level_problems("stage.json", level, stage, self.KEYBOARD)
+
+    def test_each_limit_of_the_scenes_is_refused_naming_the_file_level_and_word(self):
+        cases = [
+            # what, stage, word, active keys (None: the default), the problem
+            ("three claps on stage 2", 2, self.word("satsatsat", "111,111,111", list("satsatsat"), 3), None,
+             "3 claps, stage 2 offers the clap buttons 1 to 2"),
+            ("two claps on stage 1", 1, self.word("satsat", "111,111", list("satsat"), 2), None,
+             "stage 1 offers the clap buttons 1 to 1"),
+            ("six claps on stage 3", 3, self.word("sa" * 6, ",".join(["11"] * 6), list("sa" * 6), 6), None,
+             "6 claps, stage 3 offers the clap buttons 1 to 5"),
+            ("a long code on stage 1", 1, self.word("sat", "121", ["s", "a", "t"]), None, "only the Short code"),
+            ("four sounds in a clap on stage 1", 1, self.word("sats", "1111", ["s", "a", "t", "s"]), None,
+             "4 sounds in a clap, stage 1 offers 1 to 3"),
+            ("a split spelling not coded 3", 2, self.word("sine", "121", ["s", "i-e", "n"]), None,
+             'the split spelling "i-e" is not coded 3'),
+            ("a code 3 on a plain key", 2, self.word("sat", "131", ["s", "a", "t"]), None, 'code 3 on "a"'),
+            ("a split spelling ending the clap", 2, self.word("sie", "13", ["s", "i-e"]), None, "has no end box"),
+            ("an expected key not active", 2, self.word("sash", "112", ["s", "a", "sh"]), None, '"sh" is not active'),
+            ("an active spelling after an inactive one", 2, self.word("sat", "111", ["s", "a", "t"]),
+             ("s", "a", "t", "ce"), 'the active "ce" after the inactive "ss"'),
+            ("five spellings shown in one group", 2, self.word("sat", "111", ["s", "a", "t"]),
+             ("s", "ss", "ce", "se", "sh", "a", "t"), "shows 5 spellings, a pop-up holds at most 4"),
+        ]
+        for what, stage, word, active, problem in cases:
+            with self.subTest(what):
+                found = self.problems(stage, word, active or ("s", "a", "t", "n", "i-e"))
+                self.assertTrue(any(problem in p for p in found), found)
+                self.assertTrue(all(p.startswith("stage.json: level 3") for p in found), found)
+                # A word's problem names the word; a keyboard group's is the level's.
+                named = [p for p in found if problem in p][0]
+                self.assertTrue(f'word "{word["word"]}"' in named or "consonant group" in named, named)
+
+    def test_a_playable_word_of_each_kind_passes(self):
+        for stage, word in [(1, self.word("sat", "111", ["s", "a", "t"])),
+                            (2, self.word("sine", "131", ["s", "i-e", "n"])),
+                            (3, self.word("satsat", "111,111", list("satsat"), 2))]:
+            with self.subTest(word["word"]):
+                self.assertEqual(self.problems(stage, word), [])
+
+    def test_a_level_the_game_cannot_finish_fails_the_whole_check_of_a_content_folder(self):
+        with tempfile.TemporaryDirectory() as folder:
+            root = pathlib.Path(folder)
+            (root / WB).mkdir(parents=True)
+            words = [dict(self.word(f"s{n}", "111", ["s", "a", "t"]), id=n, word=f"sat{n}", sound_type="sh") for n in range(12)]
+            words[4] = dict(self.word("sunset", "111,111,11", list("satsatsa"), 3), id=4, sound_type="sh")
+            (root / WB / "stage2.json").write_text(json.dumps({"stage": 2, "levels": [
+                {"level": 1, "word_list": words, "active_keys": ["s", "a", "t"]}]}))
+            (root / WB / "keyboard_stage2.json").write_text(json.dumps(self.KEYBOARD))
+            found = check_content.level_problems(root)
+            self.assertIn(WB + 'stage2.json: level 1 word "sunset": 3 claps, stage 2 offers the clap buttons 1 to 2',
+                          found)
+
+    def test_a_letter_card_for_a_word_is_refused(self):
+        with tempfile.TemporaryDirectory() as folder:
+            root = pathlib.Path(folder)
+            (root / WB).mkdir(parents=True)
+            level = {"level": 1, "word_list": [{"id": 0, "word": "sat", "claps": 1, "image_file": WB + "sat.png"},
+                                               {"id": 1, "word": "cat", "claps": 1, "image_file": WB + "cat.png"}]}
+            (root / WB / "stage1.json").write_text(json.dumps({"stage": 1, "levels": [level]}))
+            manifest = {"pictures": {WB + "sat.png": {"from": {"shows": ["card", "sat"]}},
+                                     WB + "cat.png": {"from": {"shows": ["scene", "on", ["emoji", "x"], ["card", "mat"]]}}}}
+            found = check_content.card_problems(root, manifest)
+            self.assertEqual(len(found), 2, found)
+            self.assertTrue(all("a card with letters on it" in p for p in found))
+            manifest["pictures"][WB + "sat.png"]["from"]["shows"] = ["listen"]
+            manifest["pictures"][WB + "cat.png"]["from"]["shows"] = ["emoji", "x"]
+            self.assertEqual(check_content.card_problems(root, manifest), [])
+
+
+class UpperStages(unittest.TestCase):
+    def test_a_consonant_group_is_active_up_to_its_last_used_spelling(self):
+        keyboard = wordlists.Keyboard(3)
+        active = upper_stages.active_keys(keyboard, ["a", "ce", "wr"])
+        for key in ("s", "ss", "ce", "r", "rr", "wr"):
+            self.assertIn(key, active)
+        self.assertNotIn("kn", active)
+        self.assertEqual(check_content.wb_level_problems(
+            "stage3.json", {"level": 1, "word_list": [], "active_keys": active}, 3, wordlists.read_keyboard(3)), [])
+
+    def test_misspellings_swap_a_spelling_for_another_of_its_sound(self):
+        keyboard = wordlists.Keyboard(3)
+        cases = [("t r ai n", {"trayn", "trane"}), ("f r o g", None), ("wh ee l", None)]
+        for spelling, expected in cases:
+            with self.subTest(spelling):
+                word = wordlists.Word(spelling)
+                wrong = upper_stages.misspellings(word, keyboard)
+                self.assertEqual(len(wrong), 2)
+                self.assertNotIn(word.text, wrong)
+                if expected:
+                    self.assertEqual(set(wrong), expected)
+
+    def test_every_chain_of_the_stage_lists_changes_one_sound_a_turn(self):
+        def document(key):
+            return json.loads((wordlists.CONTENT / wordlists.SM / "JSONFiles" / key).read_text(encoding="utf-8"))
+        for stage in upper_stages.stages():
+            words = {k: {w["word"]: w for w in document(f"words_stage{k}.json")["words"]} for k in range(1, stage + 1)}
+            for level in document(f"questions_stage{stage}.json")["levels"]:
+                with self.subTest(stage=stage, level=level["level"]):
+                    chain = [words[q["stage"]][q["word"]]["word_building"] for q in level["questions"]]
+                    self.assertEqual(len(chain), 4)
+                    for a, b in zip(chain, chain[1:]):
+                        self.assertEqual(sum(x != y for x, y in zip(a, b)), 1, (a, b))
 
 
 if __name__ == "__main__":

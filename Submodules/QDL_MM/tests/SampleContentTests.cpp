@@ -1,5 +1,5 @@
-// The shipped sample content has every level of the hub's stage-1 and stage-2 maps in each
-// activity the game menu offers there (the second activity of stage 1 from level 5 on) and
+// The shipped sample content has every level of the hub's four maps in each activity the
+// game menu offers there (the second activity of stage 1 from level 5 on) and
 // passes every check the game makes of its document: each level has a question set (stage 2:
 // one per sound of the level), questions numbered from 1 with two to four answers and one
 // right one, at least three thresholds, and their pictures and clips exist.
@@ -42,7 +42,7 @@ struct Level {
     std::string sound;
 };
 
-// Every level and activity the game menus offer on the stage-1 and stage-2 maps.
+// Every level and activity the game menus offer on the four maps.
 std::vector<Level> MapLevels() {
     std::vector<Level> levels;
     for (int level : QuendleTest::MapLevels(1)) {
@@ -52,12 +52,15 @@ std::vector<Level> MapLevels() {
     const auto lists = QuendleTest::StageTwoSoundLists();
     for (int level : QuendleTest::MapLevels(2))
         for (const auto& sound : lists[static_cast<std::size_t>(level) - 1]) levels.push_back({2, 1, level, sound});
+    for (int stage : {3, 4})
+        for (int level : QuendleTest::MapLevels(stage))
+            for (int activity : {1, 2}) levels.push_back({stage, activity, level, ""});
     return levels;
 }
 
 TEST(MmSampleContent, EveryLevelHasAPlayableQuestionSet) {
     const auto levels = MapLevels();
-    ASSERT_EQ(levels.size(), 11u + 7u + 33u);
+    ASSERT_EQ(levels.size(), 11u + 7u + 33u + 2u * (20u + 23u));
     for (const auto& l : levels) {
         SCOPED_TRACE(testing::Message() << "stage " << l.stage << " activity " << l.activity << " level " << l.level
                                         << " " << l.sound);
@@ -71,7 +74,10 @@ TEST(MmSampleContent, EveryLevelHasAPlayableQuestionSet) {
         auto set = JSONReader::GetQuestionSet(l.stage, l.activity, l.level, l.sound);
         ASSERT_TRUE(set) << set.Error();
         ASSERT_GE(set->questions.size(), 2u) << "the progress bar needs two questions";
-        EXPECT_EQ(set->level.answer_type, l.stage == 1 && l.activity == 1 ? "text" : "image");
+        // Words to pick on stage 1's first and the upper stages' second activity (the spelling
+        // of the word pictured), pictures to pick after a sentence otherwise.
+        bool words = (l.stage == 1 && l.activity == 1) || (l.stage > 2 && l.activity == 2);
+        EXPECT_EQ(set->level.answer_type, words ? "text" : "image");
         bool imageAnswers = set->level.answer_type == "image";
         for (std::size_t i = 0; i < set->questions.size(); ++i) {
             const auto& q = set->questions[i];

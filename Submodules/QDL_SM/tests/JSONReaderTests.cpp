@@ -225,6 +225,31 @@ TEST_F(SmReader, AWordsDocumentThatIsMissingOrMisplacedIsAnError) {
     EXPECT_FALSE(JSONReader::ReadInJSONWords(0));
 }
 
+TEST_F(SmReader, AChainDropsTheWordsItsReelsCannotMake) {
+    JSONReader::SetJsonFileSounds(TextAsset{"s", R"({"stage": 1, "keys": [
+      {"key": "c1", "character": "c"}, {"key": "h1", "character": "h"}, {"key": "a1", "character": "a"},
+      {"key": "o1", "character": "o"}, {"key": "t1", "character": "t"}, {"key": "p1", "character": "p"},
+      {"key": "s1", "character": "s"}, {"key": "m1", "character": "m"}],
+      "levels": [{"level": 1, "active_sounds": []}]})"});
+    ASSERT_TRUE(JSONReader::ReadInJSONSounds(1, 1));
+    JSONReader::SetJsonFileQuestions(TextAsset{"q", R"({"stage": 1, "levels": [{"level": 1, "sound_type": "",
+      "questions": [{"word": "cat", "stage": 1}, {"word": "hat", "stage": 1}, {"word": "hop", "stage": 1},
+                    {"word": "Sam", "stage": 1}, {"word": "mat", "stage": 1}],
+      "slot_options": [{"slot_codes": ["c1", "h1", "s1"]}, {"slot_codes": ["a1", "o1"]}, {"slot_codes": ["t1", "p1"]}]}]})"});
+    ASSERT_TRUE(JSONReader::ReadInJSONQuestions(1, 1, std::nullopt));
+    JSONReader::SetJsonFileWords(TextAsset{"w", R"({"stage": 1, "words": [
+      {"word": "cat", "word_building": ["c1", "a1", "t1"]}, {"word": "hat", "word_building": ["h1", "a1", "t1"]},
+      {"word": "hop", "word_building": ["h1", "o1", "p1"]}, {"word": "Sam", "word_building": ["s1", "a1", "m1"]},
+      {"word": "mat", "word_building": ["m1", "a1", "t1"]}]})"});
+    ASSERT_TRUE(JSONReader::ReadInJSONWords(1));
+    Engine::LogCapture log;
+    // "Sam" needs an m on the third reel and "mat" one on the first: neither is offered.
+    EXPECT_EQ(JSONReader::DropUnplayableQuestions(), 2);
+    EXPECT_EQ(ChainWords(), (std::vector<std::string>{"cat", "hat", "hop"}));
+    EXPECT_TRUE(log.ContainsSubstring("The word \"Sam\" needs \"m\" on reel 3, which does not offer it"));
+    EXPECT_TRUE(log.ContainsSubstring("The word \"mat\" needs \"m\" on reel 1"));
+}
+
 TEST(SmReelCodes, NamesAreCapitalisedAndEmptyCellsInsertedInOrder) {
     struct Case {
         const char* word;

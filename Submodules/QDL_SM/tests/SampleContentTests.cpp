@@ -1,4 +1,4 @@
-// The shipped sample content has every level of the hub's stage-1 and stage-2 maps (on stage 2
+// The shipped sample content has every level of the hub's four maps (on stage 2
 // a chain for every sound of the level) and passes every check the game makes of its
 // documents: each level reads, every word of a chain is found, neighbouring words fit the
 // reels and differ in as many places as they have categories, and the pictures and clips exist.
@@ -40,19 +40,21 @@ struct Level {
     std::optional<std::string> sound;
 };
 
-// Every level of the stage-1 map, and every level and sound of the stage-2 map.
+// Every level of the stage-1, -3 and -4 maps, and every level and sound of the stage-2 map.
 std::vector<Level> MapLevels() {
     std::vector<Level> levels;
     for (int level : QuendleTest::MapLevels(1)) levels.push_back({1, level, std::nullopt});
     const auto lists = QuendleTest::StageTwoSoundLists();
     for (int level : QuendleTest::MapLevels(2))
         for (const auto& sound : lists[static_cast<std::size_t>(level) - 1]) levels.push_back({2, level, sound});
+    for (int stage : {3, 4})
+        for (int level : QuendleTest::MapLevels(stage)) levels.push_back({stage, level, std::nullopt});
     return levels;
 }
 
 TEST(SmSampleContent, EveryLevelFitsItsReels) {
     const auto levels = MapLevels();
-    ASSERT_EQ(levels.size(), 11u + 33u);
+    ASSERT_EQ(levels.size(), 11u + 33u + 20u + 23u);
     for (const auto& l : levels) {
         SCOPED_TRACE(testing::Message() << "stage " << l.stage << " level " << l.level << " " << l.sound.value_or(""));
         JSONReader::Reset();

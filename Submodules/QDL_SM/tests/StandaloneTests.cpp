@@ -140,7 +140,11 @@ TEST_F(SoundManipulationAlone, WithoutItsVideoTheRewardSceneShowsItsStickersAtOn
 
 TEST_F(SoundManipulationAlone, AStageWithoutItsDocumentsSaysSoAndTheLevelCanBePickedAgain) {
     Engine::LogCapture log;
-    PickLevel(3, 1);  // no stage-3 documents in the sample content
+    PickLevel(4, 1);
+    // The stage's documents gone from the content folder.
+    auto empty = Data() / "no-content";
+    std::filesystem::create_directories(empty);
+    Engine::Assets::Store::Instance().SetContentRoot(empty);
     Press("levelImage");
     Player().RunFrames(3);
     EXPECT_TRUE(log.ContainsSubstring("The level's documents could not be loaded"));

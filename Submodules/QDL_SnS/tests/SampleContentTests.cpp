@@ -1,5 +1,5 @@
-// The sample content under content/Assets has an entry for every level of the hub's stage-1
-// and stage-2 maps (on stage 2 for every sound of the level) and passes every document check.
+// The sample content under content/Assets has an entry for every level of the hub's four
+// maps (on stage 2 for every sound of the level) and passes every document check.
 #include <gmock/gmock.h>
 
 #include "Submodules/QDL_SnS/DocumentChecks.h"
@@ -16,7 +16,7 @@ namespace {
 const std::string kDocs = "Assets/Submodules/QDL_SnS/Addressable_Resources/JSONFiles/";
 
 TEST(SnsSampleContent, EveryLevelOfTheMapsPassesEveryDocumentCheck) {
-    for (int stage : {1, 2}) {
+    for (int stage : {1, 2, 3, 4}) {
         SCOPED_TRACE(stage);
         auto questions = Engine::Json::FromJson<JsonStageQuestions>(ContentText(kDocs + Engine::Format("questions_stage{0}.json", stage)));
         auto answers = Engine::Json::FromJson<JsonStageAnswers>(ContentText(kDocs + Engine::Format("answers_stage{0}.json", stage)));

@@ -178,8 +178,11 @@ TEST_F(SoundsAndSymbolsAlone, TheRewardScreensStickersShowTheStagesPicturesAndLe
 }
 
 TEST_F(SoundsAndSymbolsAlone, MissingContentGivesAnErrorLineAndAWayBack) {
-    // Stage 4 has no documents in the sample content.
+    // A content folder without the documents.
     Engine::LogCapture log;
+    auto empty = Data() / "no-content";
+    std::filesystem::create_directories(empty);
+    Engine::Assets::Store::Instance().SetContentRoot(empty);
     Open("Scenes/StageSelectorScene");
     for (int i = 0; i < 3; ++i) Press("right");
     Press("stageImage");

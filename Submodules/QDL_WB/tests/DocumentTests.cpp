@@ -116,7 +116,7 @@ TEST_F(ReaderTest, CurrentWordComesFromTheStoredIndexOrTheStartOfTheSound) {
         {"stage 2, no index: first word of the chosen sound", 2, "ch", {}, 3},
         {"stage 2, stored index of the sound", 2, "ch", {{"amy.LastLevel.2.1.ch", 4}, {"amy.LastLevel.2.1", 1}}, 4},
         {"stage 2, a sound no word has", 2, "th", {}, 0},
-        {"stage 1, no index", 1, "", {}, 0},
+        {"stage 4, no index", 4, "", {}, 0},
         {"stage 3 ignores the sound in the key", 3, "ch", {{"amy.LastLevel.3.1", 2}, {"amy.LastLevel.3.1.ch", 4}}, 2},
     };
     for (const auto& c : cases) {

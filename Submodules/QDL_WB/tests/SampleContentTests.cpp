@@ -1,5 +1,5 @@
-// The sample content under content/Assets has every level of the hub's stage-1 and stage-2
-// maps and passes every document check, and the reader loads it through the asset store
+// The sample content under content/Assets has every level of the hub's four maps and passes
+// every document check, and the reader loads it through the asset store
 // under either build's prefix.
 #include <gmock/gmock.h>
 
@@ -39,7 +39,7 @@ T ReadDocument(const std::string& key) {
 bool IsContentFile(const std::string& key) { return Engine::Store::Files::IsFile(SourceDir() + "/content/" + key); }
 
 TEST(WordBuilderSampleContent, EveryLevelOfTheMapsPassesEveryDocumentCheck) {
-    for (int stage : {1, 2}) {
+    for (int stage : {1, 2, 3, 4}) {
         SCOPED_TRACE(stage);
         auto words = ReadDocument<JsonLevels>(kPrefix + Engine::Format("stage{0}.json", stage));
         auto keyboard = ReadDocument<JsonKeyboard>(kPrefix + Engine::Format("keyboard_stage{0}.json", stage));
@@ -70,8 +70,11 @@ TEST(WordBuilderSampleContent, EveryLevelOfTheMapsPassesEveryDocumentCheck) {
 }
 
 TEST(WordBuilderDocumentChecks, ReportTheRulesTheLevelFlowReliesOn) {
+    // One consonant group of five spellings (the vowels sit in it too: only the keys matter here),
+    // and a split spelling labelled "i_e".
     JsonKeyboard keyboard;
-    for (const char* k : {"s", "a", "t", "sh", "i-e", "n"}) keyboard.consonants.push_back(JsonKey{k, k, 6, "x.wav", "", "", ""});
+    for (const char* k : {"s", "a", "t", "sh", "n"}) keyboard.consonants.push_back(JsonKey{k, k, 6, "x.wav", "", "", ""});
+    keyboard.vowels.push_back(JsonKey{"i-e", "i_e", 3, "x.wav", "long", "middle", "common"});
     auto level = [](std::vector<JsonWord> words) {
         JsonLevel l;
         l.level = 1;
@@ -91,6 +94,14 @@ TEST(WordBuilderDocumentChecks, ReportTheRulesTheLevelFlowReliesOn) {
         j.sound_type = std::move(sound);
         return j;
     };
+    auto claps = [](JsonWord w, int n) {
+        w.claps = n;
+        return w;
+    };
+    auto active = [](JsonLevel l, std::vector<std::string> keys) {
+        l.active_keys = std::move(keys);
+        return l;
+    };
     struct Case {
         const char* name;
         int stage;
@@ -104,6 +115,18 @@ TEST(WordBuilderDocumentChecks, ReportTheRulesTheLevelFlowReliesOn) {
         {"a word listed twice", 1, level({word(0, "sat", "111", {"s", "a", "t"}), word(1, "sat", "111", {"s", "a", "t"})}),
          "listed twice"},
         {"a sound of another level", 2, level({word(0, "sat", "111", {"s", "a", "t"}, "ee")}), "not one of the level's sounds"},
+        {"three claps where stage 2 offers two", 2, level({claps(word(0, "satsatsat", "111,111,111", {"s", "a", "t", "s", "a", "t", "s", "a", "t"}, "sh"), 3)}),
+         "3 claps, stage 2 offers the clap buttons 1 to 2"},
+        {"two claps on stage 1", 1, level({claps(word(0, "satsat", "111,111", {"s", "a", "t", "s", "a", "t"}), 2)}),
+         "stage 1 offers the clap buttons 1 to 1"},
+        {"a long code on stage 1", 1, level({word(0, "shin", "211", {"sh", "i", "n"})}), "only the Short code"},
+        {"six sounds in a clap", 3, level({word(0, "sassat", "111111", {"s", "a", "s", "s", "a", "t"})}), "6 sounds in a clap"},
+        {"a split spelling not coded 3", 2, level({word(0, "sine", "121", {"s", "i-e", "n"}, "sh")}), "\"i-e\" is not coded 3"},
+        {"a code 3 on a plain key", 2, level({word(0, "sat", "131", {"s", "a", "t"}, "sh")}), "code 3 on \"a\""},
+        {"an active spelling after an inactive one", 2, active(level({word(0, "sat", "111", {"s", "a", "t"}, "sh")}), {"s", "a", "t", "n"}),
+         "active \"n\" after the inactive \"sh\""},
+        {"five spellings shown in one group", 2, level({word(0, "sat", "111", {"s", "a", "t"}, "sh")}),
+         "shows 5 spellings, a pop-up holds at most 4"},
     };
     for (const auto& c : cases) {
         JsonLevels doc;
@@ -168,7 +191,13 @@ TEST_F(SampleReadTest, StandAloneWithoutTheModuleFolder) {
 }
 
 TEST_F(SampleReadTest, ADocumentThatDoesNotLoadGivesNoPlay) {
-    Engine::HeadlessPlayer player(Engine::PlayerConfig{1.0 / 60.0, SourceDir() + "/content"});
+    // A content folder with stage 1's documents only.
+    auto root = std::filesystem::temp_directory_path() / "qdl-wb-stage1-only";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / kPrefix);
+    for (const char* name : {"stage1.json", "keyboard_stage1.json"})
+        std::filesystem::copy_file(SourceDir() + "/content/" + kPrefix + name, root / kPrefix / name);
+    Engine::HeadlessPlayer player(Engine::PlayerConfig{1.0 / 60.0, root.string()});
     auto& host = Engine::GameObject::Create("Reader").AddComponent<Reader>();
     auto good = host.StartRoutine(JSONReader::ReadInJSONWordsFor(1, 1, ""));
     ASSERT_TRUE(player.RunUntil([&] { return !good.IsRunning(); }, 5));
@@ -182,6 +211,7 @@ TEST_F(SampleReadTest, ADocumentThatDoesNotLoadGivesNoPlay) {
     EXPECT_FALSE(JSONReader::JsonFileWords().has_value());
     EXPECT_TRUE(log.ContainsSubstring("Failed to load the word document")) << log.Dump();
     EXPECT_THAT(JSONReader::ReadError(), ::testing::HasSubstr("No word document"));
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

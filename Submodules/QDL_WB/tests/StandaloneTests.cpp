@@ -173,6 +173,10 @@ TEST_F(WordBuilderAlone, TheProgressIconCountsTheLevelsWordsDoneUpToItsLimit) {
 
 TEST_F(WordBuilderAlone, AStageWithoutItsDocumentSaysSoAndLeavesTheWayHomeOpen) {
     Engine::LogCapture log;
+    // A content folder without the documents.
+    auto empty = Data() / "no-content";
+    std::filesystem::create_directories(empty);
+    Engine::Assets::Store::Instance().SetContentRoot(empty);
     PickLevel(4, 1);
     EXPECT_TRUE(log.ContainsSubstring("Failed to load json stage file"));
     EXPECT_FALSE(Shown("loading"));
