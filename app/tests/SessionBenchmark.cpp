@@ -125,15 +125,23 @@ public:
         runtime.AddSystem(Engine::FramePhase::Destruction, [this] {
             auto* scene = Engine::SceneManager::GetActiveScene();
             const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin_).count();
-            // The frame that builds a scene (a new scene handle) is told apart from play.
+            // The first frames of a scene (a new scene handle) build it: its objects, their
+            // Starts and the documents and pictures they load. They are told apart from play,
+            // and added up per scene built.
             const int handle = scene ? scene->handle() : 0;
             const std::string name = scene ? scene->name() : std::string();
-            if (handle != lastHandle_) builds_[name].push_back(us);
+            if (handle != lastHandle_) {
+                builds_[name].push_back(0);
+                framesSinceBuild_ = 0;
+            }
+            if (framesSinceBuild_++ < BuildingFrames) builds_[name].back() += us;
             else scenes_[name].push_back(us);
             lastHandle_ = handle;
         });
     }
-    // The slowest frame that built the scene, in microseconds (0 when it never was).
+    static constexpr int BuildingFrames = 5;
+    // The longest time a build of the scene took over its first frames, in microseconds (0 when
+    // it never was built).
     double WorstBuild(const std::string& scene) const {
         auto found = builds_.find(scene);
         return found == builds_.end() || found->second.empty() ? 0 : *std::max_element(found->second.begin(), found->second.end());
@@ -163,6 +171,7 @@ private:
     std::chrono::steady_clock::time_point begin_;
     std::map<std::string, std::vector<double>> scenes_, builds_;
     int lastHandle_ = 0;
+    int framesSinceBuild_ = 0;
 };
 
 // The learner session in this process, set up as the program sets itself up; each game's play
@@ -202,7 +211,7 @@ void GameSceneFrames(benchmark::State& state) {
                 break;
             }
             // The frames that build a scene (Word Builder builds its scene again for every
-            // word) are told apart: "build us" is the slowest of them; the rest is play.
+            // word) are told apart: "build us" is the slowest build; the rest is play.
             for (const char* scene : {"Stage1_scene", "SnSMainScene", "SMMainScene", "MMMainScene", "MainScene"}) {
                 auto f = times.Of(scene);
                 if (!f) continue;
