@@ -14,6 +14,9 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -191,6 +194,7 @@ struct Server::Impl {
     std::atomic<bool> stopping{false};
     std::atomic<bool> listenStarted{false};
     std::atomic<bool> listenEnded{false};
+    std::string filmsFolder;
 
     Impl(Store& s, FaultScript& f, RequestLog* r, AccessLog l)
         : store(s), faults(f), received(r), log(std::move(l)) {
@@ -213,6 +217,7 @@ struct Server::Impl {
         Route("GET", "/api/learner/sticker", &Impl::GetStickers);
         Route("POST", "/api/learner/sticker", &Impl::SetSticker);
         Route("GET", "/api/learner/healthcheck", &Impl::Healthcheck);
+        Route("GET", R"(/films/[A-Za-z0-9_]+\.mp4)", &Impl::Film);
         for (const char* method : {"GET", "POST", "PUT", "DELETE", "PATCH"}) Route(method, ".*", &Impl::NotFound);
     }
 
@@ -481,6 +486,17 @@ struct Server::Impl {
     }
 
     void NotFound(const httplib::Request&, httplib::Response& res) { Message(res, 404, "Not Found"); }
+
+    // A level film: the route admits only plain names, so the file lies in the films folder.
+    void Film(const httplib::Request& req, httplib::Response& res) {
+        if (filmsFolder.empty()) return NotFound(req, res);
+        std::filesystem::path file = std::filesystem::path(filmsFolder) / req.path.substr(std::string_view("/films/").size());
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return NotFound(req, res);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        res.status = 200;
+        res.set_content(std::move(bytes), "video/mp4");
+    }
 };
 
 Server::Server(Store& store, FaultScript& faults, RequestLog* received, AccessLog log)
@@ -489,6 +505,8 @@ Server::Server(Store& store, FaultScript& faults, RequestLog* received, AccessLo
 Server::~Server() {
     Stop();
 }
+
+void Server::ServeFilms(std::string folder) { impl_->filmsFolder = std::move(folder); }
 
 int Server::Bind(const std::string& host, int port) {
     if (!IsLoopbackHost(host) || port < 0 || port > 65535 || impl_->bound) return -1;

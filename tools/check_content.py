@@ -9,6 +9,8 @@
   of at least 64 x 64 pixels, a ".wav" (and a clip key without an ending) a PCM WAV with sound
   in it, not all silence, and as long as content/media-manifest.json says, a ".mp3" MPEG audio
   and a ".mp4" an MP4 film, each with a "<file>.length" beside it that agrees with its length;
+- every film is drawn by tools/make_films.py (it carries that tool's mark): none is a test
+  pattern; every picture of DRAWN_AT is at least as large as the scenes draw it;
 - all the media under content/ stay under 40 MB.
 
 Prints each problem and exits 1 when there is any; prints a summary otherwise.
@@ -26,6 +28,12 @@ LENGTH_TOLERANCE = 0.002      # seconds
 CODED_LENGTH_TOLERANCE = 0.15  # seconds: an MP3's frames or an MP4's header against its ".length"
 MEDIA_ENDINGS = {"png", "jpg", "jpeg", "wav", "mp3", "mp4"}
 SILENCE = 0.02                # a clip whose loudest sample stays below this share of full scale is silent
+FILM_MARK = b"quendle film drawn by tools/make_films.py"
+# The size the scenes draw pictures at, in canvas units of the 1920 x 1080 screen: (key prefix,
+# key ending, width, height). A picture smaller than that would be scaled up, its edges jagged.
+DRAWN_AT = [
+    ("Assets/_PROJECT/Sprites/Zov/zov_", ".png", 240, 300),
+]
 
 WB = "Assets/Submodules/QDL_WB/Resources_moved/"
 SNS = "Assets/Submodules/QDL_SnS/Addressable_Resources/JSONFiles/"
@@ -231,6 +239,20 @@ def file_problem(key, data, listed_seconds=None, side_seconds=None):
             return "no .length file beside it"
         if abs(seconds - side_seconds) > CODED_LENGTH_TOLERANCE:
             return f"{seconds:.3f} s long, its .length file says {side_seconds:.3f} s"
+        if ending == "mp4" and FILM_MARK not in data:
+            return "not drawn by tools/make_films.py (a test pattern or a film of unknown making)"
+    return None
+
+
+def drawn_problem(key, data):
+    """Whether a picture is smaller than the scenes draw it (DRAWN_AT), or None."""
+    ending = ending_of(key)
+    size = png_size(data) if ending == "png" else jpeg_size(data) if ending in ("jpg", "jpeg") else None
+    if size is None:
+        return None
+    for prefix, suffix, width, height in DRAWN_AT:
+        if key.startswith(prefix) and key.endswith(suffix) and (size[0] < width or size[1] < height):
+            return f"{size[0]}x{size[1]}, smaller than the {width}x{height} it is drawn at"
     return None
 
 
@@ -295,6 +317,17 @@ def scene_keys(root):
                 for n in (1, 2, 3):
                     add("reward scene", HUB + f"Sprites/Rewards/Stage{stage}/stage{stage}_level{level}_{n}.png", "picture")
     add("level map", HUB + "Sprites/Icons/map_icon_diamond.png", "picture")
+    # The level films the back-end serves: stage 1's introduction, the intros and outros of
+    # stages 1 and 2.
+    add("level films", HUB + "Videos/Levels/s1_intro.mp4", "film")
+    for stage, count in ((1, 11), (2, 14)):
+        for level in range(1, count + 1):
+            for kind in "ab":
+                add("level films", HUB + f"Videos/Levels/s{stage}l{level}{kind}.mp4", "film")
+    # Zov, in every pose her animators play.
+    for pose in ("idle", "talk", "explain", "sorry", "pleased", "clap"):
+        for n in (1, 2, 3, 4):
+            add("guide", HUB + f"Sprites/Zov/zov_{pose}_{n}.png", "picture")
     for n in (1, 2, 3, 4):
         add("no-reward screen", HUB + f"Sprites/NoRewardsScreen/icon-{n}.png", "picture")
     atlases = ["Sprites/Icons/IconAtlas", "Sprites/Backgrounds/BackgroundAtlas", "Sprites/gameSelect/TitleAtlas",
@@ -512,6 +545,10 @@ def check(root, scenes=scene_keys):
             problems.append(f"{key}: its .length file holds no number")
             continue
         problem = file_problem(key if ending else key + ".wav", data, clips.get(key), seconds)
+        if problem:
+            problems.append(f"{key}: {problem}")
+            continue
+        problem = drawn_problem(key, data)
         if problem:
             problems.append(f"{key}: {problem}")
             continue

@@ -60,6 +60,11 @@ def mp4(seconds, scale=1000, media=4000):
     return box(b"ftyp", b"isom\x00\x00\x02\x00isom") + box(b"moov", mvhd) + box(b"mdat", b"\x00" * media)
 
 
+def drawn_film(seconds):
+    """A film as the film tool writes it: its mark in the movie's metadata."""
+    return mp4(seconds) + struct.pack(">I", 8 + len(check_content.FILM_MARK)) + b"udta" + check_content.FILM_MARK
+
+
 def png(width, height):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
@@ -156,7 +161,8 @@ class SceneMedia(unittest.TestCase):
         "s1": ("clip", wav(0.4)),
         "tails/in.mp3": ("clip", mp3(0.72)),
         "tails/in.mp3.length": (None, b"0.72\n"),
-        "films/tutorial.mp4": ("film", mp4(4)),
+        "films/tutorial.mp4": ("film", drawn_film(4)),
+        "Assets/_PROJECT/Sprites/Zov/zov_talk_1.png": ("picture", png(240, 300)),
         "films/tutorial.mp4.length": (None, b"4\n"),
         "layout.json": ("document", b'{"stages": []}'),
     }
@@ -201,6 +207,9 @@ class SceneMedia(unittest.TestCase):
             ("a length that is no number", put("tails/in.mp3.length", b"soon"), "holds no number"),
             ("a 24-byte film", put("films/tutorial.mp4", b"\x00\x00\x00\x18ftypisom" + b"\x00" * 12), "not an MP4 film"),
             ("a film of another length", put("films/tutorial.mp4.length", b"9\n"), "its .length file says 9.000 s"),
+            ("a test-pattern film", put("films/tutorial.mp4", mp4(4)), "not drawn by tools/make_films.py"),
+            ("a guide frame smaller than she is drawn", put("Assets/_PROJECT/Sprites/Zov/zov_talk_1.png", png(160, 200)),
+             "160x200, smaller than the 240x300 it is drawn at"),
             ("a document that does not parse", put("layout.json", b"{"), "layout.json: not a JSON document"),
             ("a picture loaded from a clip's name", load("lines/hello.wav", "picture"),
              "lines/hello.wav: a picture under a name that is no picture's"),
