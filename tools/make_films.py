@@ -203,19 +203,21 @@ class Film:
             track.write(sound)
             seconds = track.at + 0.4
             count = int(math.ceil(seconds * FPS))
-            process = subprocess.Popen(
+            # The pictures go to a file first: from a pipe, ffmpeg would end the film at its last
+            # picture before it has read all of the sound.
+            pictures = pathlib.Path(folder) / "pictures.rgb"
+            with pictures.open("wb") as out_pictures:
+                for i in range(count):
+                    out_pictures.write(self.frame(i / FPS).tobytes())
+            result = subprocess.run(
                 ["ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
-                 "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{W}x{H}", "-r", str(FPS), "-i", "-",
-                 "-i", str(sound), "-map", "0:v", "-map", "1:a", "-af", "apad", "-frames:v", str(count),
+                 "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{W}x{H}", "-r", str(FPS), "-i", str(pictures),
+                 "-i", str(sound), "-map", "0:v", "-map", "1:a", "-af", "apad",
                  "-c:v", "libx264", "-profile:v", "baseline", "-preset", "veryslow", "-crf", "30", "-maxrate", "160k",
                  "-bufsize", "320k", "-g", str(FPS * 4), "-bf", "0", "-refs", "1", "-pix_fmt", "yuv420p",
                  "-c:a", "aac", "-b:a", "32k", "-ac", "2", "-ar", "44100", "-t", f"{count / FPS:.3f}",
-                 "-metadata", f"comment={FILM_MARK}", "-movflags", "+faststart", str(out)],
-                stdin=subprocess.PIPE)
-            for i in range(count):
-                process.stdin.write(self.frame(i / FPS).tobytes())
-            process.stdin.close()
-            if process.wait() != 0:
+                 "-metadata", f"comment={FILM_MARK}", "-movflags", "+faststart", str(out)])
+            if result.returncode != 0:
                 sys.exit(f"ffmpeg could not make {out}")
             return count / FPS
 
