@@ -33,6 +33,8 @@ FILM_MARK = b"quendle film drawn by tools/make_films.py"
 # key ending, width, height). A picture smaller than that would be scaled up, its edges jagged.
 DRAWN_AT = [
     ("Assets/_PROJECT/Sprites/Zov/zov_", ".png", 240, 300),
+    ("Assets/_PROJECT/Sprites/gameSelect/game_", ".png", 180, 120),
+    ("Assets/_PROJECT/Sprites/Rewards/sticker_book", ".png", 220, 220),
 ]
 
 WB = "Assets/Submodules/QDL_WB/Resources_moved/"
@@ -324,6 +326,12 @@ def scene_keys(root):
         for level in range(1, count + 1):
             for kind in "ab":
                 add("level films", HUB + f"Videos/Levels/s{stage}l{level}{kind}.mp4", "film")
+    # The game menus' pictures, the sticker book, the hub's sounds.
+    for game in ("wordbuilder", "soundsandsymbols", "soundswap", "megamatch_words", "megamatch_sentences", "handwriting"):
+        add("game menu", HUB + f"Sprites/gameSelect/game_{game}.png", "picture")
+    add("reward scene", HUB + "Sprites/Rewards/sticker_book.png", "picture")
+    for sound in ("button_tap", "reward_reveal", "sticker_into_book", "right_answer"):
+        add("hub sounds", HUB + f"Audio/{sound}.wav", "clip")
     # Zov, in every pose her animators play.
     for pose in ("idle", "talk", "explain", "sorry", "pleased", "clap"):
         for n in (1, 2, 3, 4):

@@ -180,8 +180,8 @@ def map_base(name):
 
 
 def map_picture(name, colour, unfinished):
-    """A landscape piece of a map: its picture from the colour emoji font, greyed with a crack
-    across it while the level that mends or finishes it is not done; a dashed path for the travel
+    """A landscape piece of a map: its picture from the colour emoji font, greyed inside a dashed
+    outline while the level that mends or finishes it is not done; a dashed path for the travel
     map's lines; else a card with its name."""
     base = map_base(name)
     if base == "MapLine":
@@ -197,7 +197,7 @@ def map_picture(name, colour, unfinished):
     emoji = MAP_EMOJI.get(base)
     if emoji is None:
         return card(200, 150, (150, 130, 115, 255) if unfinished else colour, label(name),
-                    ink=(70, 55, 45, 255) if unfinished else INK, cracked=unfinished)
+                    ink=(70, 55, 45, 255) if unfinished else INK)
 
     def make():
         from PIL import Image, ImageDraw, ImageOps
@@ -211,9 +211,19 @@ def map_picture(name, colour, unfinished):
         canvas = Image.new("RGBA", (200, 150), (0, 0, 0, 0))
         media.paste_fit(canvas, glyph, (0.12, 0.04, 0.88, 0.96))
         if unfinished:
+            # A dashed outline around the greyed piece: a place waiting for its level.
             draw = ImageDraw.Draw(canvas)
-            points = [(40 + 120 * i / 6, 40 + (22 if i % 2 else 0) + 10 * i) for i in range(7)]
-            draw.line(points, fill=(60, 50, 45, 255), width=6, joint="curve")
+            x0, y0, x1, y1 = 8, 6, 192, 144
+            dash, gap = 14, 9
+            for a, b in (((x0, y0), (x1, y0)), ((x1, y0), (x1, y1)), ((x1, y1), (x0, y1)), ((x0, y1), (x0, y0))):
+                length = math.hypot(b[0] - a[0], b[1] - a[1])
+                at = 0.0
+                while at < length:
+                    end = min(length, at + dash)
+                    draw.line(((a[0] + (b[0] - a[0]) * at / length, a[1] + (b[1] - a[1]) * at / length),
+                               (a[0] + (b[0] - a[0]) * end / length, a[1] + (b[1] - a[1]) * end / length)),
+                              fill=(255, 255, 255, 200), width=4)
+                    at = end + gap
         return media.png_bytes(canvas)
     return make
 

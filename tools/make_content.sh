@@ -11,7 +11,7 @@ export PYTHONDONTWRITEBYTECODE=1
 py=/usr/bin/python3
 $py tools/build_content.py
 $py tools/hw_letters.py
-for tool in hub_content wb_play_content sns_play_content sm_play_content mm_play_content zov_content; do
+for tool in hub_content hub_pictures hub_sounds wb_play_content sns_play_content sm_play_content mm_play_content zov_content; do
   $py "tools/$tool.py"
 done
 # The films come last: they are drawn from the pictures and clips above.

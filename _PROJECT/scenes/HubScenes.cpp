@@ -1,6 +1,7 @@
 #include "_PROJECT/scenes/HubScenes.h"
 
 #include "_PROJECT/GameStandIn.h"
+#include "_PROJECT/HubSounds.h"
 #include "_PROJECT/scenes/IntroCutScene.h"
 #include "_PROJECT/scenes/MenuScenes.h"
 #include "_PROJECT/scenes/RewardScenes.h"
@@ -39,7 +40,12 @@ std::vector<std::pair<std::string, Engine::SceneBuilder>> HubSceneTable() {
 }
 
 void RegisterHubScenes() {
-    for (auto& [name, builder] : HubSceneTable()) Engine::SceneManager::RegisterScene(Scenes::Path(name), builder);
+    // Every hub scene sounds its buttons.
+    for (auto& [name, builder] : HubSceneTable())
+        Engine::SceneManager::RegisterScene(Scenes::Path(name), [build = builder](Engine::Scene& scene) {
+            build(scene);
+            AddHubSounds(scene);
+        });
     // Until the program links a game's own scenes (app/LinkedGames.cpp), its path opens a stand-in.
     RegisterGameStandIns();
 }
