@@ -35,6 +35,11 @@ DRAWN_AT = [
     ("Assets/_PROJECT/Sprites/Zov/zov_", ".png", 240, 300),
     ("Assets/_PROJECT/Sprites/gameSelect/game_", ".png", 180, 120),
     ("Assets/_PROJECT/Sprites/Rewards/sticker_book", ".png", 220, 220),
+    ("Assets/_PROJECT/Sprites/NoRewardsScreen/icon-", ".png", 500, 500),
+    ("Assets/_PROJECT/Sprites/Icons/map_avatar_stage", ".png", 260, 260),
+    ("Assets/_PROJECT/Sprites/Backgrounds/map", "_bg.png", 1920, 1080),
+    ("Assets/Submodules/QDL_SnS/Addressable_Resources/Sprites/gumball", ".png", 260, 380),
+    ("Assets/Submodules/QDL_SnS/Addressable_Resources/Sprites/tube", ".png", 100, 760),
 ]
 
 WB = "Assets/Submodules/QDL_WB/Resources_moved/"

@@ -328,7 +328,8 @@ def wanted():
     icons = {}
     for stage in LEVELS:
         key = f"Sprites/Icons/map_avatar_stage{stage}.png"
-        add(key, card(128, 128, hue(stage * 7), f"G{stage - 1}" if stage > 1 else "GR", shape="ellipse"))
+        # Drawn at the sign-out screen's size (260 x 260), so its edge stays smooth.
+        add(key, card(288, 288, hue(stage * 7), f"G{stage - 1}" if stage > 1 else "GR", shape="ellipse"))
         icons[f"map_avatar_stage{stage}"] = HUB + key
     add("Sprites/Icons/IconAtlas", text_file({"sprites": icons}))
     add("Sprites/Icons/map_icon_diamond.png", card(150, 150, (64, 217, 242, 255), "", shape="diamond"))
@@ -340,7 +341,8 @@ def wanted():
     backgrounds = {}
     for stage in LEVELS:
         key = f"Sprites/Backgrounds/map{stage}_bg.png"
-        add(key, card(192, 108, hue(stage * 11, 0.35, 0.95), "", ink=hue(stage * 11, 0.5, 0.7)))
+        # Full screen behind the sign-out screen: drawn at the screen's size.
+        add(key, card(1920, 1080, hue(stage * 11, 0.35, 0.95), "", ink=hue(stage * 11, 0.5, 0.7)))
         backgrounds[f"map{stage}_bg"] = HUB + key
     add("Sprites/Backgrounds/BackgroundAtlas", text_file({"sprites": backgrounds}))
 
@@ -386,7 +388,8 @@ def wanted():
         add(f"Sprites/StickerBook/Greyed/Stage{stage}Atlas", text_file({"sprites": greyed[stage]}))
 
     for n in range(1, 5):
-        add(f"Sprites/NoRewardsScreen/icon-{n}.png", card(100, 100, hue(n * 13), "Well done!" if n % 2 else "Great!", shape="ellipse"))
+        # The no-reward screen grows its icon to five times its 100-unit rect: drawn at 512.
+        add(f"Sprites/NoRewardsScreen/icon-{n}.png", card(512, 512, hue(n * 13), "Well done!" if n % 2 else "Great!", shape="ellipse"))
     return files
 
 
