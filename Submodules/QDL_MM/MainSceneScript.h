@@ -33,6 +33,8 @@ public:
     Engine::Ref<Scoring> ScoringScript;
     Engine::Ref<Engine::Ui::Image> BackgroundPanel;
     Engine::Ref<Engine::Media::AudioSource> ZovAudio;
+    // The right answer's jingle, beside Zov's voice: it holds nothing up.
+    Engine::Ref<Engine::Media::AudioSource> FeedbackAudio;
 
     // State.
     std::vector<JSONQuestion> currentQuestionSet;  // the level's questions in document order

@@ -36,16 +36,17 @@ std::vector<std::pair<std::string, Engine::SceneBuilder>> HubSceneTable() {
     table.emplace_back(Scenes::OutroCut, BuildOutroCutScene);
     table.emplace_back(Scenes::StickerBook, BuildStickerBookScene);
     table.emplace_back(Scenes::Logout, BuildLogoutScene);
+    // Every hub scene sounds its buttons.
+    for (auto& entry : table)
+        entry.second = [build = std::move(entry.second)](Engine::Scene& scene) {
+            build(scene);
+            AddHubSounds(scene);
+        };
     return table;
 }
 
 void RegisterHubScenes() {
-    // Every hub scene sounds its buttons.
-    for (auto& [name, builder] : HubSceneTable())
-        Engine::SceneManager::RegisterScene(Scenes::Path(name), [build = builder](Engine::Scene& scene) {
-            build(scene);
-            AddHubSounds(scene);
-        });
+    for (auto& [name, builder] : HubSceneTable()) Engine::SceneManager::RegisterScene(Scenes::Path(name), builder);
     // Until the program links a game's own scenes (app/LinkedGames.cpp), its path opens a stand-in.
     RegisterGameStandIns();
 }

@@ -160,6 +160,7 @@ void BuildMMMainScene(Scene& scene) {
     controller.ScoringScript = &scoring;
     controller.BackgroundPanel = &background;
     controller.ZovAudio = &zov;
+    controller.FeedbackAudio = &scene.CreateObject("FeedbackAudio").AddComponent<Media::AudioSource>();
     // Zov at the side of the question, talking while her voice plays.
     Shared::AddGuideFigure(canvas, "Zov", {-800, 60}, {200, 250}, zov);
 }
