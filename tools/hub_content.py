@@ -360,7 +360,7 @@ def wanted():
             key = f"Sprites/SoundSelect/sounds_buttons/sound_button_selection_{code}.png"
             if f"sound_button_selection_{code}" not in sound_buttons:
                 words = code.replace("_long", "").replace("_extra", "").replace("_", "-")
-                add(key, card(240, 240, hue(len(sound_buttons) * 3 + 1), words, shape="ellipse"))
+                add(key, card(300, 300, hue(len(sound_buttons) * 3 + 1), words, shape="ellipse"))  # shown at 300
             sound_buttons[f"sound_button_selection_{code}"] = HUB + key
     add("Sprites/SoundSelect/SoundSelectAtlas", text_file({"sprites": sound_buttons}))
     add("Data/SoundSelectMap.json", text_file({"levels": [{"level": l, "sounds": s} for l, s in enumerate(STAGE2_SOUNDS, 1)]}))
@@ -380,7 +380,8 @@ def wanted():
             picture = f"stage{stage}_level{level}_{sticker_sound(sound)}_{n}"
             book = f"stage{stage}_level{level}_{book_sound(sound)}_{n}"
         key = f"Sprites/Rewards/Stage{stage}/{picture}.png"
-        add(key, sticker_picture(160, hue(stage * 31 + level * 3 + n), len(coloured[stage]) + stage * 7))
+        # Drawn at the size the reward scene shows them (340 x 340), so their edges stay smooth.
+        add(key, sticker_picture(344, hue(stage * 31 + level * 3 + n), len(coloured[stage]) + stage * 7))
         coloured[stage][book] = HUB + key
         greyed[stage][book] = HUB + "Sprites/StickerBook/sticker_greyed.png"
     for stage in LEVELS:

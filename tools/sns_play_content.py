@@ -112,19 +112,20 @@ def gumball(width=260, height=380):
     return make
 
 
-def field_frame(width=480, height=270):
-    """The level's foreground, drawn over the bubbles and stretched over the whole screen: see-
-    through but for the rim of the field the bubbles rise in (x within 270 of the middle, y from
-    380 below to 340 above it, on a 1920 x 1080 screen)."""
+def field_frame(width=1920, height=1080):
+    """The level's foreground, drawn over the bubbles over the whole screen, at the screen's
+    size: see-through but for the rim of the field the bubbles rise in (x within 270 of the
+    middle, y from 380 below to 340 above it, on a 1920 x 1080 screen)."""
+    import io
+    from PIL import Image, ImageDraw
     sx, sy = width / 1920, height / 1080
     left, right = width / 2 - 270 * sx, width / 2 + 270 * sx
     top, bottom = height / 2 - 340 * sy, height / 2 + 380 * sy
-
-    def pixel(x, y):
-        near_side = (abs(x + 0.5 - left) < 1.5 or abs(x + 0.5 - right) < 1.5) and top - 1 <= y <= bottom + 1
-        near_end = (abs(y + 0.5 - top) < 1.5 or abs(y + 0.5 - bottom) < 1.5) and left - 1 <= x <= right + 1
-        return (120, 170, 220, 200) if near_side or near_end else (0, 0, 0, 0)
-    return scene_media.png(width, height, pixel)
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    ImageDraw.Draw(image).rectangle((left - 3, top - 3, right + 3, bottom + 3), outline=(120, 170, 220, 200), width=6)
+    buffer = io.BytesIO()
+    image.save(buffer, format="PNG", optimize=True)
+    return buffer.getvalue()
 
 
 def sticker(rgb, size=160):

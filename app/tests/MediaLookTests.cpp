@@ -1,6 +1,7 @@
 // What a child sees of the drawn content in the window, on a private Xvfb: the game menu's
 // pictures, a level map, Zov speaking in each game (her frames change while her voice plays),
-// the reward scene's reveal and a tutorial film (its pictures change as it plays). Each
+// the reward scene's reveal and a tutorial film (its pictures change as it plays); no picture
+// of the hub's screens or the games' play is drawn larger than it is. Each
 // screenshot is also saved as a PNG beside the test program (screenshots/), for a person to
 // look at.
 #include <gtest/gtest.h>
@@ -92,6 +93,32 @@ protected:
     std::unique_ptr<DesktopPlayer> desktop_;
 };
 
+// The splash picture, the stage picker's buttons and the words' pictures are drawn by the
+// documents' tool (tools/build_content.py), at their own sizes.
+bool MadeElsewhere(const std::string& key) {
+    return key == "Assets/_PROJECT/Sprites/Splash/SplashImage.png" || key.rfind("Assets/_PROJECT/Sprites/StageSelect/", 0) == 0 ||
+           key.find("/Words/") != std::string::npos || key.rfind("Assets/Submodules/QDL_MM/Sprites/Pictures/", 0) == 0;
+}
+
+// The pictures of the open scenes that are drawn larger than they are (in canvas units of the
+// 1920 x 1080 screen, scale included), each as "key: drawn w x h, picture w x h".
+std::vector<std::string> ScaledUp() {
+    std::vector<std::string> found;
+    for (auto* image : FindObjectsOfType<Ui::Image>()) {
+        const auto& sprite = image->sprite();
+        if (!sprite || sprite->width <= 0 || sprite->height <= 0) continue;
+        Ui::Rect r = Ui::WorldRect(image->transform());
+        // A picture keeping its shape is drawn at the largest size its rect allows.
+        float scale = std::min(r.width() / static_cast<float>(sprite->width), r.height() / static_cast<float>(sprite->height));
+        if (!image->preserveAspect) scale = std::max(r.width() / static_cast<float>(sprite->width), r.height() / static_cast<float>(sprite->height));
+        if (scale > 1.05f && !MadeElsewhere(sprite->key))
+            found.push_back(sprite->key + ": drawn " + std::to_string(static_cast<int>(r.width())) + " x " +
+                            std::to_string(static_cast<int>(r.height())) + ", picture " + std::to_string(sprite->width) + " x " +
+                            std::to_string(sprite->height));
+    }
+    return found;
+}
+
 TEST_F(MediaWindow, ZovTalksInEveryGameWhileHerVoicePlays) {
     struct Case {
         const char* game;
@@ -109,6 +136,7 @@ TEST_F(MediaWindow, ZovTalksInEveryGameWhileHerVoicePlays) {
         Open(c.scene);
         desktop_->Run(std::nullopt, 0.3);
         GameObject* figure = GameObject::Find(c.figure);
+        for (const auto& picture : ScaledUp()) ADD_FAILURE() << "drawn larger than it is: " << picture;
         GameObject* voiceObject = GameObject::Find(c.voice);
         ASSERT_NE(figure, nullptr);
         ASSERT_NE(voiceObject, nullptr);
@@ -136,6 +164,16 @@ TEST_F(MediaWindow, ZovTalksInEveryGameWhileHerVoicePlays) {
         EXPECT_GT(moved, 100) << "she is seen to move";
         EXPECT_GT(Colours(first, *figure), 8) << "a drawn figure, not a flat box";
         desktop_.reset();
+    }
+}
+
+TEST_F(MediaWindow, EveryPictureOfTheHubsScreensIsDrawnAtLeastAtItsSize) {
+    for (const char* scene : {"LoginScene", "StageSelectScene", "Stage1LevelSelectScene", "Stage2LevelSelectScene", "GameSelectStage1",
+                              "SoundSelectScene", "RewardScene", "GameEndScreen", "StickerBookScene", "LogoutScene", "SplashScene"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(Player().LoadScene(scene));
+        Player().RunFrames(3);
+        for (const auto& picture : ScaledUp()) ADD_FAILURE() << picture;
     }
 }
 

@@ -114,8 +114,11 @@ void BuildSMMainScene(Scene& scene) {
     Ui::AddCanvas(film, {.sortingOrder = 10});
     main.tutorialCanvas = Ui::AddCanvasGroup(film, 0);
     auto& panel = Ui::AddImage(film, "TutorialPanel", {.rect = {.position = {}, .size = {1920, 1080}}, .color = {0.1f, 0.1f, 0.2f, 1}});
-    Ui::AddText(panel, "Title", "Swipe a reel up or down to change one sound, then press Check.",
-                {.rect = {.position = {0, 0}, .size = {1400, 300}}, .fontSize = 56, .color = {1, 1, 1, 1}, .raycastTarget = false});
+    // The subtitle on a dark strip along the top, clear of the film's own pictures and title.
+    auto& strip = Ui::AddImage(panel, "SubtitleStrip", {.rect = {.position = {0, 470}, .size = {1920, 140}}, .color = {0, 0, 0, 0.6f},
+                                                        .raycastTarget = false});
+    Ui::AddText(strip, "Title", "Swipe a reel up or down to change one sound, then press Check.",
+                {.rect = {.position = {0, 0}, .size = {1700, 120}}, .fontSize = 48, .color = {1, 1, 1, 1}, .raycastTarget = false});
     panel.gameObject().SetActive(false);
     main.tutorialPanel = panel.gameObject();
     auto& video = Ui::AddRect(film, "TutorialVideo").AddComponent<Media::VideoPlayer>();
