@@ -215,10 +215,11 @@ void RewardSceneScript::LeaveRewardsScene() {
 
 Engine::Routine RewardSceneScript::LeaveAfterFlight() {
     Engine::Ref<StickerFlight> flight = stickerFlight;
-    co_await Engine::While([flight] {
+    Engine::While landing([flight] {  // named: see Routine.h on lambda temporaries
         auto* f = flight.Get();
         return f && f->flying();
     });
+    co_await landing;
     co_await LeaveLevelEnd();
 }
 
