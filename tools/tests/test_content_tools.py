@@ -293,5 +293,22 @@ class WordLists(unittest.TestCase):
         self.assertEqual(record["categories"], ["C_BEG", "EV_COM"])
 
 
+class Films(unittest.TestCase):
+    """The film tool makes a film for every level link of stages 1 and 2 and the stage-1
+    introduction, under the names the program's video links use, and the content check asks
+    for each of them."""
+
+    def test_every_level_link_of_stages_one_and_two_has_its_film(self):
+        import make_films
+        names = {pathlib.PurePosixPath(key).stem for key, _ in make_films.films() if key.startswith(make_films.LEVEL_FILMS)}
+        expected = {"s1_intro"} | {f"s{stage}l{level}{kind}" for stage, count in ((1, 11), (2, 14))
+                                   for level in range(1, count + 1) for kind in "ab"}
+        self.assertEqual(names, expected)
+        with tempfile.TemporaryDirectory() as folder:
+            wanted = {key for _, key, kind in check_content.scene_keys(pathlib.Path(folder)) if kind == "film"}
+        self.assertTrue({make_films.LEVEL_FILMS + name + ".mp4" for name in expected} <= wanted)
+        self.assertEqual(make_films.FILM_MARK.encode(), check_content.FILM_MARK)
+
+
 if __name__ == "__main__":
     unittest.main()
