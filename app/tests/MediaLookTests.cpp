@@ -183,16 +183,19 @@ TEST_F(MediaWindow, ATutorialFilmShowsChangingPictures) {
     film.SetClip(std::make_shared<Assets::VideoClip>(
         Assets::VideoClip{"Assets/Submodules/QDL_WB/Resources_moved/Videos/wordbuilding_tutorial1.mp4", 10}));
     film.Play();
-    // The decoder works on real time, the player on the frames' time.
-    auto runFor = [&](double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+    // The player keeps to real time here; the decoder runs beside it, so a few frames more let
+    // the picture of the moment arrive.
+    auto runUntil = [&](double seconds) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (film.time() < seconds && std::chrono::steady_clock::now() < limit) {
             desktop_->Run(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
+        desktop_->Run(std::nullopt, 0.2);
     };
-    runFor(1);
+    runUntil(0.5);
     DesktopPicture early = Screenshot("tutorial-film-1");
-    runFor(5);
+    runUntil(6);
     DesktopPicture later = Screenshot("tutorial-film-2");
     ASSERT_FALSE(early.rgba.empty());
     int changed = 0;
