@@ -16,8 +16,8 @@ frames (tools/zov_content.py), talking while she speaks.
 
 Films are small: 320 x 180 at 10 frames a second, H.264 and mono AAC, a few seconds each. Each
 carries the mark FILM_MARK in its metadata, by which tools/check_content.py tells a drawn film
-from a test pattern. A film is made again when it is missing, lacks the mark or is older than
-this tool. Needs ffmpeg, espeak-ng, sox, python3-pil and the fonts the README lists.
+from a test pattern. A film is made again when it is missing, lacks its length file or the mark
+(delete a film, or name it with --only, to have it drawn again). Needs ffmpeg, espeak-ng, sox, python3-pil and the fonts the README lists.
 
     tools/make_films.py            # make the missing films
     tools/make_films.py --check    # list missing films, exit 1 if there are any
@@ -586,12 +586,10 @@ def films():
 
 
 def up_to_date(path):
+    """A film that exists with its length and the tool's mark is kept (--only makes it again)."""
     if not path.is_file() or not (path.parent / (path.name + ".length")).is_file():
         return False
-    if FILM_MARK.encode() not in path.read_bytes():
-        return False
-    return path.stat().st_mtime >= max(pathlib.Path(__file__).stat().st_mtime,
-                                       pathlib.Path(__file__).with_name("zov_content.py").stat().st_mtime)
+    return FILM_MARK.encode() in path.read_bytes()
 
 
 def main():
