@@ -4,6 +4,7 @@
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/HubNavigation.h"
 #include "_PROJECT/HubResources.h"
+#include "_PROJECT/HubSounds.h"
 #include "_PROJECT/Network.h"
 #include "_PROJECT/StickerSync.h"
 #include "_PROJECT/User.h"
@@ -153,6 +154,11 @@ void RewardSceneScript::OnRewardClicked(int reward) {
         container->interactable = false;
     }
     rewardsDisplayed = false;
+    // The sticker is seen going into the book before the scene leaves.
+    auto* flight = stickerFlight.Get();
+    auto index = static_cast<std::size_t>(reward - 1);
+    auto* picture = index < rewardImages.size() ? rewardImages[index].Get() : nullptr;
+    if (flight && picture) flight->Fly(picture->sprite(), picture->transform().position());
     LeaveRewardsScene();
 }
 
@@ -204,7 +210,85 @@ void RewardSceneScript::OnHomeClicked() {
 void RewardSceneScript::LeaveRewardsScene() {
     if (leaving_) return;
     leaving_ = true;
-    StartRoutine(LeaveLevelEnd());
+    StartRoutine(LeaveAfterFlight());
+}
+
+Engine::Routine RewardSceneScript::LeaveAfterFlight() {
+    Engine::Ref<StickerFlight> flight = stickerFlight;
+    Engine::While landing([flight] {  // named: see Routine.h on lambda temporaries
+        auto* f = flight.Get();
+        return f && f->flying();
+    });
+    co_await landing;
+    co_await LeaveLevelEnd();
+}
+
+// ---- the reveal's look and the sticker's flight
+
+void RevealMotion::Update() {
+    auto* animator = GetComponent<Engine::Animator>();
+    if (!animator) return;
+    const bool revealing = animator->currentStateName().rfind("RevealReward", 0) == 0;
+    if (revealing && animator->stateEntryCount() != seenEntries_) {
+        seenEntries_ = animator->stateEntryCount();
+        // One sound for the stickers that turn up together.
+        static std::int64_t soundedFrame = -1;
+        const std::int64_t frame = Engine::Runtime::Current().frameCount();
+        if (soundedFrame != frame) HubSounds::Play(HubSounds::kReveal);
+        soundedFrame = frame;
+    }
+    const double t = revealing ? std::clamp(animator->normalizedTime(), 0.0, 1.0) : 1.0;
+    // Grows with an overshoot that settles (an ease-out-back), turning from -12 degrees.
+    const double c = 1.7, u = t - 1;
+    const float grow = static_cast<float>(std::max(0.05, 1 + (c + 1) * u * u * u + c * u * u));
+    transform().SetLocalScale({grow, grow, 1});
+    transform().SetLocalRotationZ(static_cast<float>(-12 * (1 - t)));
+}
+
+void StickerFlight::Fly(std::shared_ptr<const Engine::Assets::Sprite> picture, Engine::Vector3 from) {
+    auto* image = flyer.Get();
+    if (!image || !book) return;
+    image->SetSprite(std::move(picture));
+    image->gameObject().SetActive(true);
+    image->transform().SetPosition(from);
+    from_ = from;
+    elapsed_ = 0;
+    landed_ = false;
+}
+
+void StickerFlight::Update() {
+    if (elapsed_ < 0) return;
+    auto* image = flyer.Get();
+    auto* target = book.Get();
+    if (!image || !target) {
+        elapsed_ = -1;
+        return;
+    }
+    elapsed_ += Engine::Runtime::Current().unscaledDeltaTime();
+    const Engine::Vector3 to = target->transform().position();
+    if (elapsed_ < seconds) {
+        // An arc: up and across, shrinking towards the book.
+        const float t = static_cast<float>(elapsed_ / seconds);
+        const float ease = t * t * (3 - 2 * t);
+        const float lift = 4 * t * (1 - t) * 220;
+        image->transform().SetPosition({from_.x + (to.x - from_.x) * ease, from_.y + (to.y - from_.y) * ease + lift, 0});
+        const float size = 1 - 0.7f * ease;
+        image->transform().SetLocalScale({size, size, 1});
+        image->transform().SetLocalRotationZ(360 * ease);
+        return;
+    }
+    if (!landed_) {
+        landed_ = true;
+        image->gameObject().SetActive(false);
+        HubSounds::Play(HubSounds::kIntoBook);
+    }
+    const double after = elapsed_ - seconds;
+    const float bounce = 1 + 0.25f * static_cast<float>(std::sin(std::min(1.0, after / landing) * 3.14159265));
+    target->transform().SetLocalScale({bounce, bounce, 1});
+    if (after >= landing) {
+        target->transform().SetLocalScale({1, 1, 1});
+        elapsed_ = -1;
+    }
 }
 
 // ---- the reveal animations

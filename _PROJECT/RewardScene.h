@@ -19,6 +19,8 @@
 
 namespace Quendle::Container {
 
+class StickerFlight;
+
 class RewardSceneScript final : public Engine::Behaviour {
 public:
     // Set in the scene, in sticker order.
@@ -28,6 +30,8 @@ public:
     Engine::Ref<Engine::Ui::CanvasGroup> rewardContainer;
     Engine::Ref<Engine::Ui::CanvasGroup> HomeButton;
     Engine::Ref<UpdateLocalScores> updateLocalScores;
+    // Shows the picked sticker going into the book; the scene leaves once it has landed.
+    Engine::Ref<StickerFlight> stickerFlight;
 
     // Filled at start.
     int level = 0;
@@ -58,6 +62,7 @@ private:
     // The current level's sticker flags in the book read at start; none when it has no such row.
     std::vector<bool>* LevelFlags();
     void RecordSticker(int reward);
+    Engine::Routine LeaveAfterFlight();
     bool leaving_ = false;
 };
 
@@ -83,6 +88,36 @@ public:
     void EnableBackground();
     // Makes the two operations known to the animation events (once per process).
     static void RegisterOperations();
+};
+
+// The look of a reward button's reveal: while its animator plays a "RevealReward" state the
+// sticker grows from small to a little past its size and settles, with a turn; the reveal's
+// sound plays as the first of them begins.
+class RevealMotion final : public Engine::Behaviour {
+public:
+    void Update() override;
+
+private:
+    int seenEntries_ = 0;
+};
+
+// A picked sticker's way into the sticker book: a copy of its picture flies in an arc from the
+// sticker to the book, shrinking into it; the book bounces as it lands, with a sound.
+class StickerFlight final : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Ui::Image> flyer;  // the flying copy, hidden while nothing flies
+    Engine::Ref<Engine::GameObject> book;  // where it lands
+    double seconds = 1.0;                  // the flight
+    double landing = 0.4;                  // the book's bounce after it
+
+    void Fly(std::shared_ptr<const Engine::Assets::Sprite> picture, Engine::Vector3 from);
+    bool flying() const { return elapsed_ >= 0; }
+    void Update() override;
+
+private:
+    double elapsed_ = -1;
+    Engine::Vector3 from_{};
+    bool landed_ = false;
 };
 
 // The no-reward screen: a reward picture that grows, and one way back.

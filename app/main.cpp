@@ -2,6 +2,8 @@
 // Program.h), it reads its settings file and sets up the back-end client, then starts at the
 // hub's splash scene.
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/Login.h"
@@ -14,12 +16,28 @@
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "engine/core/Log.h"
+#include "engine/media/HeadlessMedia.h"
 #include "engine/media/WebView.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/Http.h"
 #include "engine/store/SecretStore.h"
 
 namespace {
+
+// Headless, where nothing is streamed, each level film plays for the length of the content's
+// film of its name, as the back-end would serve it.
+void TimeLevelFilms(const std::filesystem::path& content) {
+    auto* headless = dynamic_cast<Engine::Media::HeadlessMedia*>(&Engine::Media::Backend());
+    if (!headless) return;
+    const auto& links = Quendle::Container::VideoLinks::Instance();
+    std::map<std::string, double> lengths;
+    for (const auto& name : Quendle::Container::VideoLinks::Names()) {
+        std::ifstream in(content / "Assets/_PROJECT/Videos/Levels" / (name + ".mp4.length"));
+        double seconds = 0;
+        if (in >> seconds && seconds > 0) lengths[links.Link(name)] = seconds;
+    }
+    headless->SetStreamLengths(lengths);
+}
 
 bool SetUpHub(const Quendle::App::Options& options, const std::filesystem::path& data) {
     // Writes cut short by a crash or a kill leave their temporary files behind.
@@ -43,6 +61,7 @@ bool SetUpHub(const Quendle::App::Options& options, const std::filesystem::path&
     Quendle::Container::GlobalData::Build().releaseBuild = settings.releaseBuild;
     Quendle::Container::Login::Help() = {settings.supportEmail, settings.supportWebSite};
     Quendle::Container::VideoLinks::Instance().Apply(settings.videoLinks);
+    TimeLevelFilms(options.content);
     // Reader pages open only from the two reader hosts, and only over https.
     auto& readers = Quendle::Container::ReaderBooks::Instance();
     readers.SetBases(settings.readerStoreBase, settings.productSiteBase);

@@ -36,6 +36,10 @@ std::variant<ProgramOptions, std::string> ParseCommandLine(const std::vector<std
             if (!IsLoopbackHost(*v))
                 return "--host " + *v + " is not a loopback address; this back-end serves 127.0.0.1, ::1 or localhost only";
             options.host = *v;
+        } else if (arg == "--films") {
+            auto v = value();
+            if (!v || v->empty()) return std::string("--films needs a folder");
+            options.films = *v;
         } else if (arg == "--script-fault") {
             auto v = value();
             auto fault = v ? ParseFault(*v) : std::nullopt;
@@ -64,7 +68,7 @@ std::string HelpText() {
         "quendle-backend: the learner back-end for tests and local use, on loopback only.\n"
         "\n"
         "Usage: quendle-backend [--db FILE] [--seed] [--host ADDRESS] [--port N]\n"
-        "                       [--script-fault SPEC]... [--quiet]\n"
+        "                       [--films FOLDER] [--script-fault SPEC]... [--quiet]\n"
         "\n"
         "  --db FILE            the SQLite file (default " + DefaultDatabasePath() + ")\n"
         "  --seed               add the test accounts below when they are missing\n"
@@ -73,6 +77,7 @@ std::string HelpText() {
         "  --script-fault SPEC  test only: answer [METHOD:]PATH with CODE (100..599), \"garbage\"\n"
         "                       (200, not JSON), \"error\" (200 {\"Error\":...}) or \"hang\" (no answer),\n"
         "                       COUNT times or always: score=504x2, POST:gameScore=500, login=garbage\n"
+        "  --films FOLDER       serve the level films NAME.mp4 of FOLDER at /films/NAME.mp4\n"
         "  --quiet              no access log on standard error\n"
         "\n"
         "The first line on standard output is \"listening on HOST:PORT\".\n"

@@ -15,6 +15,7 @@ struct ProgramOptions {
     int port = 8091;               // --port, 0 = any free port
     std::vector<Fault> faults;     // --script-fault, repeatable
     bool quiet = false;            // --quiet: no access log
+    std::string films;             // --films FOLDER: the level films served under /films/
     bool help = false;             // --help
 };
 

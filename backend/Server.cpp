@@ -19,6 +19,9 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -358,6 +361,8 @@ struct Server::Impl {
     bool watchdogStopping = false;
     std::thread watchdog;
 
+    std::string filmsFolder;  // the level films served under /films/; none when empty
+
     Impl(Store& s, FaultScript& f, RequestLog* r, AccessLog l, ServerLimits lim)
         : store(s), faults(f), received(r), log(std::move(l)), limits(lim), guard(lim.signIns) {}
 
@@ -378,7 +383,22 @@ struct Server::Impl {
             {{"GET", "/api/learner/healthcheck"}, &Impl::Healthcheck},
         };
         auto it = routes.find({req.method, req.path});
-        return it == routes.end() ? &Impl::NotFound : it->second;
+        if (it != routes.end()) return it->second;
+        if (req.method == "GET" && IsFilmPath(req.path)) return &Impl::Film;
+        return &Impl::NotFound;
+    }
+
+    // "/films/NAME.mp4" with NAME of letters, digits and "_" only: such a name can only be a
+    // file of the films folder.
+    static bool IsFilmPath(std::string_view path) {
+        constexpr std::string_view prefix = "/films/", ending = ".mp4";
+        if (path.size() <= prefix.size() + ending.size() || path.substr(0, prefix.size()) != prefix ||
+            path.substr(path.size() - ending.size()) != ending)
+            return false;
+        const std::string_view name = path.substr(prefix.size(), path.size() - prefix.size() - ending.size());
+        return std::all_of(name.begin(), name.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        });
     }
 
     ReceivedRequest Record(const Request& req) const {
@@ -894,6 +914,17 @@ struct Server::Impl {
 
     void NotFound(const Request&, Response& res) { Message(res, 404, "Not Found"); }
 
+    // A level film: the route admits only plain names, so the file lies in the films folder.
+    void Film(const Request& req, Response& res) {
+        if (filmsFolder.empty()) return NotFound(req, res);
+        std::filesystem::path file = std::filesystem::path(filmsFolder) / req.path.substr(std::string_view("/films/").size());
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return NotFound(req, res);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        res.status = 200;
+        res.Set(std::move(bytes), "video/mp4");
+    }
+
     // ---- lifecycle ----
 
     bool Start() {
@@ -960,6 +991,8 @@ Server::Server(Store& store, FaultScript& faults, RequestLog* received, AccessLo
     : impl_(std::make_unique<Impl>(store, faults, received, std::move(log), limits)) {}
 
 Server::~Server() { Stop(); }
+
+void Server::ServeFilms(std::string folder) { impl_->filmsFolder = std::move(folder); }
 
 int Server::Bind(const std::string& host, int port) {
     std::lock_guard lock(impl_->stateMutex);

@@ -1,6 +1,7 @@
 // The learner protocol over HTTP, served on a loopback address from a Store:
 //   POST login, GET logout, GET/POST score, GET/POST gameScore, GET/POST sticker,
-//   GET healthcheck, all under /api/learner/.
+//   GET healthcheck, all under /api/learner/; and, when a folder is given, the level films it
+//   holds as GET /films/NAME.mp4 (NAME letters, digits and "_" only: nothing else is read).
 // Scripted faults come from a FaultScript and every request is noted in a RequestLog.
 #pragma once
 #include "backend/SignInGuard.h"
@@ -58,6 +59,8 @@ public:
     // Binds to a loopback address; port 0 picks a free port. Returns the port, or -1 when
     // the host is not a loopback address or the port cannot be bound.
     int Bind(const std::string& host, int port);
+    // The folder of the films served under /films/ (before Listen); none: every film is a 404.
+    void ServeFilms(std::string folder);
     // Serves until Stop. False when nothing is bound or Stop came first.
     bool Listen();
     // From another thread: returns once Listen serves (or has returned).

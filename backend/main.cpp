@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
         Server::AccessLog log;
         if (!options.quiet) log = [](std::string_view line) { std::cerr << line << "\n"; };
         Server server(store, faults, nullptr, log);
+        server.ServeFilms(options.films);
         int port = server.Bind(options.host, options.port);
         if (port < 0) {
             std::cerr << "quendle-backend: cannot listen on " << options.host << ":" << options.port << "\n";

@@ -33,9 +33,11 @@ fi
 mkdir -p "$data"
 trap 'rm -rf "${cleanup[@]}"' EXIT
 backend_args=()
+films=content/Assets/_PROJECT/Videos/Levels
 if [ -x build/release/backend/quendle-backend ]; then
   out="$data/backend.out"
-  build/release/backend/quendle-backend --port 0 --db "$data/backend.sqlite" --seed >"$out" 2>"$data/backend.log" &
+  build/release/backend/quendle-backend --port 0 --db "$data/backend.sqlite" --seed --films "$films" \
+    >"$out" 2>"$data/backend.log" &
   backend_pid=$!
   trap 'kill $backend_pid 2>/dev/null || true; rm -rf "${cleanup[@]}"' EXIT
   for _ in $(seq 1 100); do
@@ -43,6 +45,25 @@ if [ -x build/release/backend/quendle-backend ]; then
     sleep 0.05
   done
   address=$(sed -n 's/^listening on \(.*\)$/\1/p' "$out" | head -1)
-  [ -n "$address" ] && backend_args=(--backend "http://$address")
+  if [ -n "$address" ]; then
+    backend_args=(--backend "http://$address")
+    # The level films come from the back-end just started: its address goes into the video
+    # links of a copy of the settings file (the user's own settings kept), used for this run.
+    settings="$data/quendle.json"
+    run_settings="$data/run-settings.json"
+    if /usr/bin/python3 - "$settings" "$run_settings" "http://$address/films/" "$films" <<'PY'
+import json, pathlib, sys
+source, target, base, films = sys.argv[1:5]
+path = pathlib.Path(source)
+settings = json.loads(path.read_text()) if path.is_file() else {}
+links = settings.setdefault("videoLinks", {})
+for film in sorted(pathlib.Path(films).glob("*.mp4")):
+    links[film.stem] = base + film.name
+pathlib.Path(target).write_text(json.dumps(settings, indent=2) + "\n")
+PY
+    then
+      [[ " $* " == *" --settings "* ]] || backend_args+=(--settings "$run_settings")
+    fi
+  fi
 fi
 build/release/app/quendle --content content --data "$data" "${backend_args[@]}" "$@"

@@ -9,13 +9,15 @@
   of at least 64 x 64 pixels, a ".wav" (and a clip key without an ending) a PCM WAV with sound
   in it, not all silence, and as long as content/media-manifest.json says, a ".mp3" MPEG audio
   and a ".mp4" an MP4 film, each with a "<file>.length" beside it that agrees with its length;
-- all the media under content/ stay under 48 MB;
 - every level of the games' documents can be finished (`level_problems`): the limits the
   scenes assume (Word Builder's clap, sound and code buttons of the stage, its split
   spellings, keyboard groups and level sizes; Sounds and Symbols' codes; Sound Manipulation's
   reels; Mega Match's answers), each problem naming the file, the level and the word;
 - no word picture of Word Builder, Sound Manipulation or Mega Match is a card with letters on
-  it (the manifest says what each picture shows): the child is to read or spell the word.
+  it (the manifest says what each picture shows): the child is to read or spell the word;
+- every film is drawn by tools/make_films.py (it carries that tool's mark): none is a test
+  pattern; every picture of DRAWN_AT is at least as large as the scenes draw it;
+- all the media under content/ stay under 56 MB.
 
 Prints each problem and exits 1 when there is any; prints a summary otherwise.
 
@@ -27,11 +29,28 @@ import struct
 import sys
 
 MIN_PICTURE = 64
-MAX_MEDIA_BYTES = 48 * 1000 * 1000
+MAX_MEDIA_BYTES = 56 * 1000 * 1000
 LENGTH_TOLERANCE = 0.002      # seconds
 CODED_LENGTH_TOLERANCE = 0.15  # seconds: an MP3's frames or an MP4's header against its ".length"
 MEDIA_ENDINGS = {"png", "jpg", "jpeg", "wav", "mp3", "mp4"}
 SILENCE = 0.02                # a clip whose loudest sample stays below this share of full scale is silent
+FILM_MARK = b"quendle film drawn by tools/make_films.py"
+# The size the scenes draw pictures at, in canvas units of the 1920 x 1080 screen: (key prefix,
+# key ending, width, height). A picture smaller than that would be scaled up, its edges jagged.
+DRAWN_AT = [
+    ("Assets/_PROJECT/Sprites/Zov/zov_", ".png", 240, 300),
+    ("Assets/_PROJECT/Sprites/gameSelect/game_", ".png", 180, 120),
+    ("Assets/_PROJECT/Sprites/Rewards/sticker_book", ".png", 220, 220),
+    ("Assets/_PROJECT/Sprites/Rewards/Stage", ".png", 340, 340),
+    ("Assets/_PROJECT/Sprites/SoundSelect/sounds_buttons/", ".png", 300, 300),
+    ("Assets/Submodules/QDL_SM/Addressable_Resources/Sprites/Stage", ".png", 1920, 1080),
+    ("Assets/Submodules/QDL_SnS/Addressable_Resources/Sprites/Stage", "_front.png", 1920, 1080),
+    ("Assets/_PROJECT/Sprites/NoRewardsScreen/icon-", ".png", 500, 500),
+    ("Assets/_PROJECT/Sprites/Icons/map_avatar_stage", ".png", 260, 260),
+    ("Assets/_PROJECT/Sprites/Backgrounds/map", "_bg.png", 1920, 1080),
+    ("Assets/Submodules/QDL_SnS/Addressable_Resources/Sprites/gumball", ".png", 260, 380),
+    ("Assets/Submodules/QDL_SnS/Addressable_Resources/Sprites/tube", ".png", 100, 760),
+]
 
 WB = "Assets/Submodules/QDL_WB/Resources_moved/"
 SNS = "Assets/Submodules/QDL_SnS/Addressable_Resources/JSONFiles/"
@@ -237,6 +256,20 @@ def file_problem(key, data, listed_seconds=None, side_seconds=None):
             return "no .length file beside it"
         if abs(seconds - side_seconds) > CODED_LENGTH_TOLERANCE:
             return f"{seconds:.3f} s long, its .length file says {side_seconds:.3f} s"
+        if ending == "mp4" and FILM_MARK not in data:
+            return "not drawn by tools/make_films.py (a test pattern or a film of unknown making)"
+    return None
+
+
+def drawn_problem(key, data):
+    """Whether a picture is smaller than the scenes draw it (DRAWN_AT), or None."""
+    ending = ending_of(key)
+    size = png_size(data) if ending == "png" else jpeg_size(data) if ending in ("jpg", "jpeg") else None
+    if size is None:
+        return None
+    for prefix, suffix, width, height in DRAWN_AT:
+        if key.startswith(prefix) and key.endswith(suffix) and (size[0] < width or size[1] < height):
+            return f"{size[0]}x{size[1]}, smaller than the {width}x{height} it is drawn at"
     return None
 
 
@@ -301,6 +334,23 @@ def scene_keys(root):
                 for n in (1, 2, 3):
                     add("reward scene", HUB + f"Sprites/Rewards/Stage{stage}/stage{stage}_level{level}_{n}.png", "picture")
     add("level map", HUB + "Sprites/Icons/map_icon_diamond.png", "picture")
+    # The level films the back-end serves: stage 1's introduction, the intros and outros of
+    # stages 1 and 2.
+    add("level films", HUB + "Videos/Levels/s1_intro.mp4", "film")
+    for stage, count in ((1, 11), (2, 14)):
+        for level in range(1, count + 1):
+            for kind in "ab":
+                add("level films", HUB + f"Videos/Levels/s{stage}l{level}{kind}.mp4", "film")
+    # The game menus' pictures, the sticker book, the hub's sounds.
+    for game in ("wordbuilder", "soundsandsymbols", "soundswap", "megamatch_words", "megamatch_sentences", "handwriting"):
+        add("game menu", HUB + f"Sprites/gameSelect/game_{game}.png", "picture")
+    add("reward scene", HUB + "Sprites/Rewards/sticker_book.png", "picture")
+    for sound in ("button_tap", "reward_reveal", "sticker_into_book", "right_answer"):
+        add("hub sounds", HUB + f"Audio/{sound}.wav", "clip")
+    # Zov, in every pose her animators play.
+    for pose in ("idle", "talk", "explain", "sorry", "pleased", "clap"):
+        for n in (1, 2, 3, 4):
+            add("guide", HUB + f"Sprites/Zov/zov_{pose}_{n}.png", "picture")
     for n in (1, 2, 3, 4):
         add("no-reward screen", HUB + f"Sprites/NoRewardsScreen/icon-{n}.png", "picture")
     atlases = ["Sprites/Icons/IconAtlas", "Sprites/Backgrounds/BackgroundAtlas", "Sprites/gameSelect/TitleAtlas",
@@ -518,6 +568,10 @@ def check(root, scenes=scene_keys):
             problems.append(f"{key}: its .length file holds no number")
             continue
         problem = file_problem(key if ending else key + ".wav", data, clips.get(key), seconds)
+        if problem:
+            problems.append(f"{key}: {problem}")
+            continue
+        problem = drawn_problem(key, data)
         if problem:
             problems.append(f"{key}: {problem}")
             continue

@@ -186,8 +186,8 @@ def map_base(name):
 
 
 def map_picture(name, colour, unfinished):
-    """A landscape piece of a map: its picture from the colour emoji font, greyed with a crack
-    across it while the level that mends or finishes it is not done; a dashed path for the travel
+    """A landscape piece of a map: its picture from the colour emoji font, greyed inside a dashed
+    outline while the level that mends or finishes it is not done; a dashed path for the travel
     map's lines; else a card with its name."""
     base = map_base(name)
     if base == "MapLine":
@@ -203,7 +203,7 @@ def map_picture(name, colour, unfinished):
     emoji = MAP_EMOJI.get(base)
     if emoji is None:
         return card(200, 150, (150, 130, 115, 255) if unfinished else colour, label(name),
-                    ink=(70, 55, 45, 255) if unfinished else INK, cracked=unfinished)
+                    ink=(70, 55, 45, 255) if unfinished else INK)
 
     def make():
         from PIL import Image, ImageDraw, ImageOps
@@ -217,9 +217,19 @@ def map_picture(name, colour, unfinished):
         canvas = Image.new("RGBA", (200, 150), (0, 0, 0, 0))
         media.paste_fit(canvas, glyph, (0.12, 0.04, 0.88, 0.96))
         if unfinished:
+            # A dashed outline around the greyed piece: a place waiting for its level.
             draw = ImageDraw.Draw(canvas)
-            points = [(40 + 120 * i / 6, 40 + (22 if i % 2 else 0) + 10 * i) for i in range(7)]
-            draw.line(points, fill=(60, 50, 45, 255), width=6, joint="curve")
+            x0, y0, x1, y1 = 8, 6, 192, 144
+            dash, gap = 14, 9
+            for a, b in (((x0, y0), (x1, y0)), ((x1, y0), (x1, y1)), ((x1, y1), (x0, y1)), ((x0, y1), (x0, y0))):
+                length = math.hypot(b[0] - a[0], b[1] - a[1])
+                at = 0.0
+                while at < length:
+                    end = min(length, at + dash)
+                    draw.line(((a[0] + (b[0] - a[0]) * at / length, a[1] + (b[1] - a[1]) * at / length),
+                               (a[0] + (b[0] - a[0]) * end / length, a[1] + (b[1] - a[1]) * end / length)),
+                              fill=(255, 255, 255, 200), width=4)
+                    at = end + gap
         return media.png_bytes(canvas)
     return make
 
@@ -324,7 +334,8 @@ def wanted():
     icons = {}
     for stage in LEVELS:
         key = f"Sprites/Icons/map_avatar_stage{stage}.png"
-        add(key, card(128, 128, hue(stage * 7), f"G{stage - 1}" if stage > 1 else "GR", shape="ellipse"))
+        # Drawn at the sign-out screen's size (260 x 260), so its edge stays smooth.
+        add(key, card(288, 288, hue(stage * 7), f"G{stage - 1}" if stage > 1 else "GR", shape="ellipse"))
         icons[f"map_avatar_stage{stage}"] = HUB + key
     add("Sprites/Icons/IconAtlas", text_file({"sprites": icons}))
     add("Sprites/Icons/map_icon_diamond.png", card(150, 150, (64, 217, 242, 255), "", shape="diamond"))
@@ -336,7 +347,8 @@ def wanted():
     backgrounds = {}
     for stage in LEVELS:
         key = f"Sprites/Backgrounds/map{stage}_bg.png"
-        add(key, card(192, 108, hue(stage * 11, 0.35, 0.95), "", ink=hue(stage * 11, 0.5, 0.7)))
+        # Full screen behind the sign-out screen: drawn at the screen's size.
+        add(key, card(1920, 1080, hue(stage * 11, 0.35, 0.95), "", ink=hue(stage * 11, 0.5, 0.7)))
         backgrounds[f"map{stage}_bg"] = HUB + key
     add("Sprites/Backgrounds/BackgroundAtlas", text_file({"sprites": backgrounds}))
 
@@ -354,7 +366,7 @@ def wanted():
             key = f"Sprites/SoundSelect/sounds_buttons/sound_button_selection_{code}.png"
             if f"sound_button_selection_{code}" not in sound_buttons:
                 words = code.replace("_long", "").replace("_extra", "").replace("_", "-")
-                add(key, card(240, 240, hue(len(sound_buttons) * 3 + 1), words, shape="ellipse"))
+                add(key, card(300, 300, hue(len(sound_buttons) * 3 + 1), words, shape="ellipse"))  # shown at 300
             sound_buttons[f"sound_button_selection_{code}"] = HUB + key
     add("Sprites/SoundSelect/SoundSelectAtlas", text_file({"sprites": sound_buttons}))
     add("Data/SoundSelectMap.json", text_file({"levels": [{"level": l, "sounds": s} for l, s in enumerate(STAGE2_SOUNDS, 1)]}))
@@ -374,7 +386,8 @@ def wanted():
             picture = f"stage{stage}_level{level}_{sticker_sound(sound)}_{n}"
             book = f"stage{stage}_level{level}_{book_sound(sound)}_{n}"
         key = f"Sprites/Rewards/Stage{stage}/{picture}.png"
-        add(key, sticker_picture(160, hue(stage * 31 + level * 3 + n), len(coloured[stage]) + stage * 7))
+        # Drawn at the size the reward scene shows them (340 x 340), so their edges stay smooth.
+        add(key, sticker_picture(344, hue(stage * 31 + level * 3 + n), len(coloured[stage]) + stage * 7))
         coloured[stage][book] = HUB + key
         greyed[stage][book] = HUB + "Sprites/StickerBook/sticker_greyed.png"
     for stage in LEVELS:
@@ -382,7 +395,8 @@ def wanted():
         add(f"Sprites/StickerBook/Greyed/Stage{stage}Atlas", text_file({"sprites": greyed[stage]}))
 
     for n in range(1, 5):
-        add(f"Sprites/NoRewardsScreen/icon-{n}.png", card(100, 100, hue(n * 13), "Well done!" if n % 2 else "Great!", shape="ellipse"))
+        # The no-reward screen grows its icon to five times its 100-unit rect: drawn at 512.
+        add(f"Sprites/NoRewardsScreen/icon-{n}.png", card(512, 512, hue(n * 13), "Well done!" if n % 2 else "Great!", shape="ellipse"))
     return files
 
 

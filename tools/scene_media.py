@@ -27,9 +27,17 @@ def png(width, height, pixel):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
 
 
-def backdrop(rgb, width=128, height=72):
-    """A full-screen background: a soft vertical blend from the colour to white, 16:9."""
-    return png(width, height, lambda x, y: tuple(int(c + (255 - c) * y / height * 0.6) for c in rgb) + (255,))
+def backdrop(rgb, width=1920, height=1080):
+    """A full-screen background at the screen's size: a soft vertical blend from the colour to
+    white (drawn a line at a time with Pillow)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (width, height))
+    draw = ImageDraw.Draw(image)
+    for y in range(height):
+        draw.line(((0, y), (width, y)), fill=tuple(int(c + (255 - c) * y / height * 0.6) for c in rgb))
+    buffer = io.BytesIO()
+    image.save(buffer, format="PNG", optimize=True)
+    return buffer.getvalue()
 
 
 def wav(samples, sample_rate=SAMPLE_RATE):

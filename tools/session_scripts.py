@@ -54,11 +54,15 @@ def sound_button(stage, level, sound):
     return f"{layout}Button{sounds.index(sound) + 1}"
 
 
-def open_level(stage, level, intro, sound=None):
-    """A level bubble of the map pressed, its intro film skipped when it plays, on stage 2 the
-    sound picked, up to the level's game menu."""
+def open_level(stage, level, intro, sound=None, watch=False):
+    """A level bubble of the map pressed, its intro film skipped when it plays (watched to its
+    end with watch), on stage 2 the sound picked, up to the level's game menu."""
     out = [f"click-when LevelBubble{level} 10"]
-    if intro:
+    if intro and watch:
+        # The film is shorter than the scene's ten-second start check: the scene goes on at
+        # the film's end.
+        out += ["wait-scene IntroCutScene 10", f"wait-scene {'SoundSelectScene' if stage == 2 else f'GameSelectStage{stage}'} 10"]
+    elif intro:
         out += ["wait-scene IntroCutScene 10", "wait 0.5", "click SkipButton"]
     if stage == 2:
         out += ["wait-scene SoundSelectScene 10", "wait 0.5", "expect-text Canvas/Title Choose a sound",
@@ -299,7 +303,7 @@ def teacher():
 def stage1_learner():
     stage, level = 1, 1
     out = ["# The seeded stage-1 learner \"ann\", on her first sign-in: the stage's introduction film, her",
-           "# map, level 1 (its intro skipped), and from the level's game menu every game to its reward",
+           "# map, level 1 (its intro film watched to its end), and from the level's game menu every game to its reward",
            "# scene: Word Builder's words clapped, counted, coded and spelled, Sounds and Symbols' bubbles,",
            "# Sound Manipulation's word chain, Mega Match's words, Handwriting's letters. The first three",
            "# rewards each give a sticker; then every sticker of the level is earned and the reward scene",
@@ -307,7 +311,7 @@ def stage1_learner():
            "# level's score on the map, signed out."]
     out += sign_in(ANN, "Stage1LevelSelectScene", first_time=True)
     out += ["expect-hidden LevelBubble1/Stars/Star1", "expect-hidden LevelBubble1/DimondImage"]
-    out += open_level(stage, level, intro=True)
+    out += open_level(stage, level, intro=True, watch=True)
     games = [
         ("WordBuilderButton", "Stage1_scene", word_builder(stage, level), "wb"),
         ("SoundsAndSymbolsButton", "SnSMainScene", sounds_and_symbols("RewardScene"), "ss"),

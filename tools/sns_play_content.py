@@ -2,8 +2,8 @@
 """Pictures and clips that Sounds and Symbols' play scene loads, for the sample content: level
 backgrounds (drawn landscapes, JPEG, as their keys say; a see-through foreground each), one
 round bubble picture per colour name and its tube picture, the tube and the gumball
-decoration, the pop and wrong-pop sounds, the spoken prompt tails (MP3, as their keys say, with
-their lengths beside them; the tutorial film is made by tools/make_sample_clips.sh), and the
+machine, the pop and wrong-pop sounds, the spoken prompt tails (MP3, as their keys say, with
+their lengths beside them; the tutorial film is drawn by tools/make_films.py), and the
 stickers of the reward screen the game shows when it runs alone.
 Files that exist are kept, unless they are not of the format their key names. Needs
 python3-pil, espeak-ng, sox and ffmpeg.
@@ -57,37 +57,75 @@ def bubble(rgb, size=96):
     return lambda: scene_media.png(size, size, pixel)
 
 
-def tube(width=64, height=380):
+def tube(width=100, height=760):
     def pixel(x, y):
-        edge = x < 3 or x >= width - 3 or y >= height - 3
+        edge = x < 4 or x >= width - 4 or y >= height - 4
         return (235, 245, 255, 230) if edge else (200, 230, 255, 70)
     return lambda: scene_media.png(width, height, pixel)
 
 
-def gumball(width=130, height=190):
-    def pixel(x, y):
-        cx, cy, r = width / 2, 65, 60
-        if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
-            return (250, 120, 170, 255) if (x // 14 + y // 14) % 3 else (255, 230, 90, 255)
-        if y >= 120 and abs(x - cx) <= 40:
-            return (220, 50, 60, 255)
-        return (0, 0, 0, 0)
-    return lambda: scene_media.png(width, height, pixel)
+def gumball(width=260, height=380):
+    """The gumball machine beside the field, at the size the scene shows it: a glass globe of
+    gumballs on a red stand with its coin turn and the chute the gumballs roll out of."""
+    def make():
+        import io
+        import math
+        import random
+        from PIL import Image, ImageDraw
+        s = 2
+        image = Image.new("RGBA", (width * s, height * s), (0, 0, 0, 0))
+        d = ImageDraw.Draw(image)
+        ink = (70, 30, 40, 255)
+        cx, cy, r = width * s / 2, 120 * s, 108 * s
+        # the stand: a red body on a wider foot, with its chute
+        d.rounded_rectangle((cx - 118 * s, 350 * s, cx + 118 * s, 378 * s), radius=10 * s, fill=(170, 30, 45, 255), outline=ink,
+                            width=4 * s)
+        d.polygon([(cx - 78 * s, 215 * s), (cx + 78 * s, 215 * s), (cx + 100 * s, 352 * s), (cx - 100 * s, 352 * s)],
+                  fill=(220, 45, 60, 255), outline=ink)
+        d.rounded_rectangle((cx - 34 * s, 262 * s, cx + 34 * s, 318 * s), radius=10 * s, fill=(250, 205, 70, 255), outline=ink,
+                            width=4 * s)  # the coin turn
+        d.ellipse((cx - 16 * s, 274 * s, cx + 16 * s, 306 * s), fill=(200, 200, 210, 255), outline=ink, width=3 * s)
+        d.rectangle((cx - 4 * s, 278 * s, cx + 4 * s, 302 * s), fill=ink)
+        d.rounded_rectangle((cx + 40 * s, 318 * s, cx + 92 * s, 346 * s), radius=8 * s, fill=(120, 20, 30, 255), outline=ink,
+                            width=3 * s)  # the chute
+        d.rounded_rectangle((cx - 70 * s, 200 * s, cx + 70 * s, 226 * s), radius=8 * s, fill=(190, 35, 50, 255), outline=ink,
+                            width=4 * s)  # the collar under the globe
+        # the globe, full of gumballs, with a shine
+        d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(225, 240, 255, 200), outline=ink, width=5 * s)
+        rng = random.Random(7)
+        colours = [(250, 90, 120), (255, 200, 60), (90, 190, 110), (80, 150, 240), (170, 110, 230), (255, 140, 60)]
+        for _ in range(60):
+            a = rng.uniform(0, 6.283)
+            dist = rng.uniform(0, r - 22 * s) ** 0.8 * (r - 22 * s) ** 0.2
+            x, y = cx + dist * math.cos(a), cy + 30 * s + dist * 0.75 * math.sin(a)
+            if (x - cx) ** 2 + (y - cy) ** 2 > (r - 20 * s) ** 2:
+                continue
+            g = 17 * s
+            colour = rng.choice(colours)
+            d.ellipse((x - g, y - g, x + g, y + g), fill=colour + (255,), outline=(60, 40, 50, 255), width=2 * s)
+            d.ellipse((x - g * 0.55, y - g * 0.6, x - g * 0.1, y - g * 0.2), fill=(255, 255, 255, 150))
+        d.chord((cx - r + 18 * s, cy - r + 18 * s, cx + r - 18 * s, cy + r - 18 * s), 200, 250, fill=(255, 255, 255, 120))
+        d.ellipse((cx - 22 * s, cy - r - 14 * s, cx + 22 * s, cy - r + 14 * s), fill=(220, 45, 60, 255), outline=ink, width=4 * s)
+        buffer = io.BytesIO()
+        image.resize((width, height), Image.LANCZOS).quantize(colors=128, method=2).save(buffer, format="PNG", optimize=True)
+        return buffer.getvalue()
+    return make
 
 
-def field_frame(width=480, height=270):
-    """The level's foreground, drawn over the bubbles and stretched over the whole screen: see-
-    through but for the rim of the field the bubbles rise in (x within 270 of the middle, y from
-    380 below to 340 above it, on a 1920 x 1080 screen)."""
+def field_frame(width=1920, height=1080):
+    """The level's foreground, drawn over the bubbles over the whole screen, at the screen's
+    size: see-through but for the rim of the field the bubbles rise in (x within 270 of the
+    middle, y from 380 below to 340 above it, on a 1920 x 1080 screen)."""
+    import io
+    from PIL import Image, ImageDraw
     sx, sy = width / 1920, height / 1080
     left, right = width / 2 - 270 * sx, width / 2 + 270 * sx
     top, bottom = height / 2 - 340 * sy, height / 2 + 380 * sy
-
-    def pixel(x, y):
-        near_side = (abs(x + 0.5 - left) < 1.5 or abs(x + 0.5 - right) < 1.5) and top - 1 <= y <= bottom + 1
-        near_end = (abs(y + 0.5 - top) < 1.5 or abs(y + 0.5 - bottom) < 1.5) and left - 1 <= x <= right + 1
-        return (120, 170, 220, 200) if near_side or near_end else (0, 0, 0, 0)
-    return scene_media.png(width, height, pixel)
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    ImageDraw.Draw(image).rectangle((left - 3, top - 3, right + 3, bottom + 3), outline=(120, 170, 220, 200), width=6)
+    buffer = io.BytesIO()
+    image.save(buffer, format="PNG", optimize=True)
+    return buffer.getvalue()
 
 
 def sticker(rgb, size=160):

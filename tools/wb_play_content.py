@@ -6,7 +6,7 @@ jingles (short tunes: rising for a right answer, one per phase, falling for a wr
 faces of the answer buttons, sound boxes, vowel tabs and greyed keys (plain white shapes that
 the scene tints; a pressed button has a bold ring), and a background per level of the stage
 documents (a drawn landscape, JPEG; level 1's of every stage, which the game alone shows on its
-stage screen). The tutorial films are made by tools/make_sample_clips.sh.
+stage screen). The tutorial films are drawn by tools/make_films.py.
 Files that exist are kept, unless they are not of the format their key names. The pictures
 need python3-pil.
 

@@ -212,8 +212,23 @@ void MainSceneScript::RepeatButton() {
 Engine::Routine MainSceneScript::PlayReaction(bool success) {
     Engine::Ref<MainSceneScript> self(this);
     if (auto* scoring = ScoringScript.Get()) scoring->timer.Stop();
-    // A right answer is followed by the next question, which turns the answers and the timer on.
-    if (success) co_return;
+    // A right answer sounds its jingle and is followed by the next question, which turns the
+    // answers and the timer on.
+    if (success) {
+        if (FeedbackAudio) {
+            auto jingle = Engine::Assets::Store::Instance().LoadAudio(kRightAnswerJingle);
+            std::weak_ptr<Engine::Assets::Load<Engine::Assets::AudioClip>> weak = jingle;
+            Engine::Ref<Engine::Media::AudioSource> target = FeedbackAudio;
+            jingle->OnCompleted([weak, target] {
+                auto done = weak.lock();
+                auto* source = target.Get();
+                if (!done || !done->Succeeded() || !source || !source->isActiveAndEnabled()) return;
+                source->SetClip(done->Result());
+                source->Play();
+            });
+        }
+        co_return;
+    }
 
     Speaking speaking(*this);
     const int n = Engine::Runtime::Current().random().RangeInclusive(1, 3);

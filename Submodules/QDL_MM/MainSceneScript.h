@@ -48,6 +48,8 @@ public:
     Engine::Ref<Engine::Ui::Button> HomeButton;
     // The repeat button, off while the instruction it would repeat is still to be heard.
     Engine::Ref<Engine::Ui::Button> RepeatButtonObject;
+    // The right answer's jingle, beside Zov's voice: it holds nothing up.
+    Engine::Ref<Engine::Media::AudioSource> FeedbackAudio;
 
     // State.
     std::vector<JSONQuestion> currentQuestionSet;  // the level's questions in document order

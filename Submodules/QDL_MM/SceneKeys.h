@@ -22,6 +22,8 @@ std::string FrameKey(bool isImage, int slot);
 std::string InstructionKey(int activity, int stage, std::string_view levelInstruction);
 // Whether the answers stay on while that instruction loads (only "select_the_correct_answer").
 bool InstructionKeepsAnswersOn(std::string_view key);
+// The jingle of a right answer, the hub's (the same in every game).
+inline constexpr const char* kRightAnswerJingle = "Assets/_PROJECT/Audio/right_answer.wav";
 // "mistake/zov_reaction_mistake_{n}", n 1 to 3.
 std::string ReactionKey(int n);
 // The celebration names by position: "Bounce", "Explosion", "LtR", "TtB".

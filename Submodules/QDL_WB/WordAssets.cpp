@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "Submodules/QDL_MM/shared/Guide.h"
 #include "Submodules/QDL_WB/GlobalData.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
@@ -61,11 +62,11 @@ void ApplyShrink(Engine::GameObject& object, float divisor) {
 }
 
 std::shared_ptr<const Engine::AnimatorController> ZovController(const std::string& name) {
-    auto controller = std::make_shared<Engine::AnimatorController>();
-    controller->name = name;
-    controller->states = {{"Idle", 1, true}, {"Talk", 1, true}};
-    controller->defaultState = "Idle";
-    return controller;
+    Engine::AnimatorController controller;
+    controller.name = name;
+    controller.states = {{"Idle", 1, true}, {"Talk", 1, true}};
+    controller.defaultState = "Idle";
+    return Shared::WithGuideFrames(std::move(controller));
 }
 
 void FindZov(Engine::Ref<Engine::GameObject>& zov, Engine::Ref<Engine::Media::AudioSource>& audio,

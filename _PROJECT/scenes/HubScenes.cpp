@@ -1,6 +1,7 @@
 #include "_PROJECT/scenes/HubScenes.h"
 
 #include "_PROJECT/GameStandIn.h"
+#include "_PROJECT/HubSounds.h"
 #include "_PROJECT/scenes/IntroCutScene.h"
 #include "_PROJECT/scenes/MenuScenes.h"
 #include "_PROJECT/scenes/RewardScenes.h"
@@ -35,6 +36,12 @@ std::vector<std::pair<std::string, Engine::SceneBuilder>> HubSceneTable() {
     table.emplace_back(Scenes::OutroCut, BuildOutroCutScene);
     table.emplace_back(Scenes::StickerBook, BuildStickerBookScene);
     table.emplace_back(Scenes::Logout, BuildLogoutScene);
+    // Every hub scene sounds its buttons.
+    for (auto& entry : table)
+        entry.second = [build = std::move(entry.second)](Engine::Scene& scene) {
+            build(scene);
+            AddHubSounds(scene);
+        };
     return table;
 }
 

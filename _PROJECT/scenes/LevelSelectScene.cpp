@@ -129,7 +129,9 @@ std::string MapPictureKey(int stage, const std::string& picture) {
 }
 
 float MapPanelWidth(int stage) {
-    return std::max(kScreenWidth + 480, static_cast<float>(LevelCount(stage)) * kBubbleSpacing + 520);
+    // The margins put each edge of the screen between two levels' pieces when the map is
+    // scrolled to either end (1920 = 360 + 130 + 5 x 260 + 130), so no piece is cut in half.
+    return std::max(kScreenWidth + 480, static_cast<float>(LevelCount(stage)) * kBubbleSpacing + 720);
 }
 
 Vector2 BubblePosition(int stage, int level) {

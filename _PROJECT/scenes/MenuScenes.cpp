@@ -90,21 +90,26 @@ void BuildGameSelectScene(Scene& scene, int stage) {
         const char* label;
         int code;
         Vector2 at;
+        const char* picture;  // tells the games apart without reading
     };
     const Game games[] = {
-        {"WordBuilderButton", "Word Builder", 0, {-480, 130}},
-        {"SoundsAndSymbolsButton", "Sounds and Symbols", 1, {0, 130}},
-        {"SoundManipulationButton", "Sound Swap", 2, {480, 130}},
-        {"MegaMatchWordsButton", "Mega Match: words", 6, {-480, -200}},
-        {"MegaMatchSentencesButton", "Mega Match: sentences", 7, {0, -200}},
-        {"HandWritingButton", "Handwriting", 5, {480, -200}},
+        {"WordBuilderButton", "Word Builder", 0, {-480, 130}, "game_wordbuilder"},
+        {"SoundsAndSymbolsButton", "Sounds and Symbols", 1, {0, 130}, "game_soundsandsymbols"},
+        {"SoundManipulationButton", "Sound Swap", 2, {480, 130}, "game_soundswap"},
+        {"MegaMatchWordsButton", "Mega Match: words", 6, {-480, -200}, "game_megamatch_words"},
+        {"MegaMatchSentencesButton", "Mega Match: sentences", 7, {0, -200}, "game_megamatch_sentences"},
+        {"HandWritingButton", "Handwriting", 5, {480, -200}, "game_handwriting"},
     };
     const StarIcons icons;
     for (const auto& game : games) {
         if (game.code == 5 && stage != 1) continue;  // Handwriting belongs to stage 1
         auto& button = Ui::AddButton(canvas, game.object, {.rect = {.position = game.at, .size = {420, 260}}});
         button.image()->color = Colours::Button;
-        Label(button.gameObject(), "Label", game.label, {0, 50}, {400, 100}, 38);
+        Ui::AddImage(button, "Picture", {.rect = {.position = {0, 62}, .size = {180, 120}},
+                                         .sprite = SceneSprite(Format("Assets/_PROJECT/Sprites/gameSelect/{0}.png", game.picture)),
+                                         .raycastTarget = false})
+            .preserveAspect = true;
+        Label(button.gameObject(), "Label", game.label, {0, -24}, {400, 56}, 38);
         BindWith(button, menu, &GameSelect::OnGameSelect, game.code);
         GameObject& o = button.gameObject();
         switch (game.code) {

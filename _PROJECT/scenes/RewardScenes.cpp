@@ -77,6 +77,7 @@ void BuildRewardScene(Scene& scene) {
         GameObject& o = button.gameObject();
         o.AddComponent<Animator>().SetRuntimeAnimatorController(controller);
         o.AddComponent<AnimationControler>();
+        o.AddComponent<RevealMotion>();
         o.AddComponent<RewardEvents>().backgroundPanel = &backgroundCanvas;
         void (RewardSceneScript::*pick)() = n == 1 ? &RewardSceneScript::Reward1Clicked
                                             : n == 2 ? &RewardSceneScript::Reward2Clicked
@@ -85,6 +86,18 @@ void BuildRewardScene(Scene& scene) {
     }
     auto& home = SceneParts::AddBoundButton(canvas, "HomeButton", {0, -400}, {300, 110}, "Home", script, &RewardSceneScript::OnHomeClicked);
     script.HomeButton = &Ui::AddCanvasGroup(home.gameObject(), 0, false);
+
+    // The sticker book in the corner, and the picked sticker's copy that flies into it.
+    auto& book = Ui::AddImage(canvas, "StickerBookIcon", {.rect = {.position = {780, -380}, .size = {220, 220}},
+                                                         .sprite = SceneSprite(kStickerBookPicture), .raycastTarget = false});
+    book.preserveAspect = true;
+    auto& flyer = Ui::AddImage(canvas, "FlyingSticker", {.rect = {.position = {}, .size = {340, 340}}, .raycastTarget = false});
+    flyer.preserveAspect = true;
+    flyer.gameObject().SetActive(false);
+    auto& flight = rewards.AddComponent<StickerFlight>();
+    flight.flyer = flyer;
+    flight.book = book.gameObject();
+    script.stickerFlight = flight;
 }
 
 void BuildGameEndScreen(Scene& scene) {

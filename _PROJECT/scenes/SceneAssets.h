@@ -18,5 +18,7 @@ std::shared_ptr<const Engine::Assets::VideoClip> SceneVideoClip(const std::strin
 // The white star and padlock the maps, menus and reward scene tint (gold stars, grey locks).
 inline constexpr const char* kStarPicture = "Assets/_PROJECT/Sprites/Icons/map_star.png";
 inline constexpr const char* kLockPicture = "Assets/_PROJECT/Sprites/Icons/map_lock.png";
+// The sticker book a picked sticker flies into.
+inline constexpr const char* kStickerBookPicture = "Assets/_PROJECT/Sprites/Rewards/sticker_book.png";
 
 }  // namespace Quendle::Container

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "_PROJECT/HubResources.h"
+#include "_PROJECT/HubSounds.h"
 #include "_PROJECT/RewardScene.h"
 #include "_PROJECT/StickerBook.h"
 #include "_PROJECT/StickerSync.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Text.h"
 #include "engine/json/Json.h"
+#include "engine/media/AudioSource.h"
 #include "engine/net/FakeTransport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -182,6 +184,52 @@ TEST_F(Rewards, PickingAStickerUploadsItOnceRecordsItAndLeavesForTheGameMenu) {
     Player().RunFrames(3);
     EXPECT_EQ(StickerUploads(), std::vector<std::string>{"stage2_level12_oy_2"});
     EXPECT_EQ(FileFlags(2, 12, 0), (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(Rewards, TheStickersGrowIntoViewWithASoundAndAPickedOneFliesIntoTheBookBeforeTheSceneLeaves) {
+    Online(false);
+    Learner(1, 4);
+    ASSERT_NE(Player().LoadScene("RewardScene"), nullptr);
+    auto sounding = [] {
+        auto* source = Engine::GameObject::Find("HubSounds")->GetComponent<Engine::Media::AudioSource>();
+        return source->isPlaying() && source->clip() ? source->clip()->key : std::string();
+    };
+    auto& sticker = Engine::GameObject::Find("Reward2")->transform();
+    Player().RunFrames(3);
+    EXPECT_EQ(sounding(), HubSounds::kReveal);
+    const float early = sticker.localScale().x;
+    EXPECT_LT(early, 0.8f) << "the sticker starts small";
+    Player().RunFor(1.1);
+    EXPECT_FLOAT_EQ(sticker.localScale().x, 1) << "and settles at its size";
+
+    ASSERT_TRUE(input_.Click("Reward2"));
+    auto* flyer = Engine::GameObject::Find("FlyingSticker");
+    ASSERT_NE(flyer, nullptr) << "a copy of the picked sticker flies";
+    EXPECT_EQ(flyer->GetComponent<Engine::Ui::Image>()->spriteKey(), "Assets/_PROJECT/Sprites/Rewards/Stage1/stage1_level4_2.png");
+    const Engine::Vector3 from = flyer->transform().position();
+    const Engine::Vector3 book = Engine::GameObject::Find("StickerBookIcon")->transform().position();
+    Player().RunFor(0.5);
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "RewardScene") << "the scene waits for it";
+    const Engine::Vector3 halfway = flyer->transform().position();
+    EXPECT_LT(std::abs(halfway.x - book.x), std::abs(from.x - book.x)) << "on its way to the book";
+    EXPECT_LT(flyer->transform().localScale().x, 1);
+    ASSERT_TRUE(Player().RunUntil([&] { return sounding() == HubSounds::kIntoBook; }, 1));
+    EXPECT_FALSE(flyer->activeSelf()) << "it is in the book";
+    EXPECT_TRUE(RunUntilScene("GameSelectStage1", 2));
+}
+
+TEST_F(Rewards, AHubButtonTapsAndItsTapIsHeardWholeInTheSceneItOpens) {
+    Learner(1, 4);
+    Open("StickerBookScene");
+    ASSERT_TRUE(input_.Click("HomeButton"));
+    ASSERT_TRUE(RunUntilScene("Stage1LevelSelectScene", 1));
+    auto* sounds = Engine::GameObject::Find("HubSounds");
+    ASSERT_NE(sounds, nullptr) << "the hub's sounds outlive the scene";
+    auto* source = sounds->GetComponent<Engine::Media::AudioSource>();
+    ASSERT_TRUE(source->clip());
+    EXPECT_EQ(source->clip()->key, HubSounds::kTap);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(Engine::FindObjectsOfType<HubSounds>().size(), 1u) << "one for the whole run";
 }
 
 TEST_F(Rewards, LeavingOnlineAfterTheLevelsLastGameOpensTheOutroOnce) {

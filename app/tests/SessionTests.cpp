@@ -119,8 +119,21 @@ private:
 // reward scene. Each game's score reaches the back-end under its own game, the level's score
 // follows the games' scores, and the three stickers she picked are hers there and in her book.
 TEST_F(Session, AStageOneLearnerPlaysEveryGameOfALevel) {
-    Play("learner-session.script");
+    auto run = Play("learner-session.script");
     ExpectEveryAnswerOk();
+
+    // The stage's introduction, the level's intro and its outro each played to the film's end,
+    // for the length of the content's film of its name.
+    const std::string log = run.out + run.err;
+    for (const char* film : {"s1_intro", "s1l1a", "s1l1b"}) {
+        const std::string length = QuendleTest::Slurp(QuendleTest::SourceRoot() / "content/Assets/_PROJECT/Videos/Levels" /
+                                                      (std::string(film) + ".mp4.length"));
+        ASSERT_FALSE(length.empty()) << film;
+        const long long tenths = std::llround(std::stod(length) * 10);
+        const std::string ended = std::string(film) + " ended after " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+        EXPECT_NE(log.find(ended), std::string::npos) << ended;
+    }
+    EXPECT_EQ(log.find("The video could not be started"), std::string::npos);
 
     // Word Builder, Sounds and Symbols, Sound Manipulation, Mega Match's words: one attempt
     // each, its stars the game's best; Handwriting keeps its stars on the device only.

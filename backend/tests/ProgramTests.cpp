@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 extern char** environ;
@@ -133,6 +134,34 @@ TEST_F(ProgramRun, ServesOnTheAnnouncedPortAndPrintsNoSecrets) {
     auto mode = std::filesystem::status(folder / "data").permissions();
     EXPECT_EQ(mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
+}
+
+TEST_F(ProgramRun, ServesTheFilmsOfItsFilmsFolderAndNothingElse) {
+    std::filesystem::create_directories(folder / "films");
+    const std::string film = std::string("\0\0\0\x18" "ftypisom film bytes", 23);
+    { std::ofstream(folder / "films" / "s1l1a.mp4", std::ios::binary) << film; }
+    { std::ofstream(folder / "secret.mp4", std::ios::binary) << "not a film of the folder"; }
+    Program run({"--db", db, "--port", "0", "--quiet", "--films", (folder / "films").string()});
+    BackendClient client{PortOf(run.FirstLine())};
+    auto served = client.Get("/films/s1l1a.mp4");
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(served.body, film);
+    struct Case {
+        const char* what;
+        const char* target;
+    } refused[] = {
+        {"a film the folder lacks", "/films/s2l1a.mp4"},
+        {"a way out of the folder", "/films/..%2Fsecret.mp4"},
+        {"a name with a dot", "/films/.hidden.mp4"},
+        {"another kind of file", "/films/s1l1a.txt"},
+    };
+    for (const auto& c : refused) EXPECT_EQ(client.Get(c.target).status, 404) << c.what;
+    EXPECT_EQ(run.Finish(), 0);
+
+    // Without a folder no film is served.
+    Program bare({"--db", db, "--port", "0", "--quiet"});
+    BackendClient other{PortOf(bare.FirstLine())};
+    EXPECT_EQ(other.Get("/films/s1l1a.mp4").status, 404);
 }
 
 TEST_F(ProgramRun, ASecondRunServesTheFirstRunsDataAndScriptedFaults) {

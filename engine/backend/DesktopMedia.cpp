@@ -15,6 +15,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/backend/DecoderProcess.h"
+#include "engine/backend/DecoderProtocol.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/media/VideoPlayer.h"
@@ -204,8 +205,8 @@ Media::VideoOpening DesktopMedia::OpenVideo(const std::string& clipKey, double) 
 
 Media::StreamOpening DesktopMedia::OpenStream(const std::string& link) {
     Media::StreamOpening opening;
-    if (!IsHttpsAddress(link)) {
-        opening.error = "Only https links are streamed.";
+    if (!IsHttpsAddress(link) && !DecoderProtocol::IsLocalHttpAddress(link)) {
+        opening.error = "Only https links and the local back-end's films are streamed.";
         return opening;
     }
     StreamStopped(link);
@@ -231,8 +232,13 @@ Media::StreamState DesktopMedia::PollStream(const std::string& link) {
     std::int64_t now = Runtime::Current().unscaledNanoseconds();
     if (v.reportedEnded) return Media::StreamState::Ended;
     if (!v.reportedPlaying) {
-        // A link that fails or cannot be reached stays here: it never plays.
-        if (v.decoder->framesReceived() == 0) return Media::StreamState::Buffering;
+        // A link that cannot be reached or read ends at once, so its scene goes on at once.
+        if (v.decoder->framesReceived() == 0) {
+            if (!v.decoder->failed() && !v.decoder->ended()) return Media::StreamState::Buffering;
+            Log::Warning("The video could not be played: " + (v.decoder->failed() ? v.decoder->error() : std::string("no picture")));
+            v.reportedEnded = true;
+            return Media::StreamState::Ended;
+        }
         v.reportedPlaying = true;
         v.startNs = now;
         v.lastNewFrameNs = now;

@@ -17,6 +17,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/backend/DesktopMedia.h"
+#include "engine/core/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -561,6 +562,14 @@ void DesktopPainter::DrawImage(const Ui::Image& image, const Ui::Rect& rect, flo
     if (image.color.a * alpha <= 0 || rect.width() <= 0 || rect.height() <= 0) return;
     SDL_FRect target = ToRenderer(rect, screenHeight_);
     const GameObject& o = image.gameObject();
+    // An animator whose state has drawn frames shows the current one in place of the picture.
+    if (auto* animator = o.GetComponent<Animator>(); animator && animator->isActiveAndEnabled()) {
+        std::string frame = animator->currentFrame();
+        if (const CachedTexture* picture = frame.empty() ? nullptr : SpriteTexture(frame)) {
+            DrawPicture(image, *picture, target, alpha);
+            return;
+        }
+    }
     if (const CachedTexture* picture = image.HasSprite() ? SpriteTexture(image.spriteKey()) : nullptr) {
         DrawPicture(image, *picture, target, alpha);
         return;

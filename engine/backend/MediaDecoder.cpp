@@ -5,8 +5,8 @@
 //   quendle-media-decoder --rate HZ FILE
 //   quendle-media-decoder --rate HZ --stream [--ca-file PEM] https://...
 //
-// A stream is opened only over https with the server's certificate checked; a file only as a
-// file. Nothing else is read (no other protocol an address or a playlist could name).
+// A stream is opened only over https with the server's certificate checked, or over plain http
+// from this machine (the local back-end's films); a file only as a file. Nothing else is read (no other protocol an address or a playlist could name).
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -112,11 +112,16 @@ int main(int argc, char** argv) {
     AVDictionary* options = nullptr;
     std::string url;
     if (stream) {
-        if (source.rfind("https://", 0) != 0) return Fail("Only https links are streamed.");
+        const bool local = Engine::DecoderProtocol::IsLocalHttpAddress(source);
+        if (source.rfind("https://", 0) != 0 && !local) return Fail("Only https links and the local back-end's films are streamed.");
         url = source;
-        av_dict_set(&options, "protocol_whitelist", "https,tls,tcp", 0);
-        av_dict_set(&options, "tls_verify", "1", 0);
-        av_dict_set(&options, "ca_file", caFile.c_str(), 0);
+        if (local) {
+            av_dict_set(&options, "protocol_whitelist", "http,tcp", 0);
+        } else {
+            av_dict_set(&options, "protocol_whitelist", "https,tls,tcp", 0);
+            av_dict_set(&options, "tls_verify", "1", 0);
+            av_dict_set(&options, "ca_file", caFile.c_str(), 0);
+        }
         av_dict_set(&options, "rw_timeout", "15000000", 0);  // microseconds without a byte
     } else {
         url = "file:" + source;  // a file name is never read as another protocol's address

@@ -55,6 +55,14 @@ double Animator::normalizedTime() const {
     return time_ / s->length;
 }
 
+std::string Animator::currentFrame() const {
+    const AnimatorStateInfo* s = controller_ && !current_.empty() ? controller_->FindState(current_) : nullptr;
+    if (!s || s->frames.empty()) return {};
+    const double step = s->framesPerSecond > 0 ? std::floor(time_ * s->framesPerSecond) : 0;
+    const auto count = static_cast<double>(s->frames.size());
+    return s->frames[static_cast<std::size_t>(std::fmod(std::max(0.0, step), count))];
+}
+
 void Animator::Enter(const std::string& stateName) {
     current_ = stateName;
     time_ = 0;

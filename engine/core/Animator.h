@@ -1,7 +1,10 @@
 // A minimal animator: a controller names states (with a length and whether they loop) and
 // trigger transitions between them; the animator plays one state at a time on scaled time.
-// Headless, nothing is drawn: the animator records what it was asked to do and times the
-// states, so code and tests can ask which state plays and how far it has got.
+// A state may carry drawn frames (picture keys): while it plays they follow one another at the
+// state's frame rate, round and round, and the window draws the current one in place of the
+// picture of the animator's object. Headless, nothing is drawn: the animator records what it
+// was asked to do and times the states, so code and tests can ask which state plays, how far it
+// has got and which frame is up.
 #pragma once
 #include <memory>
 #include <string>
@@ -19,15 +22,20 @@ struct AnimationEvent {
     std::string function;
 };
 
-// One state of a controller: a clip of the given length in seconds, with its events.
+// One state of a controller: a clip of the given length in seconds, with its events, and the
+// pictures it shows, `framesPerSecond` of them a second (none: the object keeps its picture).
 struct AnimatorStateInfo {
     std::string name;
     double length = 1;
     bool loop = false;
     std::vector<AnimationEvent> events;
+    std::vector<std::string> frames;
+    double framesPerSecond = 6;
 
-    AnimatorStateInfo(std::string name_ = {}, double length_ = 1, bool loop_ = false, std::vector<AnimationEvent> events_ = {})
-        : name(std::move(name_)), length(length_), loop(loop_), events(std::move(events_)) {}
+    AnimatorStateInfo(std::string name_ = {}, double length_ = 1, bool loop_ = false, std::vector<AnimationEvent> events_ = {},
+                      std::vector<std::string> frames_ = {}, double framesPerSecond_ = 6)
+        : name(std::move(name_)), length(length_), loop(loop_), events(std::move(events_)), frames(std::move(frames_)),
+          framesPerSecond(framesPerSecond_) {}
 };
 
 // A transition taken when its trigger is set while its source state plays; an empty source
@@ -76,6 +84,8 @@ public:
     // How many times a state has been entered since the animator was created: lets a caller tell
     // that the state it is watching was entered after some moment.
     int stateEntryCount() const { return entries_; }
+    // The picture key of the frame the playing state shows now; "" when it has no frames.
+    std::string currentFrame() const;
 
     // What the animator was asked to do, in order (for tests and headless runs).
     const std::vector<std::string>& triggerRequests() const { return triggerRequests_; }

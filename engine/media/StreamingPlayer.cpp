@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Text.h"
 #include "engine/media/MediaBackend.h"
 
 namespace Engine::Media {
@@ -63,6 +65,7 @@ void StreamingPlayer::Update() {
         if (state_ == State::Playing && reported == StreamState::Ended) {
             state_ = State::Ended;
             lengthNs_ = now - startedNs_;
+            ReportEnd();
             ended.Invoke();
         }
         return;
@@ -74,8 +77,14 @@ void StreamingPlayer::Update() {
     }
     if (state_ == State::Playing && now - startedNs_ >= lengthNs_) {
         state_ = State::Ended;
+        ReportEnd();
         ended.Invoke();
     }
+}
+
+void StreamingPlayer::ReportEnd() const {
+    const long long tenths = std::llround(static_cast<double>(lengthNs_) / 1e8);
+    Log::Info(Format("The video {0} ended after {1}.{2} s", link_, tenths / 10, tenths % 10));
 }
 
 void StreamingPlayer::OnDisable() { Stop(); }

@@ -32,6 +32,8 @@ public:
     void OnDisable() override;
 
 private:
+    // Logs the end and how long the video played.
+    void ReportEnd() const;
     enum class State { Idle, Buffering, Playing, Ended };
     State state_ = State::Idle;
     std::string link_;

@@ -61,6 +61,11 @@ def mp4(seconds, scale=1000, media=4000):
     return box(b"ftyp", b"isom\x00\x00\x02\x00isom") + box(b"moov", mvhd) + box(b"mdat", b"\x00" * media)
 
 
+def drawn_film(seconds):
+    """A film as the film tool writes it: its mark in the movie's metadata."""
+    return mp4(seconds) + struct.pack(">I", 8 + len(check_content.FILM_MARK)) + b"udta" + check_content.FILM_MARK
+
+
 def png(width, height):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
@@ -157,7 +162,8 @@ class SceneMedia(unittest.TestCase):
         "s1": ("clip", wav(0.4)),
         "tails/in.mp3": ("clip", mp3(0.72)),
         "tails/in.mp3.length": (None, b"0.72\n"),
-        "films/tutorial.mp4": ("film", mp4(4)),
+        "films/tutorial.mp4": ("film", drawn_film(4)),
+        "Assets/_PROJECT/Sprites/Zov/zov_talk_1.png": ("picture", png(240, 300)),
         "films/tutorial.mp4.length": (None, b"4\n"),
         "layout.json": ("document", b'{"stages": []}'),
     }
@@ -202,6 +208,9 @@ class SceneMedia(unittest.TestCase):
             ("a length that is no number", put("tails/in.mp3.length", b"soon"), "holds no number"),
             ("a 24-byte film", put("films/tutorial.mp4", b"\x00\x00\x00\x18ftypisom" + b"\x00" * 12), "not an MP4 film"),
             ("a film of another length", put("films/tutorial.mp4.length", b"9\n"), "its .length file says 9.000 s"),
+            ("a test-pattern film", put("films/tutorial.mp4", mp4(4)), "not drawn by tools/make_films.py"),
+            ("a guide frame smaller than she is drawn", put("Assets/_PROJECT/Sprites/Zov/zov_talk_1.png", png(160, 200)),
+             "160x200, smaller than the 240x300 it is drawn at"),
             ("a document that does not parse", put("layout.json", b"{"), "layout.json: not a JSON document"),
             ("a picture loaded from a clip's name", load("lines/hello.wav", "picture"),
              "lines/hello.wav: a picture under a name that is no picture's"),
@@ -402,6 +411,21 @@ class UpperStages(unittest.TestCase):
                     self.assertEqual(len(chain), 4)
                     for a, b in zip(chain, chain[1:]):
                         self.assertEqual(sum(x != y for x, y in zip(a, b)), 1, (a, b))
+class Films(unittest.TestCase):
+    """The film tool makes a film for every level link of stages 1 and 2 and the stage-1
+    introduction, under the names the program's video links use, and the content check asks
+    for each of them."""
+
+    def test_every_level_link_of_stages_one_and_two_has_its_film(self):
+        import make_films
+        names = {pathlib.PurePosixPath(key).stem for key, _ in make_films.films() if key.startswith(make_films.LEVEL_FILMS)}
+        expected = {"s1_intro"} | {f"s{stage}l{level}{kind}" for stage, count in ((1, 11), (2, 14))
+                                   for level in range(1, count + 1) for kind in "ab"}
+        self.assertEqual(names, expected)
+        with tempfile.TemporaryDirectory() as folder:
+            wanted = {key for _, key, kind in check_content.scene_keys(pathlib.Path(folder)) if kind == "film"}
+        self.assertTrue({make_films.LEVEL_FILMS + name + ".mp4" for name in expected} <= wanted)
+        self.assertEqual(make_films.FILM_MARK.encode(), check_content.FILM_MARK)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "Submodules/QDL_MM/QuestionContainer.h"
 #include "Submodules/QDL_MM/SceneKeys.h"
 #include "Submodules/QDL_MM/Scoring.h"
+#include "Submodules/QDL_MM/shared/Guide.h"
 #include "Submodules/QDL_MM/shared/ProgressBar.h"
 #include "Submodules/QDL_MM/shared/ProgressBarContainer.h"
 #include "engine/core/Text.h"
@@ -162,6 +163,9 @@ void BuildMMMainScene(Scene& scene) {
     controller.ZovAudio = &zov;
     controller.HomeButton = &home;
     controller.RepeatButtonObject = &repeat;
+    controller.FeedbackAudio = &scene.CreateObject("FeedbackAudio").AddComponent<Media::AudioSource>();
+    // Zov at the side of the question, talking while her voice plays.
+    Shared::AddGuideFigure(canvas, "Zov", {-800, 60}, {200, 250}, zov);
 }
 
 }  // namespace Quendle::MegaMatch

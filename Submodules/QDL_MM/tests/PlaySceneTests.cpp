@@ -87,6 +87,12 @@ TEST_F(MmPlay, ARightAndAWrongAnswerInEitherActivity) {
             ASSERT_TRUE(input_.Click("QuestionImage") || c.activity == 2);
         }
         ASSERT_TRUE(Player().RunUntil([this] { return AnswersOpen(); }, 5));
+        // It sounded the right answer's jingle, beside Zov's voice.
+        auto* feedback = Engine::GameObject::Find("FeedbackAudio");
+        ASSERT_NE(feedback, nullptr);
+        auto* jingle = feedback->GetComponent<Engine::Media::AudioSource>();
+        ASSERT_TRUE(jingle && jingle->clip());
+        EXPECT_EQ(jingle->clip()->key, Quendle::MegaMatch::kRightAnswerJingle);
         EXPECT_EQ(StoredQuestion(1, c.level, c.activity), 2);
         EXPECT_EQ(Shown().question, set[1].question);
         EXPECT_EQ(ProgressLabel(), Engine::Format("1 of {0}", static_cast<int>(set.size())));

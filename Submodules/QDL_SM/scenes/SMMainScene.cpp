@@ -1,8 +1,10 @@
+#include "Submodules/QDL_MM/shared/Guide.h"
 #include "Submodules/QDL_SM/MainSceneScript.h"
 #include "Submodules/QDL_SM/ProgressBar.h"
 #include "Submodules/QDL_SM/SaveScoreScript.h"
 #include "Submodules/QDL_SM/scenes/SMScenes.h"
 #include "_PROJECT/scenes/SceneAssets.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Animator.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
@@ -18,16 +20,17 @@ namespace {
 constexpr Color kSky{0.80f, 0.92f, 0.98f, 1};
 constexpr Color kGold{0.98f, 0.76f, 0.15f, 1};
 constexpr Color kGrey{0.70f, 0.72f, 0.75f, 1};
-constexpr Color kGuide{0.62f, 0.48f, 0.85f, 1};
 
+// Her states, each drawn in its pose; "talk" is the figure's own, played while she speaks a
+// line no state was played for.
 std::shared_ptr<const AnimatorController> GuideController() {
-    auto controller = std::make_shared<AnimatorController>();
-    controller->name = "Zov";
-    controller->states = {{"idle", 1, true}};
+    AnimatorController controller;
+    controller.name = "Zov";
+    controller.states = {{"idle", 1, true}, {"talk", 1, true}};
     for (const char* state : {"instruction_change", "instruction_mumble", "instruction_to", "mistake_1", "mistake_2", "mistake_3"})
-        controller->states.push_back({state, 1, false});
-    controller->defaultState = "idle";
-    return controller;
+        controller.states.push_back({state, 1, false});
+    controller.defaultState = "idle";
+    return Shared::WithGuideFrames(std::move(controller));
 }
 
 ProgressBarContainer& BuildProgressBar(GameObject& canvas) {
@@ -89,12 +92,19 @@ void BuildSMMainScene(Scene& scene) {
 
     // The guide: her picture with its animator; her voice on an object of its own, so that
     // hiding her during the tutorial film does not cut a line short.
-    auto& guide = Ui::AddImage(canvas, "Zov", {.rect = {.position = {-780, -300}, .size = {240, 300}}, .color = kGuide, .raycastTarget = false});
-    Ui::AddText(guide, "Name", "Zov", {.rect = {.position = {}, .size = {240, 80}}, .fontSize = 48, .color = {1, 1, 1, 1}, .raycastTarget = false});
+    auto& guide = Ui::AddImage(canvas, "Zov", {.rect = {.position = {-780, -300}, .size = {240, 300}}, .raycastTarget = false});
+    guide.SetSprite(Assets::Store::Instance().SpriteNow(Shared::GuideFrames("idle").front()));
+    guide.preserveAspect = true;
     auto& animator = guide.gameObject().AddComponent<Animator>();
     animator.SetRuntimeAnimatorController(GuideController());
     main.zov = animator;
-    main.zovAudio = scene.CreateObject("ZovAudio").AddComponent<Media::AudioSource>();
+    auto& voice = scene.CreateObject("ZovAudio").AddComponent<Media::AudioSource>();
+    main.zovAudio = voice;
+    auto& figure = guide.gameObject().AddComponent<Shared::GuideVoice>();
+    figure.voice = voice;
+    figure.animator = animator;
+    figure.restState = "idle";
+    figure.talkState = "talk";
 
     auto& loading = Ui::AddImage(canvas, "Loading", {.rect = {.position = {}, .size = {80, 80}}, .color = kGold, .raycastTarget = false});
     main.loading = loading.gameObject();
@@ -104,8 +114,11 @@ void BuildSMMainScene(Scene& scene) {
     Ui::AddCanvas(film, {.sortingOrder = 10});
     main.tutorialCanvas = Ui::AddCanvasGroup(film, 0);
     auto& panel = Ui::AddImage(film, "TutorialPanel", {.rect = {.position = {}, .size = {1920, 1080}}, .color = {0.1f, 0.1f, 0.2f, 1}});
-    Ui::AddText(panel, "Title", "Swipe a reel up or down to change one sound, then press Check.",
-                {.rect = {.position = {0, 0}, .size = {1400, 300}}, .fontSize = 56, .color = {1, 1, 1, 1}, .raycastTarget = false});
+    // The subtitle on a dark strip along the top, clear of the film's own pictures and title.
+    auto& strip = Ui::AddImage(panel, "SubtitleStrip", {.rect = {.position = {0, 470}, .size = {1920, 140}}, .color = {0, 0, 0, 0.6f},
+                                                        .raycastTarget = false});
+    Ui::AddText(strip, "Title", "Swipe a reel up or down to change one sound, then press Check.",
+                {.rect = {.position = {0, 0}, .size = {1700, 120}}, .fontSize = 48, .color = {1, 1, 1, 1}, .raycastTarget = false});
     panel.gameObject().SetActive(false);
     main.tutorialPanel = panel.gameObject();
     auto& video = Ui::AddRect(film, "TutorialVideo").AddComponent<Media::VideoPlayer>();

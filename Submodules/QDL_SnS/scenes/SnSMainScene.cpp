@@ -1,3 +1,4 @@
+#include "Submodules/QDL_MM/shared/Guide.h"
 #include "Submodules/QDL_SnS/GlobalData.h"
 #include "Submodules/QDL_SnS/GumballDisabler.h"
 #include "Submodules/QDL_SnS/MainSceneScript.h"
@@ -50,7 +51,7 @@ void BuildSnSMainScene(Scene& scene) {
     auto& canvasObject = scene.CreateObject("Canvas");
     Ui::AddCanvas(canvasObject);
     Ui::AddCanvasGroup(canvasObject);
-    canvasObject.AddComponent<Media::AudioSource>();
+    auto& zovVoice = canvasObject.AddComponent<Media::AudioSource>();
 
     auto& background = Ui::AddImage(canvasObject, "Background",
                                      {.rect = {.position = {}, .size = {1920, 1080}}, .color = {0.55f, 0.8f, 0.95f, 1},
@@ -140,6 +141,8 @@ void BuildSnSMainScene(Scene& scene) {
     main.tutorialCanvas = &tutorialCanvas;
     main.debugText = &debugText;
     main.disableGumball = &gumballDisabler;
+    // Zov beside the field, talking while she asks for a sound.
+    Shared::AddGuideFigure(canvasObject, "Zov", {840, -300}, {170, 212}, zovVoice);
 }
 
 }  // namespace Quendle::SoundsAndSymbols

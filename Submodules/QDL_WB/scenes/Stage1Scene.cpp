@@ -1,5 +1,6 @@
 // The word scene: the word's picture with the level driver, the clap-bar holder, the word
 // progress bar, Zov, the home and help buttons, the tutorial canvas, and the score keeper.
+#include "Submodules/QDL_MM/shared/Guide.h"
 #include "Submodules/QDL_WB/ClapBarContainerScript.h"
 #include "Submodules/QDL_WB/LowMemoryTrigger.h"
 #include "Submodules/QDL_WB/ProgressBar.h"
@@ -11,6 +12,7 @@
 #include "Submodules/QDL_WB/scenes/SceneLook.h"
 #include "Submodules/QDL_WB/scenes/WordBuilderScenes.h"
 #include "_PROJECT/scenes/SceneAssets.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/media/AudioSource.h"
@@ -72,9 +74,17 @@ void BuildStage1Scene(Scene& scene) {
     driver.loading = &loading.gameObject();
 
     auto& zovBottom = Ui::AddImage(canvas, "ZovBottom", {.rect = {.position = {-820, -420}, .size = {220, 60}}, .color = Look::Leaf, .raycastTarget = false});
-    auto& zov = Ui::AddImage(zovBottom, "ZovBottomImage", {.rect = {.position = {0, 110}, .size = {160, 200}}, .color = Look::Berry, .raycastTarget = false});
-    zov.gameObject().AddComponent<Media::AudioSource>();
-    zov.gameObject().AddComponent<Animator>();
+    // Zov: her resting picture, her voice, her animator (idling until an activity gives it its
+    // own controller) and the figure's step with her voice.
+    auto& zov = Ui::AddImage(zovBottom, "ZovBottomImage", {.rect = {.position = {0, 110}, .size = {160, 200}}, .raycastTarget = false});
+    zov.SetSprite(Assets::Store::Instance().SpriteNow(Shared::GuideFrames("idle").front()));
+    zov.preserveAspect = true;
+    auto& zovVoice = zov.gameObject().AddComponent<Media::AudioSource>();
+    auto& zovAnimator = zov.gameObject().AddComponent<Animator>();
+    zovAnimator.SetRuntimeAnimatorController(ZovController("zovAnim"));
+    auto& zovFigure = zov.gameObject().AddComponent<Shared::GuideVoice>();
+    zovFigure.voice = zovVoice;
+    zovFigure.animator = zovAnimator;
     driver.canvas = canvasGroup;
 
     // The tutorial: above everything, invisible until a video plays.

@@ -208,6 +208,9 @@ TEST(DesktopSound, AClipThatCannotBeOpenedWarnsOnceAndTheSourcePlaysOnForItsLeng
 
 // ---------------------------------------------------------------- video
 
+// The frame rate of the content's films (tools/make_films.py).
+constexpr double kFilmRate = 10;
+
 TEST(DesktopVideo, TheSampleClipsDecodeToTheFrameCountTheirToolWrote) {
     for (const char* key : {"Assets/_PROJECT/Videos/SplashVideo.mp4",
                             "Assets/Submodules/QDL_WB/Resources_moved/Videos/wordbuilding_tutorial1.mp4",
@@ -234,9 +237,9 @@ TEST(DesktopVideo, TheSampleClipsDecodeToTheFrameCountTheirToolWrote) {
         EXPECT_FALSE(decoder.failed()) << decoder.error();
         ASSERT_TRUE(decoder.hasInfo());
         EXPECT_EQ(decoder.info().hasAudio, 1);
-        EXPECT_EQ(decoder.framesReceived(), std::llround(seconds * 30)) << "the video player's frame count at 30 a second";
+        EXPECT_EQ(decoder.framesReceived(), std::llround(seconds * kFilmRate)) << "the film tool draws 10 frames a second";
         EXPECT_TRUE(ordered);
-        EXPECT_NEAR(static_cast<double>(lastPts) / 1e6, seconds - 1.0 / 30, 0.01);
+        EXPECT_NEAR(static_cast<double>(lastPts) / 1e6, seconds - 1.0 / kFilmRate, 0.01);
     }
 }
 
@@ -257,8 +260,8 @@ TEST(DesktopVideo, AClipReportsAsHeadlessWhileItsPicturesFollowThePlayersTime) {
         world.media->Update();
         return world.media->Picture() != nullptr;
     }, 10));
-    EXPECT_EQ(world.media->Picture()->width, 640);
-    EXPECT_EQ(world.media->Picture()->height, 360);
+    EXPECT_EQ(world.media->Picture()->width, 320);
+    EXPECT_EQ(world.media->Picture()->height, 180);
 
     // Painted full screen behind the (empty) canvases: the clip's colours, not the background.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_RGBA32);
@@ -358,27 +361,36 @@ struct SilentServer {
     ~SilentServer() { close(fd); }
 };
 
-TEST(DesktopStreams, OnlyHttpsLinksStartAndOneThatStallsNeverPlaysAndStopsAtOnce) {
+TEST(DesktopStreams, OnlyHttpsLinksAndLocalFilmsStartOneThatFailsEndsAtOnceAndOneThatStallsNeverPlays) {
     DesktopMediaWorld world(SourceDir() / "content", Silent());
     auto& stream = GameObject::Create("OnlinePlayer").AddComponent<Media::StreamingPlayer>();
     int ended = 0;
     stream.ended.AddListener([&] { ++ended; });
     world.Frame();
-    for (const char* link : {"http://video.example/a.mp4", "file:///etc/passwd", "concat:/etc/passwd", "https://video.example/a b"}) {
+    for (const char* link : {"http://video.example/a.mp4", "file:///etc/passwd", "concat:/etc/passwd", "https://video.example/a b",
+                             "http://127.0.0.1@video.example/a.mp4", "http://127.0.0.1.video.example/a.mp4", "http://localhost:x/a"}) {
         EXPECT_FALSE(stream.Play(link)) << link;
         EXPECT_FALSE(stream.lastError().empty()) << link;
     }
 
     SilentServer server;
-    // Port 1 on loopback refuses at once; the silent server holds the connection open.
-    for (std::string link : {std::string("https://127.0.0.1:1/v.mp4"), "https://127.0.0.1:" + std::to_string(server.port) + "/v.mp4"}) {
+    // Port 1 on loopback refuses at once: the stream ends at once, so its scene goes on. The
+    // silent server holds the connection open: no end report, the scene's own check moves on.
+    struct Case {
+        std::string link;
+        int ends;
+    } cases[] = {{"https://127.0.0.1:1/v.mp4", 1},
+                 {"http://127.0.0.1:1/films/s1l1a.mp4", 1},
+                 {"https://127.0.0.1:" + std::to_string(server.port) + "/v.mp4", 0}};
+    for (const auto& [link, ends] : cases) {
         SCOPED_TRACE(link);
+        ended = 0;
         ASSERT_TRUE(stream.Play(link)) << stream.lastError();
-        for (int i = 0; i < 120; ++i) world.Frame();  // twelve virtual seconds
+        for (int i = 0; i < 10; ++i) world.Frame();  // one virtual second
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the decoder on real time
         for (int i = 0; i < 10; ++i) world.Frame();
         EXPECT_FALSE(stream.IsPlaying());
-        EXPECT_EQ(ended, 0) << "no end report: the scene's own check moves on";
+        EXPECT_EQ(ended, ends);
         auto before = std::chrono::steady_clock::now();
         stream.Stop();
         EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1)) << "a stalled decoder is ended at once";
@@ -436,19 +448,42 @@ struct ClipServer {
     }
 };
 
-TEST(DesktopStreams, AnHttpsStreamBuffersPlaysAndEndsAndAnUntrustedServerNeverPlays) {
+// A plain-http server on loopback serving one film, as the local back-end does.
+struct FilmServer {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    explicit FilmServer(std::string film) {
+        server.Get("/films/s1l1a.mp4", [film](const httplib::Request&, httplib::Response& res) { res.set_content(film, "video/mp4"); });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~FilmServer() {
+        server.stop();
+        thread.join();
+    }
+};
+
+TEST(DesktopStreams, AStreamBuffersPlaysAndEndsAndOneFromAnUntrustedServerEndsWithoutPlaying) {
     TempDir dir;
     LoopbackCertificate certificate(dir.path);
     ASSERT_TRUE(fs::file_size(certificate.cert) > 0);
-    ClipServer server(certificate, Slurp(SourceDir() / "content/Assets/_PROJECT/Videos/SplashVideo.mp4"));
+    const std::string splash = Slurp(SourceDir() / "content/Assets/_PROJECT/Videos/SplashVideo.mp4");
+    ClipServer server(certificate, splash);
+    FilmServer films(splash);
     ASSERT_GT(server.port, 0);
-    const std::string link = "https://127.0.0.1:" + std::to_string(server.port) + "/clip.mp4";
+    ASSERT_GT(films.port, 0);
+    const std::string https = "https://127.0.0.1:" + std::to_string(server.port) + "/clip.mp4";
 
     struct Case {
         const char* what;
+        std::string link;
         bool trusted;
-    } cases[] = {{"a server whose certificate is trusted", true}, {"a server with an unknown certificate", false}};
+    } cases[] = {{"a server whose certificate is trusted", https, true},
+                 {"a server with an unknown certificate", https, false},
+                 {"the local back-end's film over plain http", "http://127.0.0.1:" + std::to_string(films.port) + "/films/s1l1a.mp4", true}};
     for (const auto& c : cases) {
+        const std::string& link = c.link;
         SCOPED_TRACE(c.what);
         DesktopMediaConfig config = Silent();
         if (c.trusted) config.caFile = certificate.cert.string();
@@ -467,9 +502,9 @@ TEST(DesktopStreams, AnHttpsStreamBuffersPlaysAndEndsAndAnUntrustedServerNeverPl
                 played = played || stream.IsPlaying();
                 return ended > 0;
             },
-            c.trusted ? 30 : 2);
+            c.trusted ? 30 : 5);
         EXPECT_EQ(played, c.trusted);
-        EXPECT_EQ(ended, c.trusted ? 1 : 0);
+        EXPECT_EQ(ended, 1) << "a stream that cannot be read ends at once: its scene goes on";
         if (c.trusted) {
             EXPECT_NEAR(stream.time(), 3.0, 0.25) << "it played for the clip's length";
         }

@@ -127,3 +127,35 @@ TEST_F(AnimatorTest, AnimationEventsReachTheObjectOncePerPassThroughTheirMoment)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, AStatesFramesFollowOneAnotherAtItsRateRoundAndRoundAndStartAgainOnEntry) {
+    auto c = std::make_shared<AnimatorController>();
+    c->states = {{"Idle", 1, true, {}, {"idle_1.png", "idle_2.png"}, 4},
+                 {"Talk", 1, true, {}, {"talk_1.png", "talk_2.png", "talk_3.png"}, 8},
+                 {"Still", 1, false}};
+    animator.SetRuntimeAnimatorController(c);
+    EXPECT_EQ(animator.currentFrame(), "idle_1.png");
+    player.RunFrame();  // 0.125 s at 4 a second: still the first
+    EXPECT_EQ(animator.currentFrame(), "idle_1.png");
+    player.RunFrame();
+    EXPECT_EQ(animator.currentFrame(), "idle_2.png");
+    player.RunFrames(2);  // 0.5 s: round to the first again
+    EXPECT_EQ(animator.currentFrame(), "idle_1.png");
+
+    animator.Play("Talk");
+    std::vector<std::string> shown;
+    for (int i = 0; i < 4; ++i) {
+        shown.push_back(animator.currentFrame());
+        player.RunFrame();
+    }
+    EXPECT_THAT(shown, ::testing::ElementsAre("talk_1.png", "talk_2.png", "talk_3.png", "talk_1.png"));
+
+    animator.Play("Still");
+    EXPECT_EQ(animator.currentFrame(), "") << "a state without frames leaves the object's own picture";
+    animator.SetRuntimeAnimatorController(nullptr);
+    EXPECT_EQ(animator.currentFrame(), "");
+}
+
+}  // namespace
