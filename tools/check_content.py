@@ -49,7 +49,7 @@ DRAWN_AT = [
     ("Assets/_PROJECT/Sprites/Icons/map_avatar_stage", ".png", 260, 260),
     ("Assets/_PROJECT/Sprites/Backgrounds/map", "_bg.png", 1920, 1080),
     ("Assets/Submodules/QDL_SnS/Addressable_Resources/Sprites/gumball", ".png", 260, 380),
-    ("Assets/Submodules/QDL_SnS/Addressable_Resources/Sprites/tube", ".png", 100, 760),
+    ("Assets/Submodules/QDL_SnS/Addressable_Resources/Sprites/tube", ".png", 128, 760),
 ]
 
 WB = "Assets/Submodules/QDL_WB/Resources_moved/"

@@ -57,7 +57,7 @@ def bubble(rgb, size=96):
     return lambda: scene_media.png(size, size, pixel)
 
 
-def tube(width=100, height=760):
+def tube(width=128, height=760):
     def pixel(x, y):
         edge = x < 4 or x >= width - 4 or y >= height - 4
         return (235, 245, 255, 230) if edge else (200, 230, 255, 70)

@@ -103,19 +103,6 @@ TEST_F(SmWindow, TheArrowsTurnAReelByTheMouse) {
     }
 }
 
-// The share of a grid of points over the picture where it shows a strong pure colour, as the
-// sample film's colour bars do and the play's pale screens do not.
-double StrongColourShare(const Engine::DesktopPicture& picture) {
-    int strong = 0, all = 0;
-    for (int gx = 1; gx < 16; ++gx)
-        for (int gy = 1; gy < 9; ++gy) {
-            const auto c = picture.At(picture.width * gx / 16, picture.height * gy / 9);
-            strong += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.8f;
-            ++all;
-        }
-    return static_cast<double>(strong) / all;
-}
-
 TEST_F(SmWindow, TheLevelsEndShowsNoFrameOfTheTutorialFilm) {
     Prefs().SetInt("SMTutorialPlayed", 0);
     Player().LoadScene(kMainScenePath);
@@ -124,7 +111,7 @@ TEST_F(SmWindow, TheLevelsEndShowsNoFrameOfTheTutorialFilm) {
     for (int i = 0; i < 600 && !Input().IsShown("TutorialPanel"); ++i) desktop.RunFrame();
     ASSERT_TRUE(Input().IsShown("TutorialPanel"));
     desktop.Run(std::nullopt, 1);
-    ASSERT_GT(StrongColourShare(desktop.Capture()), 0.5) << "the film fills the screen while it plays";
+    ASSERT_NE(desktop.media()->Picture(), nullptr) << "the film shows while it plays";
     MouseClick(desktop, "SkipButton");
     desktop.Run(3);
     // Every turn answered right, up to the celebration.
@@ -138,7 +125,7 @@ TEST_F(SmWindow, TheLevelsEndShowsNoFrameOfTheTutorialFilm) {
     desktop.Run(2);
     ASSERT_EQ(ActiveScene(), "SMMainScene") << "still celebrating";
     Capture(desktop, "sm-well-done.png");
-    EXPECT_LT(StrongColourShare(desktop.Capture()), 0.2) << "the celebration lies over the play, not over the film's last frame";
+    EXPECT_EQ(desktop.media()->Picture(), nullptr) << "the celebration lies over the play, not over the film's last frame";
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ public:
     bool TurnReady() {
         auto* ticker = Ticker();
         if (!ticker || !ticker->tickerLoaded || ticker->guideBusy() || ticker->playingAudio) return false;
+        // The tutorial film lies over the reels while it plays.
+        if (auto* tutorial = Engine::GameObject::Find("TutorialPanel"); tutorial && tutorial->activeInHierarchy()) return false;
         auto* submit = Engine::GameObject::Find("SubmitButton");
         auto* button = submit ? submit->GetComponent<Engine::Ui::Button>() : nullptr;
         if (!button || !button->IsInteractable()) return false;
