@@ -117,12 +117,7 @@ bool MainSceneScript::LoadCurrentQuestion(bool stageEntry) {
     if (resume.kind != ResumePosition::Kind::InSet) {
         GlobalData::SetQuestion(1);
         if (resume.kind == ResumePosition::Kind::PastEnd && !stageEntry) {
-            // The set is done: the answers stay off for good, and the celebration plays over the
-            // question just answered, which stays on screen.
-            levelEnded_ = true;
-            if (auto* area = AnswerContainer.Get()) area->HoldButtonsOff(true);
-            RefreshAnswers();
-            StartRoutine(ExitGame());
+            EndLevel();
             return true;
         }
     }
@@ -141,6 +136,15 @@ bool MainSceneScript::LoadCurrentQuestion(bool stageEntry) {
         if (auto* area = AnswerContainer.Get()) area->HoldButtonsOff(false);
     RefreshAnswers();
     return true;
+}
+
+void MainSceneScript::EndLevel() {
+    // The set is done: the answers stay off for good, and the celebration plays beside the
+    // question just answered, which stays on screen.
+    levelEnded_ = true;
+    if (auto* area = AnswerContainer.Get()) area->HoldButtonsOff(true);
+    RefreshAnswers();
+    StartRoutine(ExitGame());
 }
 
 bool MainSceneScript::SetCurrentQuestionSet(int position, const std::string& sound) {
@@ -245,6 +249,9 @@ Engine::Routine MainSceneScript::LoadNextQuestion(bool finalWord) {
     if (finalWord) {
         levelEnding_ = true;
         if (auto* home = HomeButton.Get()) home->interactable = false;
+        // With the level's end stored, the place to resume from is the set's start: a visit
+        // after this moment (even if the program ends in the pause below) begins a new round.
+        GlobalData::SetQuestion(1);
         MarkLevelPlayed();
     }
     co_await Engine::Seconds(0.5);
@@ -254,7 +261,8 @@ Engine::Routine MainSceneScript::LoadNextQuestion(bool finalWord) {
         if (!self) co_return;
     }
     if (auto* bar = ProgressBarContainer.Get()) bar->wordComplete();
-    LoadCurrentQuestion(false);
+    if (finalWord) EndLevel();
+    else LoadCurrentQuestion(false);
 }
 
 void MainSceneScript::MarkLevelPlayed() {

@@ -108,6 +108,8 @@ public:
 private:
     // The level's played key, written when its last answer is given.
     void MarkLevelPlayed();
+    // The set is done: answers off for good, the celebration, then the reward scene.
+    void EndLevel();
 
     bool levelEnded_ = false;
     bool levelEnding_ = false;  // the last answer is given: the hand-over to the reward scene runs

@@ -286,6 +286,10 @@ TEST_F(MmPlay, HomePressedAfterTheLastRightAnswerLosesNothingOfTheLevel) {
 
         ASSERT_TRUE(Tap(RightSlot()));
         Player().RunFor(c.after);
+        // What a program ended now leaves behind: the level's end, and the set's start as the
+        // place to resume from.
+        EXPECT_EQ(StoredQuestion(1, 1, 1), 1) << "the resume place is stored with the level's end";
+        EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1MM_1", 0), 1);
         ASSERT_TRUE(input_.Click("HomeButton"));
         Player().RunFrames(3);
         EXPECT_EQ(ActiveScene(), "MMMainScene") << "Home is held off until the reward scene";
