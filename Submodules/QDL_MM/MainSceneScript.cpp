@@ -14,6 +14,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Text.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Raycast.h"
 
 namespace Quendle::MegaMatch {
 
@@ -325,8 +327,28 @@ Engine::Routine MainSceneScript::StartAnimation() {
         LogError("Failed to load animation prefab: " + key);
         co_return;
     }
-    Engine::Instantiate(key, Engine::Vector3{25, -4, 2}, 0);
+    if (auto* made = Engine::Instantiate(key, Engine::Vector3{25, -4, 2}, 0)) PlaceCelebration(*made);
     co_await Engine::Seconds(5);
+}
+
+void MainSceneScript::PlaceCelebration(Engine::GameObject& celebration) {
+    // The question just answered is drawn above the celebration, so that nothing of it covers
+    // the question.
+    auto* over = celebration.GetComponentInChildren<Engine::Ui::Canvas>(true);
+    if (auto* view = QuestionContainer.Get(); view && over) {
+        auto* own = view->GetComponent<Engine::Ui::Canvas>();
+        if (!own) own = &view->gameObject().AddComponent<Engine::Ui::Canvas>();
+        own->overrideSorting = true;
+        own->sortingLayerName = over->SortingCanvas().sortingLayerName;
+        own->sortingOrder = over->SortingCanvas().sortingOrder + 1;
+    }
+    // Its praise goes below the question, where the answers were.
+    auto* praise = celebration.transform().Find("Canvas/Praise");
+    auto* area = AnswerContainer.Get();
+    if (!praise || !area) return;
+    const auto target = Engine::Ui::WorldRect(area->transform()).center();
+    const auto at = Engine::Ui::WorldRect(*praise).center();
+    praise->Translate(Engine::Vector3{target.x - at.x, target.y - at.y, 0});
 }
 
 std::string MainSceneScript::AnimationSelector() {
