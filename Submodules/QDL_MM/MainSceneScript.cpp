@@ -14,6 +14,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Text.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Raycast.h"
 
 namespace Quendle::MegaMatch {
 
@@ -117,12 +119,7 @@ bool MainSceneScript::LoadCurrentQuestion(bool stageEntry) {
     if (resume.kind != ResumePosition::Kind::InSet) {
         GlobalData::SetQuestion(1);
         if (resume.kind == ResumePosition::Kind::PastEnd && !stageEntry) {
-            // The set is done: the answers stay off for good, and the celebration plays over the
-            // question just answered, which stays on screen.
-            levelEnded_ = true;
-            if (auto* area = AnswerContainer.Get()) area->HoldButtonsOff(true);
-            RefreshAnswers();
-            StartRoutine(ExitGame());
+            EndLevel();
             return true;
         }
     }
@@ -141,6 +138,15 @@ bool MainSceneScript::LoadCurrentQuestion(bool stageEntry) {
         if (auto* area = AnswerContainer.Get()) area->HoldButtonsOff(false);
     RefreshAnswers();
     return true;
+}
+
+void MainSceneScript::EndLevel() {
+    // The set is done: the answers stay off for good, and the celebration plays beside the
+    // question just answered, which stays on screen.
+    levelEnded_ = true;
+    if (auto* area = AnswerContainer.Get()) area->HoldButtonsOff(true);
+    RefreshAnswers();
+    StartRoutine(ExitGame());
 }
 
 bool MainSceneScript::SetCurrentQuestionSet(int position, const std::string& sound) {
@@ -260,6 +266,9 @@ Engine::Routine MainSceneScript::LoadNextQuestion(bool finalWord) {
     if (finalWord) {
         levelEnding_ = true;
         if (auto* home = HomeButton.Get()) home->interactable = false;
+        // With the level's end stored, the place to resume from is the set's start: a visit
+        // after this moment (even if the program ends in the pause below) begins a new round.
+        GlobalData::SetQuestion(1);
         MarkLevelPlayed();
     }
     co_await Engine::Seconds(0.5);
@@ -269,7 +278,8 @@ Engine::Routine MainSceneScript::LoadNextQuestion(bool finalWord) {
         if (!self) co_return;
     }
     if (auto* bar = ProgressBarContainer.Get()) bar->wordComplete();
-    LoadCurrentQuestion(false);
+    if (finalWord) EndLevel();
+    else LoadCurrentQuestion(false);
 }
 
 void MainSceneScript::MarkLevelPlayed() {
@@ -332,8 +342,28 @@ Engine::Routine MainSceneScript::StartAnimation() {
         LogError("Failed to load animation prefab: " + key);
         co_return;
     }
-    Engine::Instantiate(key, Engine::Vector3{25, -4, 2}, 0);
+    if (auto* made = Engine::Instantiate(key, Engine::Vector3{25, -4, 2}, 0)) PlaceCelebration(*made);
     co_await Engine::Seconds(5);
+}
+
+void MainSceneScript::PlaceCelebration(Engine::GameObject& celebration) {
+    // The question just answered is drawn above the celebration, so that nothing of it covers
+    // the question.
+    auto* over = celebration.GetComponentInChildren<Engine::Ui::Canvas>(true);
+    if (auto* view = QuestionContainer.Get(); view && over) {
+        auto* own = view->GetComponent<Engine::Ui::Canvas>();
+        if (!own) own = &view->gameObject().AddComponent<Engine::Ui::Canvas>();
+        own->overrideSorting = true;
+        own->sortingLayerName = over->SortingCanvas().sortingLayerName;
+        own->sortingOrder = over->SortingCanvas().sortingOrder + 1;
+    }
+    // Its praise goes below the question, where the answers were.
+    auto* praise = celebration.transform().Find("Canvas/Praise");
+    auto* area = AnswerContainer.Get();
+    if (!praise || !area) return;
+    const auto target = Engine::Ui::WorldRect(area->transform()).center();
+    const auto at = Engine::Ui::WorldRect(*praise).center();
+    praise->Translate(Engine::Vector3{target.x - at.x, target.y - at.y, 0});
 }
 
 std::string MainSceneScript::AnimationSelector() {

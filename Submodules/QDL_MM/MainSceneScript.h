@@ -110,6 +110,10 @@ public:
 private:
     // The level's played key, written when its last answer is given.
     void MarkLevelPlayed();
+    // The set is done: answers off for good, the celebration, then the reward scene.
+    void EndLevel();
+    // The celebration beside the question just answered, not over it.
+    void PlaceCelebration(Engine::GameObject& celebration);
 
     bool levelEnded_ = false;
     bool levelEnding_ = false;  // the last answer is given: the hand-over to the reward scene runs

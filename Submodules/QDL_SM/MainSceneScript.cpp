@@ -93,7 +93,9 @@ Engine::Routine MainSceneScript::loadJsonFiles() {
     JSONReader::SetJsonFileSounds(*sounds->Result());
     const bool haveSounds = JSONReader::ReadInJSONSounds(stage, level);
     if (!haveChain || !haveSounds) {
-        LeaveWith(Engine::Format("Stage {0} level {1} cannot be played: its documents have no entry for it", stage, level));
+        // The reader has logged why (a document it cannot read, one for another stage, or no
+        // entry for the level): that line is the error, and no other is added to it.
+        Leave();
         co_return;
     }
     for (int k = 1; k <= stage; ++k) {
@@ -104,7 +106,12 @@ Engine::Routine MainSceneScript::loadJsonFiles() {
             co_return;
         }
         JSONReader::SetJsonFileWords(*words->Result());
-        JSONReader::ReadInJSONWords(k);
+        // One the reader cannot take (it has said why) would only show up later as words
+        // missing from the chain.
+        if (!JSONReader::ReadInJSONWords(k)) {
+            Leave();
+            co_return;
+        }
     }
     JSONReader::DropUnplayableQuestions();
     if (JSONReader::Questions().size() < 2) {
@@ -234,6 +241,10 @@ void MainSceneScript::HomeOnClick() {
 
 void MainSceneScript::LeaveWith(const std::string& error) {
     Engine::Log::Error(error);
+    Leave();
+}
+
+void MainSceneScript::Leave() {
     SetShown(loading, false);
     HomeOnClick();
 }

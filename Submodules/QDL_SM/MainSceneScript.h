@@ -69,6 +69,8 @@ private:
     // The play cannot start (a document, template or chain it needs is missing): logged, and
     // the learner is taken back to the menu with nothing recorded.
     void LeaveWith(const std::string& error);
+    // The same, when the error has been logged already.
+    void Leave();
 
     bool documentsRead_ = false;
     bool filmShowing_ = false;

@@ -59,7 +59,16 @@ void BubbleScript::Update() {
 void BubbleScript::OnPointerDown(PointerEventData&) {
     auto* main = mainSceneScript.Get();
     if (!started_ || !main) return;
-    if (!main->BubblesTakePresses()) return;
+    if (!main->BubblesTakePresses()) {
+        // Under a held play (pause, film, the level's end) nothing moves; otherwise the press
+        // is shown to have been felt.
+        if (!main->PlayHeld() && !pressed && !popped && !nodding_) {
+            ++nods_;
+            StartRoutine(Nod());
+        }
+        return;
+    }
+    if (nodding_) transform().SetLocalScale(nodScale_);
     pressTimer = 0;
     pressed = true;
     main->bubbleActive = true;
@@ -89,6 +98,16 @@ Routine BubbleScript::TouchUp() {
         main->SetDebugText(code + Format("\nNumber of sounds played: {0}", static_cast<int>(s->levelScore.sounds_played.size())));
     main->bubbleActive = false;
     pressed = false;
+}
+
+Routine BubbleScript::Nod() {
+    nodding_ = true;
+    nodScale_ = transform().localScale();
+    transform().SetLocalScale({nodScale_.x * 0.85f, nodScale_.y * 0.85f, nodScale_.z});
+    co_await Seconds(0.15);
+    nodding_ = false;
+    // A press taken meanwhile has put the scale back already.
+    if (!pressed && !popped) transform().SetLocalScale(nodScale_);
 }
 
 Routine BubbleScript::Shake() {

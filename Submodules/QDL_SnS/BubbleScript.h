@@ -1,5 +1,7 @@
 // A bubble of the field: a short tap plays its code's sound, a hold of half a second pops it
-// (the controller judges the pop); it swells while held and shakes after a wrong pop.
+// (the controller judges the pop); it swells while held and shakes after a wrong pop. A press
+// while the bubbles take none (a prompt or another sound is heard, a pop is judged) is
+// answered at once by a small dip: felt, but not now.
 #pragma once
 #include <string>
 
@@ -32,9 +34,15 @@ public:
 
     Engine::Routine TouchUp();
     Engine::Routine Shake();
+    Engine::Routine Nod();
+    // Presses answered by a dip.
+    int nods() const { return nods_; }
 
 private:
     bool started_ = false;
+    int nods_ = 0;
+    bool nodding_ = false;
+    Engine::Vector3 nodScale_{1, 1, 1};  // the scale the dip goes back to
 };
 
 }  // namespace Quendle::SoundsAndSymbols

@@ -483,6 +483,8 @@ Routine MainSceneScript::playAudio(std::vector<std::string> paths) {
         zovActive = true;
         auto clip = Assets::Store::Instance().LoadAudio(key);
         co_await Completion(clip);
+        // A clip that arrives while play is held waits to be heard until play goes on.
+        if (paused) co_await Until([this] { return !paused; });
         source = zovAudio.Get();
         if (!clip->Succeeded() || !source) {
             // A clip that cannot be had is skipped; the list goes on.
@@ -592,6 +594,7 @@ Routine MainSceneScript::playTutorial() {
     filmShowing_ = true;
     paused = true;
     Time::SetTimeScale(0);
+    HoldSounds();
     RefreshPlayInput();
     if (!sleepHeld_) {
         sleepBefore_ = Media::KeepScreenAwake();
@@ -621,6 +624,7 @@ Routine MainSceneScript::playTutorial() {
     filmShowing_ = false;
     paused = pausedBefore;
     Time::SetTimeScale(timeScaleBefore);
+    HoldSounds();
     RefreshPlayInput();
     if (stopwatchHeldForTutorial_) {
         if (auto* s = saveScore.Get()) s->bubblePoppedTimer.Start();
@@ -657,6 +661,24 @@ void MainSceneScript::RestoreDevice() {
         Media::RestoreScreenSleep(sleepBefore_);
         sleepHeld_ = false;
     }
+}
+
+void MainSceneScript::HoldSounds() {
+    if (paused == soundsHeld_) return;
+    soundsHeld_ = paused;
+    if (soundsHeld_) {
+        heldSounds_.clear();
+        if (auto* c = canvas.Get())
+            for (auto* source : c->GetComponentsInChildren<Media::AudioSource>(true))
+                if (source->isPlaying()) {
+                    source->Pause();
+                    heldSounds_.emplace_back(source);
+                }
+        return;
+    }
+    for (auto& held : heldSounds_)
+        if (auto* source = held.Get()) source->UnPause();
+    heldSounds_.clear();
 }
 
 void MainSceneScript::HomeOnClick() {
@@ -699,6 +721,7 @@ void MainSceneScript::PauseOnClick() {
     Show(play, true);
     Show(restart, true);
     Time::SetTimeScale(0);
+    HoldSounds();
     RefreshPlayInput();
 }
 
@@ -707,6 +730,7 @@ void MainSceneScript::PlayOnClick() {
     if (auto* s = saveScore.Get()) s->bubblePoppedTimer.Start();
     paused = false;
     for (auto* o : {&pausePanel, &play, &restart, &restartPanel, &restartConfirm, &restartCancel}) Show(*o, false);
+    HoldSounds();
     RefreshPlayInput();
 }
 

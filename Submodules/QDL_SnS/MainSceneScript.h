@@ -137,6 +137,11 @@ private:
     void SetInteractable(const Engine::Ref<Engine::Ui::Button>& button, bool value);
     // Leaving the scene: play time runs again and the screen sleeps as the device says.
     void RestoreDevice();
+    // The game's sounds follow `paused`: those playing are held when play is held (the pause
+    // panel, the help film) and carried on from where they were when it goes on.
+    void HoldSounds();
+    bool soundsHeld_ = false;
+    std::vector<Engine::Ref<Engine::Media::AudioSource>> heldSounds_;
     bool stopwatchHeldForTutorial_ = false;
     bool filmShowing_ = false;
     bool levelOver_ = false;

@@ -90,6 +90,7 @@ DesktopMedia::DesktopMedia(DesktopMediaConfig config) : config_(std::move(config
     Mix_QuerySpec(&soundRate_, &format, &channels);
     Mix_AllocateChannels(MixerChannels);
     channelSource_.assign(MixerChannels, 0);
+    channelPaused_.assign(MixerChannels, false);
     ring_.assign(static_cast<std::size_t>(RingSeconds * soundRate_) * 4, 0);
     Mix_HookMusic(&DesktopMedia::MixVideoSound, this);
 }
@@ -134,19 +135,37 @@ void DesktopMedia::AudioStarted(const Media::AudioPlay& play) {
     if (channel < 0 || channel >= static_cast<int>(channelSource_.size())) return;  // every channel busy
     Mix_Volume(channel, static_cast<int>(std::clamp(play.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     channelSource_[static_cast<std::size_t>(channel)] = play.sourceId;
+    channelPaused_[static_cast<std::size_t>(channel)] = false;
 }
 
 void DesktopMedia::AudioStopped(std::int64_t sourceId) {
     for (std::size_t c = 0; c < channelSource_.size(); ++c)
         if (channelSource_[c] == sourceId) {
             channelSource_[c] = 0;
+            channelPaused_[c] = false;
             Mix_HaltChannel(static_cast<int>(c));
+        }
+}
+
+void DesktopMedia::AudioPaused(std::int64_t sourceId) {
+    for (std::size_t c = 0; c < channelSource_.size(); ++c)
+        if (channelSource_[c] == sourceId) {
+            channelPaused_[c] = true;
+            Mix_Pause(static_cast<int>(c));
+        }
+}
+
+void DesktopMedia::AudioResumed(std::int64_t sourceId) {
+    for (std::size_t c = 0; c < channelSource_.size(); ++c)
+        if (channelSource_[c] == sourceId) {
+            channelPaused_[c] = false;
+            Mix_Resume(static_cast<int>(c));
         }
 }
 
 bool DesktopMedia::IsSounding(std::int64_t sourceId) const {
     for (std::size_t c = 0; c < channelSource_.size(); ++c)
-        if (channelSource_[c] == sourceId && Mix_Playing(static_cast<int>(c))) return true;
+        if (channelSource_[c] == sourceId && Mix_Playing(static_cast<int>(c)) && !channelPaused_[c]) return true;
     return false;
 }
 

@@ -65,11 +65,13 @@ public:
 
     // The length in seconds of a clip as the mixer decoded it; negative when it cannot be opened.
     double DecodedSoundLength(const std::string& clipKey);
-    // Whether the source's sound is still going out.
+    // Whether the source's sound is still going out (a paused one is not).
     bool IsSounding(std::int64_t sourceId) const;
 
     void AudioStarted(const Media::AudioPlay& play) override;
     void AudioStopped(std::int64_t sourceId) override;
+    void AudioPaused(std::int64_t sourceId) override;
+    void AudioResumed(std::int64_t sourceId) override;
     Media::VideoOpening OpenVideo(const std::string& clipKey, double length) override;
     Media::StreamOpening OpenStream(const std::string& link) override;
     Media::StreamState PollStream(const std::string& link) override;
@@ -95,6 +97,7 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> failedClips_;
     std::vector<std::int64_t> channelSource_;
+    std::vector<bool> channelPaused_;  // held by its source (kept here: the mixer reports no pause made in its first millisecond)
 
     std::map<std::string, std::unique_ptr<Video>> videos_;   // by clip key
     std::map<std::string, std::unique_ptr<Video>> streams_;  // by link

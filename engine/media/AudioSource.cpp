@@ -34,21 +34,47 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    bool was = isPlaying();
+    bool was = isPlaying() || paused_;
     playing_ = false;
+    paused_ = false;
     if (was) Backend().AudioStopped(GetInstanceID());
 }
 
-std::int64_t AudioSource::Elapsed() const { return Runtime::Current().unscaledNanoseconds() - startNs_; }
+void AudioSource::Pause() {
+    if (!isPlaying()) return;
+    pausedAtNs_ = Elapsed();
+    paused_ = true;
+    Backend().AudioPaused(GetInstanceID());
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    paused_ = false;
+    if (!isActiveAndEnabled() || IsMarkedForDestroy()) {
+        playing_ = false;
+        Backend().AudioStopped(GetInstanceID());
+        return;
+    }
+    Runtime& rt = Runtime::Current();
+    startNs_ = rt.unscaledNanoseconds() - pausedAtNs_;
+    startFrame_ = rt.frameCount();
+    Backend().AudioResumed(GetInstanceID());
+}
+
+std::int64_t AudioSource::Elapsed() const {
+    if (paused_) return pausedAtNs_;
+    return Runtime::Current().unscaledNanoseconds() - startNs_;
+}
 
 bool AudioSource::isPlaying() const {
-    if (!playing_ || !clip_) return false;
+    if (!playing_ || paused_ || !clip_) return false;
     if (loop || Runtime::Current().frameCount() == startFrame_) return true;
     return Elapsed() < Nanoseconds(clip_->length);
 }
 
 double AudioSource::time() const {
     if (!playing_ || !clip_) return 0;
+    // A paused source keeps its time.
     double t = static_cast<double>(Elapsed()) / 1e9;
     double len = clip_->length;
     if (len <= 0) return 0;

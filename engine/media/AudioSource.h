@@ -3,6 +3,8 @@
 // until the first frame at which the unscaled time since then reaches the clip's length (a
 // looping source plays until stopped). A disabled source, or one on an inactive object, does
 // not play (a warning); disabling, deactivating or destroying it stops the sound.
+// Pause holds a playing sound where it is (it is then not playing, and its time stands);
+// UnPause carries it on from there for the rest of its length. Play and Stop end a pause.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -25,7 +27,10 @@ public:
 
     void Play();
     void Stop();
+    void Pause();
+    void UnPause();
     bool isPlaying() const;
+    bool isPaused() const { return paused_; }
     // Seconds into the clip (wrapping when looping; the length once it has ended).
     double time() const;
 
@@ -35,6 +40,8 @@ private:
     std::int64_t Elapsed() const;
     std::shared_ptr<const Assets::AudioClip> clip_;
     bool playing_ = false;
+    bool paused_ = false;
+    std::int64_t pausedAtNs_ = 0;  // the time into the clip at which it was paused
     std::int64_t startNs_ = 0;
     std::int64_t startFrame_ = -1;
 };

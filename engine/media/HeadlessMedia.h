@@ -54,6 +54,8 @@ public:
     };
     const std::vector<AudioPlay>& audioPlays() const { return audioPlays_; }
     const std::vector<std::int64_t>& audioStops() const { return audioStops_; }
+    const std::vector<std::int64_t>& audioPauses() const { return audioPauses_; }
+    const std::vector<std::int64_t>& audioResumes() const { return audioResumes_; }
     const std::vector<std::string>& streamsPlayed() const { return streamsPlayed_; }
     const std::vector<std::string>& streamsStopped() const { return streamsStopped_; }
     const std::vector<std::string>& videosOpened() const { return videosOpened_; }
@@ -63,6 +65,8 @@ public:
     // --- backend
     void AudioStarted(const AudioPlay& play) override { audioPlays_.push_back(play); }
     void AudioStopped(std::int64_t sourceId) override { audioStops_.push_back(sourceId); }
+    void AudioPaused(std::int64_t sourceId) override { audioPauses_.push_back(sourceId); }
+    void AudioResumed(std::int64_t sourceId) override { audioResumes_.push_back(sourceId); }
     VideoOpening OpenVideo(const std::string& clipKey, double length) override;
     StreamOpening OpenStream(const std::string& link) override;
     void StreamStopped(const std::string& link) override { streamsStopped_.push_back(link); }
@@ -82,7 +86,7 @@ private:
     std::map<std::string, PageScript> pages_;
 
     std::vector<AudioPlay> audioPlays_;
-    std::vector<std::int64_t> audioStops_;
+    std::vector<std::int64_t> audioStops_, audioPauses_, audioResumes_;
     std::vector<std::string> streamsPlayed_, streamsStopped_, videosOpened_;
     std::vector<WebViewRecord> webViews_;
     std::vector<std::string> externalUrls_;

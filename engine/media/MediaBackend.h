@@ -69,6 +69,9 @@ public:
 
     virtual void AudioStarted(const AudioPlay& play) = 0;
     virtual void AudioStopped(std::int64_t sourceId) = 0;
+    // The source's sound is held where it is, and later carried on from there.
+    virtual void AudioPaused(std::int64_t sourceId) = 0;
+    virtual void AudioResumed(std::int64_t sourceId) = 0;
 
     virtual VideoOpening OpenVideo(const std::string& clipKey, double length) = 0;
 

@@ -2,11 +2,15 @@
 // activities, the progress bar, a resumed level, the last question's save and the way to the
 // reward scene, a whole level from the hub's game menu to the reward scene, and content that
 // is missing or cannot be played.
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "Submodules/QDL_MM/tests/MmSceneFixture.h"
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/tests/FromTheGameMenu.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Raycast.h"
 
 namespace MmTest {
 namespace {
@@ -214,6 +218,7 @@ TEST_F(MmPlay, TheLastQuestionSavesMarksTheLevelAndLeavesForTheRewardScene) {
         const char* played;
     };
     const Case cases[] = {
+        {"pictures in stage 1", 1, 1, 1, "", "amy.PlayedS1L1MM_1"},
         {"sentences in stage 1", 1, 2, 5, "", "amy.PlayedS1L5MM_2"},
         {"stage 2, the set of the chosen sound", 2, 1, 1, "sh", "amy.PlayedS2L1SshMM_1"},
     };
@@ -248,13 +253,26 @@ TEST_F(MmPlay, TheLastQuestionSavesMarksTheLevelAndLeavesForTheRewardScene) {
         EXPECT_EQ(Field(Uploads().back(), "details"), file);
         EXPECT_EQ(Hub::GlobalData::Instance().MMLevelScore, 4);
 
-        // The celebration plays over the question just answered, which takes no more answers.
+        // The celebration plays beside the question just answered, which takes no more answers:
+        // its praise lies clear of the question, and the question is drawn above it.
         Player().RunFor(0.5);
-        bool celebrating = false;
+        Engine::GameObject* celebration = nullptr;
         for (auto* root : Engine::SceneManager::GetActiveScene()->GetRootGameObjects())
-            celebrating |= root->name().rfind(Engine::Format("Stage{0}_", c.stage), 0) == 0;
-        EXPECT_TRUE(celebrating);
+            if (root->name().rfind(Engine::Format("Stage{0}_", c.stage), 0) == 0) celebration = root;
+        ASSERT_NE(celebration, nullptr);
         EXPECT_EQ(Shown().question, Set().back().question);
+        const auto* question = Engine::GameObject::Find(Shown().question_text.empty() ? "QuestionImage" : "QuestionText");
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(input_.IsShown(question->name()));
+        const auto* praise = celebration->transform().Find("Canvas/Praise");
+        ASSERT_NE(praise, nullptr);
+        const auto q = Engine::Ui::WorldRect(question->transform()), p = Engine::Ui::WorldRect(*praise);
+        EXPECT_TRUE(p.xMax < q.xMin || q.xMax < p.xMin || p.yMax < q.yMin || q.yMax < p.yMin)
+            << "the praise at y " << p.yMin << ".." << p.yMax << " covers the question at y " << q.yMin << ".." << q.yMax;
+        const auto& over = celebration->GetComponentInChildren<Engine::Ui::Canvas>()->SortingCanvas();
+        const auto& under = Engine::Ui::CanvasOf(*question)->SortingCanvas();
+        EXPECT_GT(std::make_pair(Engine::Ui::SortingLayers::IndexOf(under.sortingLayerName), under.sortingOrder),
+                  std::make_pair(Engine::Ui::SortingLayers::IndexOf(over.sortingLayerName), over.sortingOrder));
         EXPECT_FALSE(AnswersOpen());
         for (std::size_t slot = 1; slot <= Shown().answers.size(); ++slot) input_.Click(Part(static_cast<int>(slot)));
         Player().RunFor(1);
@@ -292,6 +310,10 @@ TEST_F(MmPlay, HomePressedAfterTheLastRightAnswerLosesNothingOfTheLevel) {
 
         ASSERT_TRUE(Tap(RightSlot()));
         Player().RunFor(c.after);
+        // What a program ended now leaves behind: the level's end, and the set's start as the
+        // place to resume from.
+        EXPECT_EQ(StoredQuestion(1, 1, 1), 1) << "the resume place is stored with the level's end";
+        EXPECT_EQ(Prefs().GetInt("amy.PlayedS1L1MM_1", 0), 1);
         ASSERT_TRUE(input_.Click("HomeButton"));
         Player().RunFrames(3);
         EXPECT_EQ(ActiveScene(), "MMMainScene") << "Home is held off until the reward scene";

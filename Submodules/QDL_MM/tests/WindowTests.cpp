@@ -69,8 +69,8 @@ TEST_F(MmWindow, BothActivitiesAreDrawnWhereTheLearnerTaps) {
     EXPECT_FALSE(Near(At(sentences, "QuestionText", 0, 140), kBackground));  // the sentence's card
     EXPECT_FALSE(Near(At(sentences, "Slot1", 0, 140), At(sentences, "Slot2", 0, 140)));
 
-    // The end of the level: the celebration over the game, and behind it the question just
-    // answered (not the set's first).
+    // The end of the level: the celebration over the game, and the question just answered (not
+    // the set's first) drawn clear of it, its sentence as dark as in play.
     while (!Controller().LevelEnded()) ASSERT_TRUE(AnswerRight());
     Player().RunFor(0.5);
     auto celebration = window.Capture();
@@ -83,6 +83,9 @@ TEST_F(MmWindow, BothActivitiesAreDrawnWhereTheLearnerTaps) {
         praised = c.b > 0.6f && c.r < 0.4f;
     }
     EXPECT_TRUE(praised);
+    bool legible = false;
+    for (int dx = -300; dx <= 300 && !legible; dx += 2) legible = Dark(At(celebration, "QuestionText", dx, 0));
+    EXPECT_TRUE(legible) << "the sentence is covered by the celebration";
 }
 
 // A wrong answer tapped with the window's mouse: the answers fade at once while the guide's

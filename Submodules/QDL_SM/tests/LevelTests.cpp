@@ -238,6 +238,11 @@ TEST_F(SmFaultyLevel, ADocumentThatCannotBeReadGoesBackToTheMenuWithTheGamesErro
         Player().LoadScene(kMainScenePath);
         EXPECT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 5)) << log_.Dump();
         EXPECT_TRUE(log_.ContainsSubstring(c.error)) << log_.Dump();
+        // The one error said is the true one: no line blames a missing entry as well.
+        int errors = 0;
+        for (const auto& entry : log_.Entries()) errors += entry.level == Engine::LogLevel::Error;
+        EXPECT_EQ(errors, 1) << log_.Dump();
+        EXPECT_FALSE(log_.ContainsSubstring("no entry")) << log_.Dump();
         EXPECT_TRUE(AttemptFiles().empty());
         EXPECT_TRUE(Uploads().empty());
         EXPECT_NE(Hub::GlobalData::Instance().LastPlayedGame, "SM");
@@ -250,7 +255,7 @@ TEST_F(SmFaultyLevel, ALevelTheDocumentsDoNotHoldGoesBackToTheMenuRecordingNothi
     SignIn(1, 1, missing);
     Player().LoadScene(kMainScenePath);
     ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 5));
-    EXPECT_TRUE(log_.ContainsSubstring(Engine::Format("Stage 1 level {0} cannot be played", missing)));
+    EXPECT_TRUE(log_.ContainsSubstring(Engine::Format("has no entry for level {0}", missing))) << log_.Dump();
     EXPECT_TRUE(AttemptFiles().empty());
     EXPECT_FALSE(Prefs().HasKey(Engine::Format("amy.CurrentQuestion_1.{0}", missing)));
     EXPECT_TRUE(Uploads().empty());

@@ -7,6 +7,7 @@
 
 #include "Submodules/QDL_SnS/tests/PlayFixture.h"
 #include "_PROJECT/tests/FromTheGameMenu.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/ScreenSleep.h"
 #include "engine/physics/Physics2D.h"
 
@@ -273,6 +274,60 @@ TEST_F(PlayTest, ReplayDuringThePromptIsIgnoredAndPauseHoldsTheField) {
     EXPECT_TRUE(input_.Click("HomeButton"));
     EXPECT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 2));
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(PlayTest, ASoundUnderThePauseOrTheHelpFilmIsHeldAndPlaysOutWhenPlayGoesOn) {
+    struct Case {
+        const char* name;
+        bool pause, film;
+    } cases[] = {{"the pause panel", true, false}, {"the help film", false, true}, {"a film over the pause", true, true}};
+    SignIn(1, 1, 2);
+    auto& main = OpenLevel();
+    auto& zov = *main.zovAudio;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Player().RunUntil([] { return Quiet() && !Bubbles().empty(); }, 15));
+        Tap(*Bubbles().front());  // its sound begins
+        ASSERT_TRUE(Player().RunUntil([&] { return zov.isPlaying(); }, 2));
+        const double length = zov.clipLength();
+        const std::size_t plays = media_.audioPlays().size();
+
+        if (c.pause) {
+            ASSERT_TRUE(input_.Click("PauseButton"));
+        }
+        if (c.film) {
+            if (c.pause) {
+                main.StartRoutine(main.playTutorial());  // as a level's first prompt would
+            } else {
+                ASSERT_TRUE(input_.Click("TutorialButton"));
+            }
+            ASSERT_TRUE(main.tutorialPanel->activeSelf());
+        }
+        ASSERT_TRUE(zov.isPaused());
+        const double heard = zov.time();
+        ASSERT_GT(length - heard, 0.1);
+        Player().RunFor(2);  // well past the clip's end (and within the film's length)
+        EXPECT_FALSE(zov.isPlaying()) << "silent while held";
+        EXPECT_NEAR(zov.time(), heard, 1e-9);
+        if (c.film) {
+            ASSERT_TRUE(input_.Click("SkipButton"));
+            ASSERT_TRUE(Player().RunUntil([&] { return !main.tutorialPanel->activeSelf(); }, 2));
+            EXPECT_EQ(zov.isPaused(), c.pause) << "the film's end gives back what was there before it";
+        }
+        if (c.pause) {
+            Player().RunFor(1);
+            EXPECT_TRUE(zov.isPaused()) << "still held under the pause";
+            ASSERT_TRUE(input_.Click("PlayButton"));
+        }
+        ASSERT_TRUE(zov.isPlaying()) << "carried on where it was";
+        const double resumedAt = zov.time();
+        EXPECT_NEAR(resumedAt, heard, 0.02);
+        const double from = Player().runtime().unscaledTime();
+        ASSERT_TRUE(Player().RunUntil([&] { return !zov.isPlaying(); }, 5));
+        EXPECT_NEAR(Player().runtime().unscaledTime() - from, length - resumedAt, 0.02) << "the rest of it, not all again";
+        EXPECT_EQ(media_.audioPlays().size(), plays) << "no clip started over";
+        ASSERT_TRUE(Player().RunUntil([&] { return !main.zovActive; }, 2));
+    }
 }
 
 TEST_F(PlayTest, TheTutorialPlaysBeforeTheFirstPromptOfALevelOneOncePerDevice) {

@@ -9,6 +9,7 @@
 #include "Submodules/QDL_SnS/tests/PlayFixture.h"
 #include "_PROJECT/tests/MenuWindowFixture.h"
 #include "engine/assets/AssetStore.h"
+#include "Submodules/QDL_SnS/BubbleScript.h"
 #include "engine/ui/Image.h"
 
 using namespace Engine;
@@ -92,6 +93,7 @@ TEST_F(PlayWindow, APauseHoldsEverythingUnderAndAroundItsPanel) {
         }
     EXPECT_GT(outside, 0);
     EXPECT_EQ(SoundsPlayed(), sounds) << "no bubble answers while paused";
+    for (auto* b : Bubbles()) EXPECT_EQ(b->GetComponent<BubbleScript>()->nods(), 0) << "nothing moves under the pause";
     EXPECT_FALSE(main.bubbleActive);
     // Help and Replay beside the panel are off while it is up, and look it.
     MouseTap("TutorialButton");
@@ -122,6 +124,39 @@ TEST_F(PlayWindow, APauseHoldsEverythingUnderAndAroundItsPanel) {
     EXPECT_TRUE(main.tutorialBtn->interactable);
     MouseTap(BubbleSpots().front());
     EXPECT_EQ(SoundsPlayed(), sounds + 1);
+}
+
+// A bubble pressed while the bubbles take no press (here during the first prompt) answers at
+// once with a dip, then comes back as it was; nothing is heard or counted.
+TEST_F(PlayWindow, ABubblePressedWhileTheBubblesTakeNoPressDipsAtOnce) {
+    SignIn(1, 1, 2);
+    auto& main = OpenLevel();
+    ASSERT_TRUE(Player().RunUntil([&] { return !Bubbles().empty(); }, 5));
+    ASSERT_FALSE(main.BubblesTakePresses());
+    ASSERT_FALSE(main.PlayHeld());
+    auto* bubble = Bubbles().front();
+    auto* script = bubble->GetComponent<BubbleScript>();
+    ASSERT_NE(script, nullptr);
+    const int sounds = SoundsPlayed();
+    const float width = Ui::WorldRect(bubble->transform()).width();
+    const auto at = window_->WindowPoint(Ui::ScreenCenter(*bubble));
+    window_->PushMouse(DesktopPlayer::Mouse::Press, at);
+    window_->RunFrame();
+    Shot("sns-press-not-now");
+    EXPECT_EQ(script->nods(), 1);
+    EXPECT_LT(Ui::WorldRect(bubble->transform()).width(), width * 0.95f) << "the press shows at once";
+    window_->PushMouse(DesktopPlayer::Mouse::Release, at);
+    window_->RunFrame();
+    Player().RunFor(0.3);
+    EXPECT_NEAR(Ui::WorldRect(bubble->transform()).width(), width, 0.01f) << "and the bubble is as it was";
+    EXPECT_FALSE(main.bubbleActive);
+    EXPECT_EQ(SoundsPlayed(), sounds);
+
+    // Once the prompt is over the same bubble takes the press.
+    ASSERT_TRUE(Player().RunUntil([] { return Quiet(); }, 10));
+    MouseTap(Ui::ScreenCenter(*bubble));
+    EXPECT_EQ(SoundsPlayed(), sounds + 1);
+    EXPECT_EQ(script->nods(), 1);
 }
 
 TEST_F(PlayWindow, TheTubeCollectsItsBubblesInsideItsGlass) {

@@ -169,6 +169,11 @@ TEST(DesktopSound, SeveralSourcesSoundAtOnceAndStopWithTheirObjects) {
         b.Play();
         EXPECT_TRUE(world.media->IsSounding(a.GetInstanceID()));
         EXPECT_TRUE(world.media->IsSounding(b.GetInstanceID()));
+        b.Pause();
+        EXPECT_FALSE(world.media->IsSounding(b.GetInstanceID())) << "a paused source is silent";
+        EXPECT_TRUE(world.media->IsSounding(a.GetInstanceID()));
+        b.UnPause();
+        EXPECT_TRUE(world.media->IsSounding(b.GetInstanceID())) << "and sounds again when unpaused";
         a.gameObject().SetActive(false);
         EXPECT_FALSE(world.media->IsSounding(a.GetInstanceID()));
         EXPECT_TRUE(world.media->IsSounding(b.GetInstanceID()));

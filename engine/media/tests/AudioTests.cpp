@@ -87,6 +87,45 @@ TEST_F(MediaTest, ADisabledOrInactiveSourceDoesNotPlay) {
     EXPECT_TRUE(media.audioPlays().empty());
 }
 
+TEST_F(MediaTest, APausedSoundHoldsItsPlaceAndUnpausedPlaysOutTheRestOfItsLength) {
+    auto& source = GameObject::Create("Zov").AddComponent<AudioSource>();
+    source.SetClip(Sound("instruction.wav", 1.0));
+    player.RunFrame();
+    source.Pause();  // nothing plays: nothing to hold
+    EXPECT_FALSE(source.isPaused());
+    source.Play();
+    player.RunFrames(4);
+    source.Pause();
+    EXPECT_TRUE(source.isPaused());
+    EXPECT_FALSE(source.isPlaying());
+    player.RunFrames(30);  // longer than the clip
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 0.4, 1e-9) << "its time stands while paused";
+    source.UnPause();
+    EXPECT_TRUE(source.isPlaying());
+    player.RunFrames(5);
+    EXPECT_TRUE(source.isPlaying()) << "0.9 s of the clip heard";
+    EXPECT_NEAR(source.time(), 0.9, 1e-9);
+    player.RunFrames(1);
+    EXPECT_FALSE(source.isPlaying()) << "the whole clip heard";
+    const std::int64_t id = source.GetInstanceID();
+    EXPECT_EQ(media.audioPauses(), std::vector<std::int64_t>{id});
+    EXPECT_EQ(media.audioResumes(), std::vector<std::int64_t>{id});
+
+    // A pause ended by Stop or Play: the held sound is stopped, or replaced by the clip anew.
+    source.Play();
+    source.Pause();
+    source.Stop();
+    EXPECT_FALSE(source.isPaused());
+    EXPECT_EQ(media.audioStops().back(), id);
+    source.Play();
+    source.Pause();
+    source.Play();
+    EXPECT_FALSE(source.isPaused());
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 0, 1e-9);
+}
+
 TEST(AudioStops, WhenTheSourceIsStoppedDisabledDeactivatedDestroyedOrGivenAnotherClip) {
     struct Case {
         const char* what;

@@ -216,6 +216,8 @@ struct LiveStreams final : MediaBackend {
     std::vector<std::string> stopped;
     void AudioStarted(const AudioPlay&) override {}
     void AudioStopped(std::int64_t) override {}
+    void AudioPaused(std::int64_t) override {}
+    void AudioResumed(std::int64_t) override {}
     VideoOpening OpenVideo(const std::string&, double) override { return {}; }
     StreamOpening OpenStream(const std::string&) override {
         StreamOpening o;
