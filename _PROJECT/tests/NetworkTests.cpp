@@ -265,6 +265,28 @@ TEST_F(NetworkTest, AnUploadIsSentAsItsOwnUserWhateverHappensWhileItIsRetried) {
     }
 }
 
+// The program closes while an upload waits for its answer: it is in the queue, and the
+// learner's next online sign-in sends it, once.
+TEST_F(NetworkTest, AnUploadInFlightWhenTheProgramClosesIsSentAtTheNextSignIn) {
+    SignIn(Accounts::Ann);
+    backend_.ScriptFault(Fault::Hang("sticker", 1));
+    Net().Send(ApiRequest(Accounts::Ann.login, StickerDto("stage1_level2_1"), RequestTypes::SET_STICKERS, nullptr));
+    Player().RunFor(1);  // sent; the back-end holds its answer
+    ClosePlayer();        // the program closes
+    backend_.ReleaseHangs();
+
+    Restart();
+    QuendleTest::ForgetHubServices();
+    EXPECT_EQ(QueueSize(), 1u);
+    ear_ = &Engine::GameObject::Create("Ear").AddComponent<Ear>();
+    SignIn(Accounts::Ann);
+    Net().CheckQueue();
+    ASSERT_TRUE(Player().RunUntil([&] { return QueueSize() == 0; }, 20));
+    auto stickers = backend_.Data().Stickers(IdOf(Accounts::Ann));
+    ASSERT_EQ(stickers.size(), 1u);
+    EXPECT_EQ(stickers[0].name, "stage1_level2_1");
+}
+
 // A download answers for the user and stage that asked, or for no one.
 TEST_F(NetworkTest, ADownloadThatAnswersAfterItsUserHasGoneIsDropped) {
     SignIn(Accounts::Ann);
