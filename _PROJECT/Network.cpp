@@ -448,10 +448,12 @@ void Network::SendResult(const ApiRequest& request, const std::string& message, 
         if (success) {
             // Taken by the back-end: its entry leaves the queue.
             if (request.id != 0) Store().PopRequest(request);
-            ApiRequest taken = request;
-            taken.listener = nullptr;
-            taken.madeWithToken.Wipe();
-            taken_.push_back(std::move(taken));
+            if (request.type != RequestTypes::SET_GAME_SCORES) {  // what Covers looks for
+                ApiRequest taken = request;
+                taken.listener = nullptr;
+                taken.madeWithToken.Wipe();
+                taken_.push_back(std::move(taken));
+            }
         } else if (request.id == 0 && !IsOwnListener(request) && message == kNetworkError) {
             // It could not be stored when it was made: try once more now.
             ApiRequest queued = request;

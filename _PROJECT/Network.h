@@ -122,7 +122,7 @@ private:
     User& TheUser();
 
     std::set<std::int64_t> sending_;       // queue entries being sent in this run
-    std::vector<ApiRequest> taken_;         // uploads the back-end has taken in this run
+    std::vector<ApiRequest> taken_;         // level scores and stickers the back-end has taken in this run
 };
 
 }  // namespace Quendle::Container
