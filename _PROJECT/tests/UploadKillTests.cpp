@@ -1,12 +1,14 @@
 // A session that uploads, killed at random moments: a learner's game scores, level scores and
-// stickers go to the local back-end over HTTP (some answered 504 first) while the program is
-// killed; the program then starts again, the learner signs in online and the queue is
+// stickers go to the local back-end over HTTP (the first ones answered 504) while the program
+// is killed; the program then starts again, the learner signs in online and the queue is
 // replayed. The back-end must end with every upload that had been made before the kill
 // exactly once, the one being made at the kill at most once, and nothing else.
+//
+// The back-end runs as its own program, so that this process has no other thread when it forks
+// the session (a lock another thread held at the fork would be held for ever in the child).
 #include "_PROJECT/Network.h"
 #include "_PROJECT/tests/HubFixture.h"
 #include "backend/Store.h"
-#include "backend/TestBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Text.h"
 #include "engine/net/CurlTransport.h"
@@ -18,9 +20,12 @@
 #include <csignal>
 #include <iostream>
 #include <random>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -63,12 +68,51 @@ private:
     fs::path path_;
 };
 
+// quendle-backend on a free loopback port with its database in `database`, the first uploads of
+// each kind answered 504.
+class BackendProgram {
+public:
+    explicit BackendProgram(const fs::path& database) {
+        int out[2];
+        if (::pipe(out) != 0) std::abort();
+        std::vector<std::string> args = {QUENDLE_BACKEND_PROGRAM, "--port", "0", "--quiet", "--db", database.string(),
+                                         "--script-fault", "POST:gameScore=504x40", "--script-fault", "POST:score=504x40"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        std::string line;
+        char c = 0;
+        while (::read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
+        ::close(out[0]);
+        const auto colon = line.rfind(':');
+        if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos) std::abort();
+        url_ = "http://127.0.0.1:" + line.substr(colon + 1);
+    }
+    ~BackendProgram() {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& Url() const { return url_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string url_;
+};
+
 class KilledSession : public HubTest::Hub {
 protected:
-    KilledSession() : backend_((memory_.Path() / "backend.sqlite").string()) {
+    KilledSession() : backend_(memory_.Path() / "backend.sqlite"), data_((memory_.Path() / "backend.sqlite").string(),
+                                                                          Quendle::Backend::PasswordCost::Minimal) {
         Engine::Store::DataFolder::SetCurrent(memory_.Path() / "data");
         Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>());
-        Network::Settings().overrideBaseUrl = backend_.BaseUrl();
+        Network::Settings().overrideBaseUrl = backend_.Url();
         progress_ = static_cast<Progress*>(
             ::mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
         new (progress_) Progress();
@@ -88,7 +132,7 @@ protected:
         user.Username = login;
         user.Stage = user.ActiveStage = 1;
         user.CurrentLevel = 1;
-        user.SetToken(backend_.TokenFor(login));
+        user.SetToken(data_.IssueToken(data_.FindAccount(login)->id));
     }
 
     // The session: each level's game score, level score and sticker, frames running between.
@@ -122,20 +166,21 @@ protected:
         switch (i % 3) {
             case 0: {
                 int n = 0;
-                for (const auto& u : backend_.Data().GameUploads(id)) n += u.details == Details(level);
+                for (const auto& u : data_.GameUploads(id)) n += u.details == Details(level);
                 return n;
             }
-            case 1: return backend_.Data().LevelScores(id, 1, kLevels)[static_cast<std::size_t>(level - 1)] == LevelScoreOf(level);
+            case 1: return data_.LevelScores(id, 1, kLevels)[static_cast<std::size_t>(level - 1)] == LevelScoreOf(level);
             default: {
                 int n = 0;
-                for (const auto& s : backend_.Data().Stickers(id)) n += s.name == StickerOf(level);
+                for (const auto& s : data_.Stickers(id)) n += s.name == StickerOf(level);
                 return n;
             }
         }
     }
 
     MemoryFolder memory_;
-    Quendle::Backend::TestBackend backend_;
+    BackendProgram backend_;
+    Quendle::Backend::Store data_;  // the back-end's database, read and arranged from here
     Progress* progress_ = nullptr;
 };
 
@@ -147,7 +192,7 @@ TEST_F(KilledSession, EveryUploadMadeBeforeAKillReachesTheBackEndExactlyOnce) {
         account.password = "pw";
         account.stage = 1;
         account.level = 1;
-        return std::make_pair(account.login, backend_.Data().AddAccount(account));
+        return std::make_pair(account.login, data_.AddAccount(account));
     };
     auto fork = [&](const std::string& login) {
         progress_->made = 0;
@@ -171,26 +216,28 @@ TEST_F(KilledSession, EveryUploadMadeBeforeAKillReachesTheBackEndExactlyOnce) {
     const int wanted = ::StoreTest::KillsToRun(200);
     const auto start = std::chrono::steady_clock::now();
     std::mt19937 random(20270104);
-    std::uniform_int_distribution<long> spin(0, sessionTime.count());
+    // The kill comes anywhere within the session: the span narrows when a session ends first
+    // (the later ones, past the 504s, are quicker) and widens again when kills come early.
+    double span = static_cast<double>(sessionTime.count());
     int kills = 0, finished = 0, replayed = 0, madeSeen[kUploads + 1] = {};
     for (int round = 0; kills < wanted; ++round) {
         auto [login, id] = newLearner();
-        // Every other session meets gateway time-outs on its first uploads.
-        if (round % 2) {
-            backend_.ScriptFault("POST:gameScore=504x1");
-            backend_.ScriptFault("POST:score=504x1");
-        }
         pid_t child = fork(login);
         ASSERT_GT(child, 0);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(spin(random));
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::microseconds(std::uniform_int_distribution<long>(0, static_cast<long>(span))(random));
         while (std::chrono::steady_clock::now() < until) {
         }
         ::kill(child, SIGKILL);
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        backend_.ClearFaults();
-        if (WIFSIGNALED(status)) ++kills;
-        else ++finished;
         const int made = progress_->made.load();
+        if (WIFSIGNALED(status)) {
+            ++kills;
+            if (made < kUploads) span *= 1.02;
+        } else {
+            ++finished;
+            span *= 0.8;
+        }
         ++madeSeen[made];
 
         // The program again, online: the learner signs in and the queue is replayed.
@@ -213,7 +260,7 @@ TEST_F(KilledSession, EveryUploadMadeBeforeAKillReachesTheBackEndExactlyOnce) {
     int spread = 0;
     for (int n : madeSeen) spread += n > 0;
     std::cout << "[upload kill test] " << kills << " kills (and " << finished << " sessions that ended first) in " << seconds
-              << " s; a whole session takes " << sessionTime.count() << " us; kills after " << spread
+              << " s; the first whole session took " << sessionTime.count() << " us; kills after " << spread
               << " different numbers of uploads made\n";
     RecordProperty("kills", kills);
     EXPECT_GE(spread, kUploads / 2) << "the kills landed all over the session";
