@@ -1,7 +1,7 @@
 // The hub's only client of the web back-end. A caller describes a call as an ApiRequest and
 // runs MakeRequest for it as a routine; the request's task runs as a routine of the client
-// itself, so an upload still delivers its outcome, and a failed one is still queued, after
-// the asking scene is gone. Data calls answered 504 are retried every 2 seconds (real time,
+// itself, so an upload still delivers its outcome, and a failed one stays queued, after the
+// asking scene is gone. Data calls answered 504 are retried every 2 seconds (real time,
 // so a game's time scale cannot hold uploads back).
 //
 // A request belongs to the user, stage and token it was made for: they are fixed when it is

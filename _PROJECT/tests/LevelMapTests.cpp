@@ -433,16 +433,19 @@ TEST_F(MapsOnline, AStage2ResultOfEverySoundOfALevelRaisesItsStars) {
 // A learner plays online, then without the back-end takes level 3 to its diamond (which opens
 // level 4), then signs in online again: her map keeps the diamond and the open level whichever
 // comes first, the back-end's answers or the replay of what waited in the queue, and even
-// when the replay does not get through at all.
+// when the replay does not get through at all; with the queue lost, the score the device
+// holds is sent in its place.
 TEST_F(MapsOnline, WhatWasEarnedOfflineStaysOnTheMapAtTheNextOnlineSignInWhateverAnswersFirst) {
     struct Case {
         const char* what;
         const char* fault;  // scripted on the back-end for the online sign-in, or none
         bool reachesTheBackEnd;
+        bool queueLost = false;  // the queue file gone before the sign-in: the device's scores are sent instead
     } cases[] = {
         {"the replay first", nullptr, true},
         {"the downloads first: the replay is answered 504 for a while", "POST:score=504x4", true},
         {"the replay refused", "POST:score=500", false},
+        {"the queue lost", nullptr, true, true},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -484,6 +487,7 @@ TEST_F(MapsOnline, WhatWasEarnedOfflineStaysOnTheMapAtTheNextOnlineSignInWhateve
         ASSERT_EQ(BubbleOf(4), Open(0));
 
         RestartProgram();
+        if (c.queueLost) std::filesystem::remove(Data() / "Queue.dat");
         backend_.Start();
         if (c.fault) backend_.ScriptFault(c.fault);
         SignInThrough(amy, "Stage1LevelSelectScene");
