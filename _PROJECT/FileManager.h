@@ -84,7 +84,8 @@ public:
     // LevelScoreData.dat of the payload's stage, raised or not.
     void UpdateLevelScoreData(const std::string& username, const LevelScoreDto& levelScoreData);
 
-    // The offline queue (Queue.dat). Entries come back without listeners.
+    // The offline queue (Queue.dat), one entry per line behind its own checksum. Entries come
+    // back without listeners; none when there is no file (an empty queue leaves none).
     std::optional<std::vector<ApiRequest>> LoadQueue();
     // Sign-in requests are never stored: such entries are left out, with an error line.
     bool SaveQueue(const std::vector<ApiRequest>& queue);

@@ -79,6 +79,14 @@ TEST_F(Queue, InsertKeepsOneEntryPerGameAttemptAndPopRemovesByIdOnly) {
     ASSERT_EQ(after.size(), 5u);
     EXPECT_EQ(after[0].id, first.id);
     EXPECT_EQ(after[1].id, stored[2].id);
+
+    // Another learner's upload of an attempt of the same game, time and level is hers alone.
+    auto hers = GameUpload("cat", GameTypes::WORD_BUILDER, "12/26/2026 09:05:00", R"({"words":3})");
+    Files().InsertRequest(hers);
+    auto both = Stored();
+    ASSERT_EQ(both.size(), 6u);
+    EXPECT_EQ(both[4].id, word2.id);
+    EXPECT_EQ(both[5].Username(), "cat");
 }
 
 TEST_F(Queue, IdsStayUniqueAcrossRunsAndAgainstStoredEntries) {
