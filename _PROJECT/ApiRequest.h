@@ -6,6 +6,7 @@
 #include "_PROJECT/Payloads.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/store/Secret.h"
 
 #include <concepts>
 #include <cstdint>
@@ -65,6 +66,11 @@ public:
     std::int64_t id = 0;
     ListenerRef listener;  // never stored in the queue file: a loaded entry has none
     Quendle::Container::RequestTypes type = Quendle::Container::RequestTypes::LOGIN;
+    // Fixed by the back-end client when the request is made, never stored: the stage the user
+    // played then (0 until made), and the token of the request's user then (for an upload that
+    // outlives its user's sitting, and for retries whoever is signed in later).
+    int madeOnStage = 0;
+    Engine::Store::Secret madeWithToken;
 
     ApiRequest() = default;
     ApiRequest(std::string username, Quendle::Container::RequestPayload requestData,

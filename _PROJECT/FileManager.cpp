@@ -408,7 +408,7 @@ FileManager::QueueRead FileManager::ReadQueue() {
     if (read.status != ReadStatus::Ok) TheQueueCache().pendingPops.clear();  // nothing left to remove them from
     switch (read.status) {
         case ReadStatus::Missing: result.state = QueueState::Missing; return result;
-        case ReadStatus::Corrupt: result.state = QueueState::SetAside; return result;
+        case ReadStatus::Corrupt: return SalvageQueue(*path, read.movedAside);
         case ReadStatus::Failed:
             Engine::Log::Warning("Could not read " + *path + ": " + read.error);
             result.state = QueueState::Unreadable;
@@ -448,6 +448,46 @@ FileManager::QueueRead FileManager::ReadQueue() {
     return result;
 }
 
+bool FileManager::WriteQueueFile(const std::string& path, const std::vector<std::string>& texts) {
+    // Nothing waits: no queue file, as before the first upload.
+    if (texts.empty()) {
+        auto removed = DataFolder::Current().Delete(path);
+        if (!removed) Engine::Log::Error("Could not remove the empty queue " + path + ": " + removed.Error());
+        return static_cast<bool>(removed);
+    }
+    return Saved(path, Engine::Store::WriteRecordBody(DataFolder::Current(), path, RecordForms::QueueBody(texts)));
+}
+
+FileManager::QueueRead FileManager::SalvageQueue(const std::string& path, const fs::path& aside) {
+    // The damaged file is kept aside as it is (with whatever could not be read); every entry
+    // of it whose own check holds goes back into the queue, to be replayed like any other.
+    QueueRead result;
+    result.path = path;
+    result.state = QueueState::SetAside;
+    if (aside.empty()) return result;
+    auto bytes = DataFolder::Current().Read(aside);
+    if (!bytes) {
+        Engine::Log::Warning("The damaged offline queue kept as " + aside.string() + " cannot be read: " + bytes.Error());
+        return result;
+    }
+    auto salvaged = RecordForms::SalvageQueueFile(*bytes);
+    if (!salvaged) {
+        Engine::Log::Warning(Engine::Format("No entry of the damaged offline queue kept as {0} can be taken back: {1}",
+                                            aside.string(), salvaged.Error()));
+        return result;
+    }
+    std::vector<ApiRequest> entries = std::move(salvaged->record.Queue);
+    const int lost = static_cast<int>(salvaged->unreadable.size());
+    if (!WriteQueue(path, entries)) return result;
+    Engine::Log::Warning(Engine::Format("The offline queue {0} was damaged: {1} entries were taken back into the queue and "
+                                        "{2} could not be read{3}; the damaged file is kept as {4}",
+                                        path, static_cast<int>(entries.size()), lost,
+                                        lost ? " (" + salvaged->unreadable.front() + ")" : std::string(), aside.string()));
+    result.state = QueueState::Ok;
+    result.entries = std::move(entries);
+    return result;
+}
+
 bool FileManager::WriteQueue(const std::string& path, const std::vector<ApiRequest>& queue) {
     std::vector<ApiRequest> storable;
     std::vector<std::string> texts;
@@ -472,7 +512,7 @@ bool FileManager::WriteQueue(const std::string& path, const std::vector<ApiReque
 
 bool FileManager::WriteQueueTexts(const std::string& path, std::vector<ApiRequest> storable, std::vector<std::string> texts) {
     TheQueueCache().valid = false;
-    bool saved = Saved(path, Engine::Store::WriteRecordBody(DataFolder::Current(), path, RecordForms::QueueBody(texts)));
+    bool saved = WriteQueueFile(path, texts);
     if (saved) {
         // The file now holds the queue as it stands, removals included.
         Remember(path, std::move(storable), std::move(texts));
@@ -511,16 +551,21 @@ std::int64_t FileManager::NextId(const std::vector<ApiRequest>& stored) {
     return id;
 }
 
-void FileManager::InsertRequest(ApiRequest& requestData) {
+std::vector<ApiRequest> FileManager::QueuedEntries() {
+    auto queue = ReadQueue();
+    return queue.state == QueueState::Ok ? std::move(queue.entries) : std::vector<ApiRequest>{};
+}
+
+bool FileManager::InsertRequest(ApiRequest& requestData) {
     if (requestData.Payload<LoginDto>()) {
         Engine::Log::Error("A sign-in request is never stored in the offline queue");
-        return;
+        return false;
     }
     auto queue = ReadQueue();
     if (queue.state == QueueState::Unreadable) {
         // Writing now would replace entries that may still be there.
-        Engine::Log::Error("The offline queue cannot be read; the failed upload is not queued");
-        return;
+        Engine::Log::Error("The offline queue cannot be read; the upload is not queued");
+        return false;
     }
     std::vector<ApiRequest> entries = std::move(queue.entries);
     // The stored texts of the entries kept in memory: only the new entry is encoded.
@@ -533,8 +578,9 @@ void FileManager::InsertRequest(ApiRequest& requestData) {
         if (const auto* newer = requestData.Payload<GameScoreDto>()) {
             for (std::size_t i = entries.size(); i-- > 0;) {
                 const auto* older = entries[i].Payload<GameScoreDto>();
-                if (entries[i].type == RequestTypes::SET_GAME_SCORES && older && older->gameType == newer->gameType &&
-                    older->attemptDatetime == newer->attemptDatetime && older->currentLevel == newer->currentLevel) {
+                if (entries[i].type == RequestTypes::SET_GAME_SCORES && older && entries[i].Username() == requestData.Username() &&
+                    older->gameType == newer->gameType && older->attemptDatetime == newer->attemptDatetime &&
+                    older->currentLevel == newer->currentLevel) {
                     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
                     if (known) texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(i));
                 }
@@ -544,17 +590,14 @@ void FileManager::InsertRequest(ApiRequest& requestData) {
     requestData.id = id;
     entries.push_back(requestData);
     entries.back().listener = nullptr;
-    if (!known) {
-        WriteQueue(queue.path, entries);
-        return;
-    }
+    if (!known) return WriteQueue(queue.path, entries);
     auto text = RecordForms::EncodeQueueEntry(entries.back());
     if (!text) {
         Engine::Log::Error("Could not save " + queue.path + ": " + text.Error());
-        return;
+        return false;
     }
     texts.push_back(std::move(*text));
-    WriteQueueTexts(queue.path, std::move(entries), std::move(texts));
+    return WriteQueueTexts(queue.path, std::move(entries), std::move(texts));
 }
 
 void FileManager::PopRequest(const ApiRequest& requestData) {
@@ -597,8 +640,7 @@ void FileManager::FlushQueue() {
     if (cache.pendingPops.empty()) return;
     if (cache.valid && CacheMatches(cache.path)) {
         // The entries kept are the file's, less these removals: their stored texts make the file.
-        auto written = Engine::Store::WriteRecordBody(DataFolder::Current(), cache.path, RecordForms::QueueBody(cache.texts));
-        if (Saved(cache.path, written)) {
+        if (WriteQueueFile(cache.path, cache.texts)) {
             cache.valid = Identify(cache.path, cache);
             cache.pendingPops.clear();
         } else {

@@ -6,7 +6,8 @@
 //
 // Every save replaces its file atomically (a temporary file renamed over the old one), so a
 // file is always either its old or its new record, even if the program dies mid-save. A file
-// that cannot be read is moved aside beside itself, with a warning, and reads as none.
+// that cannot be read is moved aside beside itself, with a warning, and reads as none; but
+// from a damaged queue every entry that still reads whole is taken back into the queue.
 #pragma once
 #include "_PROJECT/ApiRequest.h"
 #include "_PROJECT/HubService.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,15 +84,18 @@ public:
     // LevelScoreData.dat of the payload's stage, raised or not.
     void UpdateLevelScoreData(const std::string& username, const LevelScoreDto& levelScoreData);
 
-    // The offline queue (Queue.dat). Entries come back without listeners.
+    // The offline queue (Queue.dat), one entry per line behind its own checksum. Entries come
+    // back without listeners; none when there is no file (an empty queue leaves none).
     std::optional<std::vector<ApiRequest>> LoadQueue();
     // Sign-in requests are never stored: such entries are left out, with an error line.
     bool SaveQueue(const std::vector<ApiRequest>& queue);
     void DeleteQueue();
-    // Adds a failed upload, giving it an id unique among the stored entries and within the
-    // run; a newer game-score upload of the same attempt (game, attempt time, level) replaces
-    // the stored one.
-    void InsertRequest(ApiRequest& requestData);
+    // The queue's entries without a word when there is no queue file (for looking things up).
+    std::vector<ApiRequest> QueuedEntries();
+    // Adds an upload, giving it an id unique among the stored entries and within the run; a
+    // newer game-score upload of the same user's attempt (game, attempt time, level) replaces
+    // the stored one. False when it could not be stored.
+    bool InsertRequest(ApiRequest& requestData);
     // Removes the stored entry with the request's id. The removals of one frame are written
     // together, as one rewrite at the end of the frame (at once when no frame loop runs); until
     // then every read of the queue already leaves them out.
@@ -116,7 +121,10 @@ private:
                                         Use use);
     static std::optional<std::string> PathOf(PathTypes type, const std::string& username, int stage, bool makeFolder);
     static QueueRead ReadQueue();
+    static QueueRead SalvageQueue(const std::string& path, const std::filesystem::path& aside);
     static bool WriteQueue(const std::string& path, const std::vector<ApiRequest>& queue);
+    // The queue file of these entry texts; an empty queue removes the file.
+    static bool WriteQueueFile(const std::string& path, const std::vector<std::string>& texts);
     // Writes entries whose stored texts are known (one text an entry, in order).
     static bool WriteQueueTexts(const std::string& path, std::vector<ApiRequest> entries, std::vector<std::string> texts);
     std::int64_t NextId(const std::vector<ApiRequest>& stored);

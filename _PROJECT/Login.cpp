@@ -3,9 +3,11 @@
 #include "_PROJECT/FileManager.h"
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/Network.h"
+#include "_PROJECT/ProgressMerge.h"
 #include "_PROJECT/SceneTable.h"
 #include "_PROJECT/StickerSync.h"
 #include "_PROJECT/User.h"
+#include "_PROJECT/UpdateLocalScores.h"
 #include "_PROJECT/UserFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -213,6 +215,7 @@ void Login::DataRecieved(RequestTypes type, const std::string& message, const Re
                 const auto* answer = std::get_if<JsonObjects::UserData>(&data);
                 if (!answer) break;
                 u.newUser(*answer, message);
+                KeepUnlockedLevels();
                 // The user record, the verifier and every other file of the user go under the
                 // name the back-end gave; the typed name, when it differs, leads to it.
                 Live(fileManager).SaveUserData(u.Username, u.GetUserData());
@@ -241,10 +244,7 @@ void Login::DataRecieved(RequestTypes type, const std::string& message, const Re
         case RequestTypes::GET_LEVEL_SCORES: {
             const auto* answer = std::get_if<JsonObjects::LevelScore>(&data);
             if (success && answer) {
-                if (!u.LevelScore) u.LevelScore = std::make_shared<std::vector<int>>();
-                u.LevelScore->clear();
-                for (int score : answer->data.levels) u.LevelScore->push_back(score == -1 ? 0 : score);
-                Live(fileManager).SaveLevelScoreData(u.Username, *u.LevelScore, u.Stage);
+                TakeLevelScores(answer->data.levels);
             } else {
                 LoadLocalLevelScores();
             }
@@ -252,10 +252,15 @@ void Login::DataRecieved(RequestTypes type, const std::string& message, const Re
         }
         case RequestTypes::GET_GAME_SCORES: {
             if (success) {
+                // Each score the device holds higher than the answer stays: what was played
+                // without a connection may not have reached the back-end yet.
+                auto held = Live(fileManager).LoadGameScoreData(u.Username, u.Stage);
                 if (auto* s2 = std::get_if<std::shared_ptr<JsonObjects::Stage2GameScore>>(&data); s2 && *s2 && u.Stage == 2) {
+                    if (held && held->stage2GameScoreData) KeepBetterGameScores(**s2, *held->stage2GameScoreData);
                     u.Stage2GameScoreData = *s2;
                     Live(fileManager).SaveGameScoreData(u.Username, GameScoreTable(*s2), u.Stage);
                 } else if (auto* t = std::get_if<std::shared_ptr<JsonObjects::GameScoreData>>(&data); t && *t) {
+                    if (held && held->gameScoreData) KeepBetterGameScores(**t, *held->gameScoreData);
                     u.GameScoreData = *t;
                     Live(fileManager).SaveGameScoreData(u.Username, GameScoreTable(*t), u.Stage);
                 }
@@ -272,6 +277,41 @@ void Login::DataRecieved(RequestTypes type, const std::string& message, const Re
         default: return;  // not counted
     }
     ++numberOfCompleteRequests;
+}
+
+void Login::KeepUnlockedLevels() {
+    // A learner who opened levels without a connection keeps them: the back-end learns of them
+    // only when the queue's level scores reach it, which may be after this answer was made.
+    User& u = Live(user);
+    if (u.UserRole() != "Learner") return;
+    auto stored = Live(fileManager).LoadUserData(u.Username);
+    if (!stored || stored->userRoll != "Learner" || stored->stage != u.Stage || !IsUsable(*stored)) return;
+    if (stored->unlockedLevel <= u.UnlockedLevel) return;
+    Engine::Log::Info(Engine::Format("{0} has {1} levels of stage {2} open on this device, the back-end {3}; the device's are kept",
+                                     u.Username, stored->unlockedLevel, u.Stage, u.UnlockedLevel));
+    u.UnlockedLevel = stored->unlockedLevel;
+    u.UnlockedActiveLevel = stored->unlockedLevel;
+}
+
+void Login::TakeLevelScores(const std::vector<int>& answer) {
+    User& u = Live(user);
+    auto held = Live(fileManager).LoadLevelScoreData(u.Username, u.Stage);
+    const std::vector<int> device = held ? *held : std::vector<int>{};
+    u.LevelScore = std::make_shared<std::vector<int>>(BetterLevelScores(answer, device));
+    Live(fileManager).SaveLevelScoreData(u.Username, *u.LevelScore, u.Stage);
+    // A level the device holds a better score of than the back-end: the back-end gets it, unless
+    // an upload of it waits in the queue or has just been taken.
+    if (u.ActiveStage != u.Stage) return;
+    for (std::size_t i = 0; i < device.size(); ++i) {
+        const int backend = i < answer.size() ? std::max(answer[i], 0) : 0;
+        if (device[i] <= backend) continue;
+        ApiRequest upload(u.Username, LevelScoreDto(device[i], u.Stage, static_cast<int>(i) + 1, UpdateLocalScores::kStageScore),
+                          RequestTypes::SET_LEVEL_SCORES, nullptr);
+        if (Live(network).Covers(upload)) continue;
+        Engine::Log::Info(Engine::Format("The back-end lacks the score {0} of level {1} of stage {2}; it is sent", device[i],
+                                         static_cast<int>(i) + 1, u.Stage));
+        Live(network).Send(std::move(upload));
+    }
 }
 
 void Login::LoadLocalLevelScores() {

@@ -79,6 +79,9 @@ private:
     Engine::Routine SignIn();
     Engine::Routine RouteStage1Learner(double deadline);
     void ShowDialog(const std::string& title, const std::string& text);
+    // At an online sign-in, the better of the back-end's and the device's records.
+    void KeepUnlockedLevels();
+    void TakeLevelScores(const std::vector<int>& answer);
     void LoadLocalData();
     void LoadLocalLevelScores();
     void LoadLocalGameScores();

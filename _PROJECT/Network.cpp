@@ -138,11 +138,62 @@ Engine::Routine Network::MakeRequest(ApiRequest request, std::shared_ptr<Request
         case RequestTypes::GET_GAME_SCORES:
         case RequestTypes::SET_GAME_SCORES:
         case RequestTypes::GET_STICKERS:
-        case RequestTypes::SET_STICKERS: task = StartRoutine(DataTask(request, run)); break;
+        case RequestTypes::SET_STICKERS:
+            if (MakeFor(request)) task = StartRoutine(DataTask(request, run));
+            break;
         default: break;  // a kind outside the protocol sends nothing
     }
     co_await task;
     run->done = true;
+}
+
+namespace {
+// A stored or cached token as the header wants it.
+std::string Bearer(std::string_view token) {
+    if (token.find("Bearer") != std::string_view::npos) return std::string(token);
+    return "Bearer " + std::string(token);
+}
+}  // namespace
+
+bool Network::MakeFor(ApiRequest& request) {
+    User& u = TheUser();
+    // Checked once, as the request is made: a user playing another stage than his own sends
+    // nothing, and an upload made on his own stage is sent even if he switches stage later.
+    if (u.ActiveStage != u.Stage) return false;
+    request.madeOnStage = u.Stage;
+    if (request.madeWithToken.Empty()) {
+        std::optional<std::string> token;
+        if (request.Username() == u.Username) token = u.Token();
+        else if (auto stored = Store().LoadToken(request.Username())) token = Bearer(*stored);
+        if (token) request.madeWithToken = Engine::Store::Secret(*token);
+    }
+    if (!IsUpload(request.type)) return true;
+    // Written before it goes out: a kill, a closed program or a failed sending loses nothing.
+    // A replay is in the queue already.
+    if (!IsOwnListener(request) || request.id == 0) {
+        ApiRequest stored = request;
+        stored.listener = nullptr;
+        if (Store().InsertRequest(stored)) request.id = stored.id;
+        else request.id = 0;
+    }
+    if (request.id != 0) sending_.insert(request.id);
+    return true;
+}
+
+std::optional<std::string> Network::AuthorizationFor(const ApiRequest& request) {
+    User& u = TheUser();
+    // The request's own user signed in (again): his token now, which a later sign-in of his
+    // may have renewed. Anyone else signed in: the token the request was made with, else the
+    // one stored for its user. Never another user's.
+    if (request.Username() == u.Username)
+        if (auto now = u.Token()) return now;
+    if (!request.madeWithToken.Empty()) return std::string(request.madeWithToken.View());
+    if (auto stored = Store().LoadToken(request.Username())) return Bearer(*stored);
+    return std::nullopt;
+}
+
+void Network::EndSending(const ApiRequest& request) {
+    if (IsUpload(request.type) && request.id != 0) sending_.erase(request.id);
 }
 
 std::optional<Engine::Http::Request> Network::BuildDataRequest(const ApiRequest& request) const {
@@ -192,12 +243,16 @@ Engine::Routine Network::DataTask(ApiRequest request, std::shared_ptr<RequestRun
     if (!deadline && !IsUpload(request.type)) deadline = DeadlineFromNow();
     bool renewed = false;
     for (;;) {
-        // Checked again before every retry: a user who switched to another stage sends nothing.
+        // A download is checked again before every retry: a user who switched to another stage
+        // asks for nothing more. An upload was checked when it was made.
         User& u = TheUser();
-        if (u.ActiveStage != u.Stage) co_return;
+        if (!IsUpload(request.type) && u.ActiveStage != u.Stage) co_return;
         auto http = BuildDataRequest(request);
-        if (!http) co_return;
-        if (auto token = u.Token()) http->AddHeader("Authorization", *token);
+        if (!http) {
+            EndSending(request);
+            co_return;
+        }
+        if (auto token = AuthorizationFor(request)) http->AddHeader("Authorization", *token);
         auto transfer = Engine::Http::Send(std::move(*http));
         Engine::Until wait(AnswerOrDeadline(transfer, deadline));
         co_await wait;
@@ -259,7 +314,7 @@ void Network::DeliverData(const ApiRequest& request, const Engine::Http::Respons
                 SendResult(request, kServerError, {}, false);
                 return;
             }
-            if (TheUser().Stage == 2) {
+            if (request.madeOnStage == 2) {
                 auto record = Engine::Json::FromJson<JsonObjects::Stage2GameScore>(text);
                 if (!record) return unreadable(record.Error());
                 SendResult(request, kSuccess, std::make_shared<JsonObjects::Stage2GameScore>(std::move(*record)), true);
@@ -420,14 +475,54 @@ bool Network::IsOwnListener(const ApiRequest& request) const {
 }
 
 void Network::SendResult(const ApiRequest& request, const std::string& message, const ResponseData& data, bool success) {
-    bool replay = IsOwnListener(request);
-    if (replay && success) {
-        Store().PopRequest(request);
-    } else if (!replay && message == kNetworkError && IsUpload(request.type)) {
-        ApiRequest queued = request;
-        Store().InsertRequest(queued);
+    if (IsUpload(request.type)) {
+        EndSending(request);
+        if (success) {
+            // Taken by the back-end: its entry leaves the queue.
+            if (request.id != 0) Store().PopRequest(request);
+            if (request.type != RequestTypes::SET_GAME_SCORES) {  // what Covers looks for
+                ApiRequest taken = request;
+                taken.listener = nullptr;
+                taken.madeWithToken.Wipe();
+                taken_.push_back(std::move(taken));
+            }
+        } else if (request.id == 0 && !IsOwnListener(request) && message == kNetworkError) {
+            // It could not be stored when it was made: try once more now.
+            ApiRequest queued = request;
+            queued.listener = nullptr;
+            Store().InsertRequest(queued);
+        }
+    } else if (request.type != RequestTypes::LOGIN && request.type != RequestTypes::LOG_OUT) {
+        // A download is for the user and stage that asked: one that answers after another
+        // user has signed in, or the user has left that stage, is not given to anyone.
+        const User& u = TheUser();
+        if (request.Username() != u.Username || request.madeOnStage != u.Stage) {
+            Engine::Log::Info(Engine::Format("An answer for {0} on stage {1} came after the user or stage changed; it is dropped",
+                                             request.Username(), request.madeOnStage));
+            return;
+        }
     }
     if (NetworkListener* listener = request.listener.Get()) listener->DataRecieved(request.type, message, data, success);
+}
+
+bool Network::Covers(const ApiRequest& wanted) {
+    auto carries = [&](const ApiRequest& have) {
+        if (have.type != wanted.type || have.Username() != wanted.Username()) return false;
+        if (const auto* w = wanted.Payload<StickerDto>()) {
+            const auto* h = have.Payload<StickerDto>();
+            return h && h->stickerName == w->stickerName;
+        }
+        if (const auto* w = wanted.Payload<LevelScoreDto>()) {
+            const auto* h = have.Payload<LevelScoreDto>();
+            return h && h->stage == w->stage && h->currentLevel == w->currentLevel && h->levelScore >= w->levelScore;
+        }
+        return false;
+    };
+    for (const auto& have : taken_)
+        if (carries(have)) return true;
+    for (const auto& have : Store().QueuedEntries())
+        if (carries(have)) return true;
+    return false;
 }
 
 void Network::DataRecieved(RequestTypes, const std::string&, const ResponseData&, bool success) {
@@ -439,7 +534,7 @@ void Network::CheckQueue() {
     if (!queue || queue->empty()) return;
     const std::string& me = TheUser().Username;
     for (auto& entry : *queue) {
-        if (entry.Username() != me) continue;
+        if (entry.Username() != me || sending_.count(entry.id)) continue;
         entry.listener = ListenerRef(this);
         StartRoutine(MakeRequest(entry));
     }

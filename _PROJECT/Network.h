@@ -1,14 +1,23 @@
 // The hub's only client of the web back-end. A caller describes a call as an ApiRequest and
 // runs MakeRequest for it as a routine; the request's task runs as a routine of the client
-// itself, so an upload still delivers its outcome, and a failed one is still queued, after
-// the asking scene is gone. Data calls answered 504 are retried every 2 seconds (real time,
-// so a game's time scale cannot hold uploads back). Uploads that fail for lack of a
-// connection go into the offline queue, which CheckQueue replays after a sign-in.
+// itself, so an upload still delivers its outcome, and a failed one stays queued, after the
+// asking scene is gone. Data calls answered 504 are retried every 2 seconds (real time,
+// so a game's time scale cannot hold uploads back).
+//
+// A request belongs to the user, stage and token it was made for: they are fixed when it is
+// made, so its retries go out as that user whoever is signed in by then, and a download that
+// answers after its user has gone (or left the stage) is dropped rather than given to another.
+// An upload is written to the offline queue before it is first sent and leaves it once the
+// back-end has taken it; one that cannot be sent now (no connection, the program closing or
+// killed) waits there for its user's next online sign-in, when CheckQueue replays it. The
+// back-end keeps a resent upload once.
 #pragma once
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "_PROJECT/ApiRequest.h"
 #include "_PROJECT/HubService.h"
@@ -82,8 +91,14 @@ public:
     // The runtime's unscaled seconds a call started now may take: now plus the total time-out.
     static double DeadlineFromNow();
 
-    // Replays the signed-in user's entries of the offline queue, all at once.
+    // Replays the signed-in user's entries of the offline queue, all at once; entries being
+    // sent already in this run are left to their own sending.
     void CheckQueue();
+    // Whether an upload of `wanted`'s user and kind that carries what `wanted` carries waits in
+    // the queue or has been taken by the back-end in this run: the same sticker, or a score of
+    // the same stage and level at least as high. Used to send what the device holds and the
+    // back-end lacks, once.
+    bool Covers(const ApiRequest& wanted);
     // The client's own listener, used for replays.
     void DataRecieved(RequestTypes type, const std::string& message, const ResponseData& data, bool success) override;
 
@@ -100,8 +115,17 @@ private:
     void DeliverData(const ApiRequest& request, const Engine::Http::Response& answer, RequestRun& run);
     void SendResult(const ApiRequest& request, const std::string& message, const ResponseData& data, bool success);
     bool IsOwnListener(const ApiRequest& request) const;
+    // Fixes the request's stage and token and, for an upload, stores it in the queue before it
+    // goes out; false when it is not to be sent at all (a stage other than the user's own).
+    bool MakeFor(ApiRequest& request);
+    // The "Authorization" value for one sending of the request.
+    std::optional<std::string> AuthorizationFor(const ApiRequest& request);
+    void EndSending(const ApiRequest& request);
     FileManager& Store();
     User& TheUser();
+
+    std::set<std::int64_t> sending_;       // queue entries being sent in this run
+    std::vector<ApiRequest> taken_;         // level scores and stickers the back-end has taken in this run
 };
 
 }  // namespace Quendle::Container

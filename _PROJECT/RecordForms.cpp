@@ -1,6 +1,8 @@
 #include "_PROJECT/RecordForms.h"
 
+#include "engine/core/Text.h"
 #include "engine/json/Json.h"
+#include "engine/store/RecordFile.h"
 
 #include <optional>
 #include <utility>
@@ -230,17 +232,78 @@ Engine::Result<std::string> EncodeQueueEntry(const ApiRequest& request) {
     return Engine::Json::Dump(*entry);
 }
 
+namespace {
+
+// The first line of a queue body in the current form.
+constexpr std::string_view kQueueMarker = "QUEUE 2\n";
+constexpr std::size_t kCheckDigits = 8;
+
+std::string Hex8(std::uint32_t value) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out(kCheckDigits, '0');
+    for (std::size_t i = 0; i < kCheckDigits; ++i) out[kCheckDigits - 1 - i] = digits[(value >> (4 * i)) & 0xF];
+    return out;
+}
+
+// One entry line without its "\n": its text when its checksum holds, else none.
+std::optional<std::string_view> CheckedEntry(std::string_view line) {
+    if (line.size() < kCheckDigits + 1 || line[kCheckDigits] != ' ') return std::nullopt;
+    std::uint32_t check = 0;
+    for (std::size_t i = 0; i < kCheckDigits; ++i) {
+        char c = line[i];
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return std::nullopt;
+        check = (check << 4) | static_cast<std::uint32_t>(digit);
+    }
+    std::string_view text = line.substr(kCheckDigits + 1);
+    if (Engine::Store::Checksum(text) != check) return std::nullopt;
+    return text;
+}
+
+// Decodes the entry lines of `lines` (after the marker) into `decoded`.
+void DecodeEntryLines(std::string_view lines, QueueDecoding& decoded) {
+    std::size_t at = 0, number = 0;
+    while (at < lines.size()) {
+        std::size_t end = lines.find('\n', at);
+        if (end == std::string_view::npos) end = lines.size();
+        std::string_view line = lines.substr(at, end - at);
+        at = end + 1;
+        if (line.empty()) continue;
+        ++number;
+        auto text = CheckedEntry(line);
+        if (!text) {
+            decoded.unreadable.push_back(Engine::Format("entry line {0} fails its check", static_cast<int>(number)));
+            // A damaged line break joins an entry to the next one: the next one may still be whole
+            // at the end of the line, behind its own checksum.
+            for (std::size_t p = 1; !text && p + kCheckDigits + 1 < line.size(); ++p)
+                if (line[p + kCheckDigits] == ' ' && line[p + kCheckDigits + 1] == '{') text = CheckedEntry(line.substr(p));
+            if (!text) continue;
+        }
+        auto value = Engine::Json::Parse(*text);
+        if (!value) {
+            decoded.unreadable.push_back(value.Error());
+            continue;
+        }
+        auto request = PayloadCodec::Decode(*value);
+        if (request) decoded.record.Queue.push_back(std::move(*request));
+        else decoded.unreadable.push_back(request.Error());
+    }
+}
+
+}  // namespace
+
 std::string QueueBody(const std::vector<std::string>& entryTexts) {
-    std::size_t size = 12;
-    for (const auto& text : entryTexts) size += text.size() + 1;
+    std::size_t size = kQueueMarker.size();
+    for (const auto& text : entryTexts) size += kCheckDigits + 2 + text.size();
     std::string body;
     body.reserve(size);
-    body += "{\"Queue\":[";
-    for (std::size_t i = 0; i < entryTexts.size(); ++i) {
-        if (i) body += ',';
-        body += entryTexts[i];
+    body += kQueueMarker;
+    for (const auto& text : entryTexts) {
+        body += Hex8(Engine::Store::Checksum(text));
+        body += ' ';
+        body += text;  // JSON text holds no raw line break: one entry, one line
+        body += '\n';
     }
-    body += "]}";
     return body;
 }
 
@@ -256,6 +319,12 @@ Engine::Result<std::string> EncodeQueueData(const Models::QueueData& record) {
 }
 
 Engine::Result<QueueDecoding> DecodeQueueData(std::string_view body) {
+    if (Engine::StartsWith(body, kQueueMarker)) {
+        QueueDecoding decoded;
+        DecodeEntryLines(body.substr(kQueueMarker.size()), decoded);
+        return decoded;
+    }
+    // The older form: one JSON record.
     auto root = Engine::Json::Parse(body);
     if (!root) return Engine::Fail(root.Error());
     if (!root->is_object()) return Engine::Fail("the queue record is not an object");
@@ -267,6 +336,25 @@ Engine::Result<QueueDecoding> DecodeQueueData(std::string_view body) {
         if (request) decoded.record.Queue.push_back(std::move(*request));
         else decoded.unreadable.push_back(request.Error());
     }
+    return decoded;
+}
+
+Engine::Result<QueueDecoding> SalvageQueueFile(std::string_view fileBytes) {
+    // The entry lines begin after the marker line; when the marker itself is damaged, after the
+    // first line break past the file's header.
+    constexpr std::size_t kHeader = 16;
+    std::size_t start = fileBytes.find(kQueueMarker);
+    if (start != std::string_view::npos) {
+        start += kQueueMarker.size();
+    } else {
+        if (fileBytes.size() > kHeader && fileBytes[kHeader] == '{')
+            return Engine::Fail("the queue is of the older form, whose entries cannot be checked one by one");
+        start = fileBytes.size() > kHeader ? fileBytes.find('\n', kHeader) : std::string_view::npos;
+        if (start == std::string_view::npos) return Engine::Fail("no entry of the queue can be found");
+        ++start;
+    }
+    QueueDecoding decoded;
+    DecodeEntryLines(fileBytes.substr(start), decoded);
     return decoded;
 }
 

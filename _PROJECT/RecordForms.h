@@ -37,7 +37,15 @@ struct QueueDecoding {
     std::vector<std::string> unreadable;
 };
 // Fails only when the body is not a queue record at all; an entry that cannot be read back
-// whole is left out and listed, so one bad entry never costs the others.
+// whole is left out and listed, so one bad entry never costs the others. Reads both forms of
+// the body: the current one, a marker line and then one line per entry, each behind the
+// checksum of its own text ("{crc32 as 8 hex digits} {entry}"), and the older one, a single
+// JSON record {"Queue":[...]}.
 Engine::Result<QueueDecoding> DecodeQueueData(std::string_view body);
+// The entries that still read whole from the bytes of a queue file that failed its checks (a
+// flipped bit, a torn or damaged header): every entry line whose own checksum holds, in order;
+// every other line is listed as unreadable. A file of the older form cannot be checked entry
+// by entry, so nothing is taken from it (failure).
+Engine::Result<QueueDecoding> SalvageQueueFile(std::string_view fileBytes);
 
 }  // namespace Quendle::Container::RecordForms

@@ -3,6 +3,8 @@
 #include "_PROJECT/FileManager.h"
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/HubResources.h"
+#include "_PROJECT/Network.h"
+#include "_PROJECT/ProgressMerge.h"
 #include "_PROJECT/User.h"
 #include "_PROJECT/UserFiles.h"
 #include "engine/core/Log.h"
@@ -80,13 +82,43 @@ void Place(Models::StickerData& books, const std::string& name) {
 // Stickers this user picked whose upload still waits in the offline queue: the back-end's list
 // does not hold them yet, and without them a sync would take them out of the books again.
 void AddPendingStickers(Models::StickerData& books, const std::string& username) {
-    auto path = FileManager::CreatePath(FileManager::PathTypes::QUEUE, "", -1);
-    if (!path || !Engine::Store::DataFolder::Current().Exists(*path)) return;
-    auto queue = FileManager::Instance().LoadQueue();
-    if (!queue) return;
-    for (const auto& entry : *queue)
+    for (const auto& entry : FileManager::Instance().QueuedEntries())
         if (entry.type == RequestTypes::SET_STICKERS && entry.Username() == username)
             if (const auto* sticker = entry.Payload<StickerDto>()) Place(books, sticker->stickerName);
+}
+
+// A book of the user's rewards file of a stage, or none.
+template <typename Book>
+std::shared_ptr<Book> HeldBook(const std::string& username, int stage) {
+    auto read = ReadUserFile(username, RewardsFileName(stage));
+    if (read.status != UserFileRead::Status::Ok) return nullptr;
+    auto book = Engine::Json::FromJson<Book>(read.text);
+    return book ? std::make_shared<Book>(std::move(book).Value()) : nullptr;
+}
+
+// Stickers the device holds for this user (in his sticker record and his rewards files) stay
+// in the books even when the back-end's list lacks them; those of his own stage that the
+// back-end lacks and no upload of which waits in the queue are sent to it.
+void KeepDeviceStickers(Models::StickerData& books, const User& user) {
+    auto send = [&](int stage, int level, const std::string& sound, int number) {
+        if (stage != user.ActiveStage) return;  // as the reward scene, which sends only on his own stage
+        ApiRequest upload(user.Username, StickerDto(FormatStickerName(stage, level, sound, number)),
+                          RequestTypes::SET_STICKERS, nullptr);
+        auto& network = Network::Instance();
+        if (network.Covers(upload)) return;
+        Engine::Log::Info("The back-end lacks the sticker " + upload.Payload<StickerDto>()->stickerName + "; it is sent");
+        network.Send(std::move(upload));
+    };
+    Models::StickerData files;
+    files.stage1Stickers = HeldBook<JsonObjects::JsonReward>(user.Username, 1);
+    files.stage2Stickers = HeldBook<JsonObjects::JsonStage2Reward>(user.Username, 2);
+    files.stage3Stickers = HeldBook<JsonObjects::JsonReward>(user.Username, 3);
+    files.stage4Stickers = HeldBook<JsonObjects::JsonReward>(user.Username, 4);
+    KeepHeldStickers(books, files, send);
+    auto path = FileManager::CreatePath(FileManager::PathTypes::STICKER_DATA, user.Username, user.Stage);
+    if (path && Engine::Store::DataFolder::Current().Exists(*path))
+        if (auto record = FileManager::Instance().LoadStickers(user.Username, user.Stage))
+            KeepHeldStickers(books, *record, send);
 }
 
 }  // namespace
@@ -220,6 +252,7 @@ bool SyncStickers(bool success, const ResponseData& data) {
     const auto* answer = std::get_if<JsonObjects::StickerMap>(&data);
     Models::StickerData books = BuildBooks(answer ? *answer : kNoStickers);
     AddPendingStickers(books, user.Username);
+    KeepDeviceStickers(books, user);
     WriteRewardsFiles(books);
     Engine::Log::Info("Saving Stickers now");
     if (FileManager::Instance().SaveStickers(user.Username, books, user.Stage))

@@ -20,7 +20,9 @@ public:
     std::shared_ptr<MapCreationScriptableObject> levelSetInfo;
     std::vector<std::shared_ptr<LevelScoresScriptableObject>> levelScoreInfoArray;
     std::shared_ptr<LevelScoresScriptableObject> levelScoreInfo;
-    int stageScore = 0;  // sent with every level-score upload
+    // The stage score every level-score upload carries (also those sent at a sign-in).
+    static constexpr int kStageScore = 0;
+    int stageScore = kStageScore;  // sent with every level-score upload
 
     // The pair of User.Stage, brought to the signed-in user's saved state (RefreshInfo).
     void SetLevelInfo();

@@ -282,6 +282,24 @@ int Store::RaiseLevelScore(std::int64_t userId, int stage, int level, int score,
 bool Store::AddGameUpload(std::int64_t userId, const GameUpload& upload) {
     std::lock_guard lock(mutex_);
     Database::Transaction tx(db_);
+    if (upload.read) {
+        // A client resends an upload whose answer it never saw (its connection dropped, or it
+        // was closed or killed in between): the same record again is kept once.
+        auto same = db_.Prepare(
+            "SELECT 1 FROM game_uploads WHERE user_id = ?1 AND game = ?2 AND game_score = ?3 AND details = ?4 LIMIT 1");
+        same.Bind(1, userId).Bind(2, upload.game).Bind(3, upload.gameScore).Bind(4, upload.details);
+        if (same.Step()) {
+            const auto& d = *upload.read;
+            auto kept = db_.Prepare(
+                "SELECT details FROM game_attempts"
+                " WHERE user_id = ?1 AND slot = ?2 AND stage = ?3 AND level = ?4 AND sound = ?5 AND attempt_datetime = ?6");
+            kept.Bind(1, userId).Bind(2, upload.slot).Bind(3, d.stage).Bind(4, d.level).Bind(5, d.sound).Bind(
+                6, d.attemptDatetime);
+            const bool current = kept.Step() && kept.Text(0) == upload.details;
+            tx.Commit();
+            return current;
+        }
+    }
     auto insert = db_.Prepare(
         "INSERT INTO game_uploads(user_id, game, game_score, details, received_at) VALUES(?1, ?2, ?3, ?4, ?5)");
     insert.Bind(1, userId).Bind(2, upload.game).Bind(3, upload.gameScore).Bind(4, upload.details).Bind(5, NowStamp());

@@ -88,11 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (which) {
         case 0: {
             auto queue = store.LoadQueue();
-            // Whatever was read is kept: the queue read again from its file is the same.
+            // Whatever was read is kept: the queue read again from its file is the same (an
+            // empty queue leaves no file).
             if (queue) {
                 Hub::FileManager::FlushQueue();
                 auto again = store.LoadQueue();
-                Require(again && again->size() == queue->size(), "a queue read again is the same queue");
+                Require(again ? again->size() == queue->size() : queue->empty(), "a queue read again is the same queue");
             }
             break;
         }

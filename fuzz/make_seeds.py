@@ -31,11 +31,20 @@ STICKERS = (b'{"data":{"stickers":[{"id":1,"level_num":1,"name":"stage1_level1_1
 QUEUE = (b'{"Queue":[{"id":3,"username":"ann","requestData":{"kind":"LevelScoreDto","value":{"levelScore":2,'
          b'"stage":1,"currentLevel":1,"stageScore":0}},"type":3},{"id":4,"username":"ann","requestData":'
          b'{"kind":"StickerDto","value":{"stickerName":"stage1_level1_1","stage":1}},"type":7}]}')
+# The same two entries in the current form: a marker line, then one line per entry behind the
+# CRC-32 of its text; and that file with a bit of the first entry flipped, which a load gives
+# back in part.
+QUEUE_ENTRIES = [QUEUE[len(b'{"Queue":['):QUEUE.index(b',{"id":4')], QUEUE[QUEUE.index(b'{"id":4'):-2]]
+QUEUE2 = b"QUEUE 2\n" + b"".join(b"%08x %s\n" % (zlib.crc32(e), e) for e in QUEUE_ENTRIES)
 USER = b'{"username":"ann","userRoll":"Learner","stage":1,"unlockedLevel":3}'
 
 # record_files: byte 0 picks the file (0 and 6 the queue, 1 token, 2 user, 3 levels, 4 games, 5 stickers).
 write("record_files", "queue", b"\x00" + record_file(QUEUE))
 write("record_files", "queue-insert", b"\x06" + record_file(QUEUE))
+write("record_files", "queue-lines", b"\x00" + record_file(QUEUE2))
+damaged = bytearray(record_file(QUEUE2))
+damaged[40] ^= 0x10
+write("record_files", "queue-lines-damaged", b"\x00" + bytes(damaged))
 write("record_files", "user", b"\x02" + record_file(USER))
 write("record_files", "levels", b"\x03" + record_file(b'{"levelScore":[1,2,0]}'))
 write("record_files", "games", b"\x04" + record_file(b'{"gameScoreData":' + GAMES + b',"stage2GameScoreData":null}'))

@@ -432,7 +432,72 @@ def stage2_words():
     return out
 
 
+def map_shows(diamonds=(), open_levels=(), locked=()):
+    """Checks of the level map: the levels shown with their diamond, those open (no lock) and
+    those still locked."""
+    out = []
+    out += [f"expect-shown LevelBubble{level}/DimondImage" for level in diamonds]
+    out += [f"expect-hidden LevelBubble{level}/LockImage" for level in open_levels]
+    out += [f"expect-shown LevelBubble{level}/LockImage" for level in locked]
+    return out
+
+
+def taking_turns(part):
+    """"ann" (stage 1) and "ben" (stage 2) taking turns on one device in three sittings: online
+    while the back-end answers uploads with gateway time-outs for a while, then with the
+    back-end stopped, then online again."""
+    if part == 1:
+        out = ["# \"ann\" and \"ben\" take turns online while the back-end answers uploads 504 for a while:",
+               "# ann plays level 1's Mega Match words to a sticker and signs out while her uploads are",
+               "# still being retried; ben plays level 1's \"sh\" pictures to a sticker and signs out."]
+        out += sign_in(ANN, "Stage1LevelSelectScene", first_time=True)
+        out += map_shows(open_levels=(1, 2, 3), locked=(4,))
+        out += open_level(1, 1, intro=True)
+        out += launch("MegaMatchWordsButton", "MMMainScene") + mega_match(1, 1, 1) + reward(1, 1)
+        out += ["click-when BackButton 10", "wait-scene Stage1LevelSelectScene 10", "wait 0.5"]
+        out += sign_out(1)
+        out += sign_in(BEN, "Stage2LevelSelectScene")
+        out += open_level(2, 1, intro=True, sound="sh")
+        out += launch("MegaMatchWordsButton", "MMMainScene") + mega_match(2, 1, 1, "sh") + reward(1, 2)
+        out += ["click-when BackButton 10", "wait-scene SoundSelectScene 10", "wait 0.5", "click-when BackButton 10",
+                "wait-scene Stage2LevelSelectScene 10", "wait 0.5"]
+        out += sign_out(2)
+        out += ["wait 10"]
+    elif part == 2:
+        out = ["# The back-end stopped: ann, on this device alone, takes level 3 to its diamond with",
+               "# Handwriting's letters (which opens level 4) and a sticker; then ben plays level 1's \"ch\"",
+               "# pictures to a sticker."]
+        out += sign_in(ANN, "Stage1LevelSelectScene", offline=True)
+        out += open_level(1, 3, intro=False)
+        out += launch("HandWritingButton", "MainScene") + handwriting(3) + reward(1, 1)
+        out += ["click-when BackButton 10", "wait-scene Stage1LevelSelectScene 10", "wait 0.5"]
+        out += map_shows(diamonds=(3,), open_levels=(4,), locked=(5,))
+        out += sign_out(1)
+        out += sign_in(BEN, "Stage2LevelSelectScene", offline=True)
+        out += open_level(2, 1, intro=False, sound="ch")
+        out += launch("MegaMatchWordsButton", "MMMainScene") + mega_match(2, 1, 1, "ch") + reward(1, 2)
+        out += ["click-when BackButton 10", "wait-scene SoundSelectScene 10", "wait 0.5", "click-when BackButton 10",
+                "wait-scene Stage2LevelSelectScene 10", "wait 0.5"]
+        out += sign_out(2)
+    else:
+        out = ["# Online again: each signs in, what waited is sent, and each map shows her own diamond and",
+               "# open levels."]
+        out += sign_in(ANN, "Stage1LevelSelectScene")
+        out += map_shows(diamonds=(3,), open_levels=(1, 2, 3, 4), locked=(5,))
+        out += ["wait 5"]
+        out += sign_out(1)
+        out += sign_in(BEN, "Stage2LevelSelectScene")
+        out += map_shows(open_levels=(1, 2), locked=(3, 4))
+        out += ["expect-hidden LevelBubble3/DimondImage", "wait 5"]
+        out += sign_out(2)
+    out.append("quit")
+    return out
+
+
 SESSIONS = {
+    "taking-turns-1.script": lambda: taking_turns(1),
+    "taking-turns-2.script": lambda: taking_turns(2),
+    "taking-turns-3.script": lambda: taking_turns(3),
     "stopped-backend-1.script": lambda: stopped_backend(1),
     "stopped-backend-2.script": lambda: stopped_backend(2),
     "stopped-backend-3.script": lambda: stopped_backend(3),

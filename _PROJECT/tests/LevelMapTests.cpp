@@ -430,6 +430,91 @@ TEST_F(MapsOnline, AStage2ResultOfEverySoundOfALevelRaisesItsStars) {
     EXPECT_EQ(BubbleOf(3), Open(0));
 }
 
+// A learner plays online, then without the back-end takes level 3 to its diamond (which opens
+// level 4), then signs in online again: her map keeps the diamond and the open level whichever
+// comes first, the back-end's answers or the replay of what waited in the queue, and even
+// when the replay does not get through at all; with the queue lost, the score the device
+// holds is sent in its place.
+TEST_F(MapsOnline, WhatWasEarnedOfflineStaysOnTheMapAtTheNextOnlineSignInWhateverAnswersFirst) {
+    struct Case {
+        const char* what;
+        const char* fault;  // scripted on the back-end for the online sign-in, or none
+        bool reachesTheBackEnd;
+        bool queueLost = false;  // the queue file gone before the sign-in: the device's scores are sent instead
+    } cases[] = {
+        {"the replay first", nullptr, true},
+        {"the downloads first: the replay is answered 504 for a while", "POST:score=504x4", true},
+        {"the replay refused", "POST:score=500", false},
+        {"the queue lost", nullptr, true, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A learner of her own for each case, with level 2 played before: level 3 is open.
+        const std::string login = "amy" + std::to_string(++n);
+        const Quendle::Backend::SeedAccount amy{login.c_str(), "amy-pass", false, 1, 3, "Amy", "Lee", "F", 6};
+        Quendle::Backend::NewAccount account;
+        account.login = login;
+        account.password = amy.password;
+        account.stage = 1;
+        account.level = 3;
+        const auto id = backend_.Data().AddAccount(account);
+        backend_.Data().RaiseLevelScore(id, 1, 2, 2, 0);
+        SignInThrough(amy, "Stage1LevelSelectScene");
+        ASSERT_EQ(BubbleOf(3), Open(0));
+        ASSERT_EQ(BubbleOf(4), kLocked);
+
+        backend_.Stop();
+        RestartProgram();
+        Engine::Store::Preferences::Instance().SetInt(login + ".PlayedS1L3Intro", 1);
+        ASSERT_NE(Player().LoadScene(Scenes::Login), nullptr);
+        Player().RunFrame();
+        ASSERT_TRUE(In().Type("UsernameField", login));
+        ASSERT_TRUE(In().Type("PasswordField", amy.password));
+        ASSERT_TRUE(In().Click("LoginButton"));
+        ASSERT_TRUE(Player().RunUntil([&] { return In().IsShown("ErrorDialog"); }, 40));
+        ASSERT_TRUE(In().Click("ErrorDialog/DismissButton"));
+        ASSERT_TRUE(RunUntilScene("Stage1LevelSelectScene", 10));
+        Player().RunFrames(3);
+        ASSERT_TRUE(In().Click("LevelBubble3"));
+        ASSERT_TRUE(RunUntilScene("GameSelectStage1", 10));
+        FinishGame("WB", 4);
+        FinishGame("SnS", 4);
+        FinishGame("SM", 4);
+        Player().RunFor(1);
+        OpenMap(1);
+        ASSERT_EQ(BubbleOf(3), kDiamond);
+        ASSERT_EQ(BubbleOf(4), Open(0));
+
+        RestartProgram();
+        if (c.queueLost) std::filesystem::remove(Data() / "Queue.dat");
+        backend_.Start();
+        if (c.fault) backend_.ScriptFault(c.fault);
+        SignInThrough(amy, "Stage1LevelSelectScene");
+        EXPECT_EQ(BubbleOf(2), Open(2));
+        EXPECT_EQ(BubbleOf(3), kDiamond);
+        EXPECT_EQ(BubbleOf(4), Open(0));
+        EXPECT_EQ(BubbleOf(5), kLocked);
+        auto stored = Files().LoadUserData(login);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->unlockedLevel, 4) << "her user record keeps the level she opened";
+        auto scores = Files().LoadLevelScoreData(login, 1);
+        ASSERT_TRUE(scores && scores->size() >= 3u);
+        EXPECT_EQ((*scores)[2], 4);
+
+        if (c.reachesTheBackEnd) {
+            ASSERT_TRUE(Player().RunUntil([&] { return Files().QueuedEntries().empty(); }, 30));
+            EXPECT_EQ(backend_.Data().LevelScores(id, 1, 4), (std::vector<int>{-1, 2, 4, -1}));
+            EXPECT_EQ(backend_.Data().FindAccount(login)->level, 4);
+        } else {
+            Player().RunFor(5);
+            EXPECT_FALSE(Files().QueuedEntries().empty()) << "what the back-end refused waits for the next sign-in";
+        }
+        backend_.ClearFaults();
+        RestartProgram();
+    }
+}
+
 TEST_F(MapsOnline, ATeachersMapOfAnotherStageOpensEveryLevelWithoutStarsOrStickers) {
     backend_.Data().RaiseLevelScore(IdOf(Accounts::Tess), 3, 1, 4, 0);
     SignInThrough(Accounts::Tess, "StageSelectScene");

@@ -40,7 +40,7 @@ public:
 };
 
 class NetworkTest : public HubTest::Hub {
-protected:
+public:
     NetworkTest() {
         Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>());
         Network::Settings().overrideBaseUrl = backend_.BaseUrl();
@@ -80,9 +80,14 @@ protected:
                           RequestTypes::SET_LEVEL_SCORES, ear_);
     }
 
-    std::size_t QueueSize() {
-        auto q = Files().LoadQueue();
-        return q ? q->size() : 0;
+    std::size_t QueueSize() { return Files().QueuedEntries().size(); }
+    std::int64_t IdOf(const Quendle::Backend::SeedAccount& account) { return backend_.Data().FindAccount(account.login)->id; }
+    // The uploads (POSTs) to a path the back-end answered 200.
+    std::size_t Answered(const std::string& path) const {
+        std::size_t done = 0;
+        for (const auto& r : backend_.ReceivedOn(path))
+            if (r.method == "POST" && r.status == 200) ++done;
+        return done;
     }
 
     TestBackend backend_;
@@ -218,7 +223,95 @@ TEST_F(NetworkTest, TwoGatewayTimeOutsThenSuccessPauseTwiceForTwoSecondsAndDeliv
     EXPECT_LT(elapsed, 5.0);
     ASSERT_EQ(ear_->heard.size(), 1u);
     EXPECT_EQ(ear_->heard[0].message, "SUCCESS");
-    EXPECT_EQ(QueueSize(), 0u) << "an upload being retried is not queued";
+    EXPECT_EQ(QueueSize(), 0u) << "the upload left the queue once the back-end had taken it";
+}
+
+// An upload is in the queue from the moment it is made until the back-end has taken it, and
+// it goes out as the user it was made for: retried through 504s while she signs out and
+// another learner signs in, or while she switches to another stage, it still reaches her
+// account, with her token, and nothing reaches the other's.
+TEST_F(NetworkTest, AnUploadIsSentAsItsOwnUserWhateverHappensWhileItIsRetried) {
+    struct Case {
+        const char* what;
+        std::function<void(NetworkTest&)> meanwhile;
+    } cases[] = {
+        {"ben signs in", [](NetworkTest& t) { t.SignIn(Accounts::Ben); }},
+        {"she switches to stage 2", [](NetworkTest& t) { t.TheUser().Stage = 2; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SignIn(Accounts::Ann);
+        const std::string annToken = "Bearer " + *Files().LoadToken(Accounts::Ann.login);
+        backend_.ClearReceived();
+        backend_.ScriptFault("POST:score=504x3");
+        backend_.ScriptFault("POST:sticker=504x3");
+        Net().Send(LevelUpload(3));
+        Net().Send(ApiRequest(Accounts::Ann.login, StickerDto("stage1_level1_2"), RequestTypes::SET_STICKERS, nullptr));
+        EXPECT_EQ(QueueSize(), 2u) << "stored before anything is sent";
+        Player().RunFor(1);
+        c.meanwhile(*this);
+        ASSERT_TRUE(Player().RunUntil([&] { return QueueSize() == 0; }, 30));
+        EXPECT_EQ(backend_.Data().LevelScores(IdOf(Accounts::Ann), 1, 1)[0], 3);
+        auto stickers = backend_.Data().Stickers(IdOf(Accounts::Ann));
+        ASSERT_EQ(stickers.size(), 1u);
+        EXPECT_EQ(stickers[0].name, "stage1_level1_2");
+        EXPECT_TRUE(backend_.Data().Stickers(IdOf(Accounts::Ben)).empty());
+        EXPECT_EQ(backend_.Data().LevelScores(IdOf(Accounts::Ben), 2, 2), (std::vector<int>{-1, -1}));
+        for (const auto& r : backend_.Received())
+            if (r.method == "POST" && r.path != "/api/learner/login") {
+                EXPECT_EQ(r.Header("Authorization"), annToken) << r.path;
+            }
+        backend_.ClearFaults();
+    }
+}
+
+// The program closes while an upload waits for its answer: it is in the queue, and the
+// learner's next online sign-in sends it, once.
+TEST_F(NetworkTest, AnUploadInFlightWhenTheProgramClosesIsSentAtTheNextSignIn) {
+    SignIn(Accounts::Ann);
+    backend_.ScriptFault(Fault::Hang("sticker", 1));
+    Net().Send(ApiRequest(Accounts::Ann.login, StickerDto("stage1_level2_1"), RequestTypes::SET_STICKERS, nullptr));
+    Player().RunFor(1);  // sent; the back-end holds its answer
+    ClosePlayer();        // the program closes
+    backend_.ReleaseHangs();
+
+    Restart();
+    QuendleTest::ForgetHubServices();
+    EXPECT_EQ(QueueSize(), 1u);
+    ear_ = &Engine::GameObject::Create("Ear").AddComponent<Ear>();
+    SignIn(Accounts::Ann);
+    Net().CheckQueue();
+    ASSERT_TRUE(Player().RunUntil([&] { return QueueSize() == 0; }, 20));
+    auto stickers = backend_.Data().Stickers(IdOf(Accounts::Ann));
+    ASSERT_EQ(stickers.size(), 1u);
+    EXPECT_EQ(stickers[0].name, "stage1_level2_1");
+}
+
+// A download answers for the user and stage that asked, or for no one.
+TEST_F(NetworkTest, ADownloadThatAnswersAfterItsUserHasGoneIsDropped) {
+    SignIn(Accounts::Ann);
+    backend_.Data().AddSticker(IdOf(Accounts::Ann), "stage1_level1_1", 1);
+    backend_.ScriptFault("GET:sticker=504x1");
+    auto run = std::make_shared<RequestRun>();
+    ear_->StartRoutine(Net().MakeRequest(ApiRequest(Accounts::Ann.login, {}, RequestTypes::GET_STICKERS, ear_), run));
+    Player().RunFor(0.5);
+    SignIn(Accounts::Ben);  // while ann's download waits to be retried
+    ASSERT_TRUE(Player().RunUntil([&] { return run->done; }, 20));
+    EXPECT_TRUE(ear_->heard.empty()) << "ann's stickers are given to no one";
+    EXPECT_TRUE(log_.ContainsSubstring("came after the user or stage changed; it is dropped"));
+}
+
+// The replay at a sign-in leaves alone an upload of this run that is still being sent.
+TEST_F(NetworkTest, TheReplaySkipsAnUploadStillBeingSent) {
+    SignIn(Accounts::Ann);
+    backend_.ClearReceived();
+    backend_.ScriptFault("POST:score=504x2");
+    Net().Send(LevelUpload(2));
+    Player().RunFor(1);
+    Net().CheckQueue();
+    ASSERT_TRUE(Player().RunUntil([&] { return QueueSize() == 0; }, 30));
+    Player().RunFor(3);
+    EXPECT_EQ(Answered("score"), 1u) << "sent once, by its own retries";
 }
 
 TEST_F(NetworkTest, UploadsOnAnotherStageThanTheUsersOwnAreNeitherSentNorQueued) {

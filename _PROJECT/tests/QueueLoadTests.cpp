@@ -70,9 +70,9 @@ TEST_F(QueueLoad, AThousandQueuedUploadsAreReplayedOnceEachAndNoneIsLost) {
     // Every replay is a routine of the client; they are all done when none is running.
     ASSERT_TRUE(Player().RunUntil([&] { return Player().runtime().RunningRoutineCount() == 0; }, 600));
     Player().RunFrames(5);
-    auto left = Files().LoadQueue();
-    ASSERT_TRUE(left);
-    EXPECT_TRUE(left->empty()) << left->size() << " entries left";
+    auto left = Files().QueuedEntries();
+    EXPECT_TRUE(left.empty()) << left.size() << " entries left";
+    EXPECT_FALSE(std::filesystem::exists(queueFile)) << "an empty queue leaves no file";
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     const long frames = Player().runtime().frameCount() - firstFrame;
 

@@ -1,8 +1,10 @@
 // The offline queue file: inserts with the one-entry-per-attempt rule, pops by id, ids that
-// stay unique, game records kept byte for byte, and damaged files set aside.
+// stay unique, game records kept byte for byte, and damaged files set aside with every entry
+// that still reads taken back.
 #include "tests/HubFixture.h"
 
 #include "_PROJECT/RecordForms.h"
+#include "engine/core/Text.h"
 #include "engine/json/Json.h"
 #include "engine/store/RecordFile.h"
 
@@ -77,6 +79,14 @@ TEST_F(Queue, InsertKeepsOneEntryPerGameAttemptAndPopRemovesByIdOnly) {
     ASSERT_EQ(after.size(), 5u);
     EXPECT_EQ(after[0].id, first.id);
     EXPECT_EQ(after[1].id, stored[2].id);
+
+    // Another learner's upload of an attempt of the same game, time and level is hers alone.
+    auto hers = GameUpload("cat", GameTypes::WORD_BUILDER, "12/26/2026 09:05:00", R"({"words":3})");
+    Files().InsertRequest(hers);
+    auto both = Stored();
+    ASSERT_EQ(both.size(), 6u);
+    EXPECT_EQ(both[4].id, word2.id);
+    EXPECT_EQ(both[5].Username(), "cat");
 }
 
 TEST_F(Queue, IdsStayUniqueAcrossRunsAndAgainstStoredEntries) {
@@ -125,34 +135,51 @@ TEST_F(Queue, AGameRecordIsKeptByteForByteAndNoPasswordIsEverStored) {
 }
 
 // A damaged queue file is moved aside (its bytes kept) at the next load, insert or pop, and
-// the queue starts empty.
-TEST_F(Queue, ADamagedQueueFileIsSetAsideAndTheQueueStartsEmpty) {
+// every entry that still reads whole goes back into the queue: a flipped bit, a cut tail or a
+// damaged header costs at most the entries it touches. A file of the older form cannot be
+// checked entry by entry, so a damaged one gives nothing back.
+TEST_F(Queue, ADamagedQueueFileIsSetAsideAndEveryEntryThatStillReadsIsKept) {
+    // A bit of the file's bytes flipped; where an entry's line begins (0 = the first entry).
+    auto flip = [](std::string bytes, std::size_t at) {
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+        return bytes;
+    };
+    auto lineOf = [](const std::string& bytes, int entry) {
+        std::size_t at = bytes.find("QUEUE 2\n");
+        for (int i = 0; i <= entry; ++i) at = bytes.find('\n', at) + 1;
+        return at;
+    };
     struct Damage {
         const char* name;
         std::function<std::string(const std::string&)> apply;
+        bool aKept, bKept;
     };
     const Damage damages[] = {
-        {"garbage", [](const std::string&) { return std::string("\x00\x01garbage", 9); }},
-        {"truncated", [](const std::string& good) { return good.substr(0, good.size() - 7); }},
-        {"not a queue", [](const std::string&) { return Engine::Store::EncodeRecordFile(R"({"Queue":5})"); }},
+        {"garbage", [](const std::string&) { return std::string("\x00\x01garbage", 9); }, false, false},
+        {"truncated", [](const std::string& good) { return good.substr(0, good.size() - 7); }, true, false},
+        {"a bit of b's score", [&](const std::string& good) { return flip(good, good.find("\"levelScore\":3", lineOf(good, 1)) + 13); },
+         true, false},
+        {"a bit of a's line break", [&](const std::string& good) { return flip(good, lineOf(good, 1) - 1); }, false, true},
+        {"a bit of the header's checksum", [&](const std::string& good) { return flip(good, 13); }, true, true},
+        {"a bit of the marker", [&](const std::string& good) { return flip(good, 17); }, true, true},
+        {"not a queue", [](const std::string&) { return Engine::Store::EncodeRecordFile(R"({"Queue":5})"); }, false, false},
+        {"the older form with a bit flipped",
+         [&](const std::string& good) {
+             // The same two entries as one JSON record, as older versions wrote the queue.
+             auto body = RecordForms::DecodeQueueData(*Engine::Store::DecodeRecordFile(good));
+             std::string json = "{\"Queue\":[";
+             for (std::size_t i = 0; i < body->record.Queue.size(); ++i)
+                 json += (i ? "," : "") + *RecordForms::EncodeQueueEntry(body->record.Queue[i]);
+             json += "]}";
+             return flip(Engine::Store::EncodeRecordFile(json), 30);
+         },
+         false, false},
     };
     struct Operation {
         const char* name;
-        std::function<void(Queue&)> run;
-        std::size_t entriesAfter;
+        bool insert, popA;
     };
-    const Operation operations[] = {
-        {"load", [](Queue& q) { EXPECT_FALSE(q.Files().LoadQueue()); }, 0},
-        {"insert", [](Queue& q) {
-             auto request = q.LevelUpload("amy", 5);
-             q.Files().InsertRequest(request);
-         }, 1},
-        {"pop", [](Queue& q) {
-             auto request = q.LevelUpload("amy", 1);
-             request.id = 1;
-             q.Files().PopRequest(request);
-         }, 0},
-    };
+    const Operation operations[] = {{"load", false, false}, {"insert", true, false}, {"pop", false, true}};
     for (const auto& damage : damages)
         for (const auto& operation : operations) {
             SCOPED_TRACE(std::string(damage.name) + ", " + operation.name);
@@ -164,17 +191,38 @@ TEST_F(Queue, ADamagedQueueFileIsSetAsideAndTheQueueStartsEmpty) {
             Spit(QueueFile(), bad);
             log_.Clear();
 
-            operation.run(*this);
+            if (operation.insert) {
+                auto request = LevelUpload("amy", 5);
+                Files().InsertRequest(request);
+            } else if (operation.popA) {
+                Files().PopRequest(a);
+            } else {
+                (void)Files().LoadQueue();
+            }
             EXPECT_TRUE(log_.ContainsSubstring("Record file " + QueueFile().string() + " is damaged")) << log_.Dump();
-            EXPECT_EQ(Slurp(Data() / "Queue.dat.corrupt-1"), bad);
-            EXPECT_EQ(Stored().size(), operation.entriesAfter);
+            EXPECT_EQ(Slurp(Data() / "Queue.dat.corrupt-1"), bad) << "the damaged file is kept as it was";
+            std::vector<int> levels;
+            for (const auto& entry : Stored()) levels.push_back(entry.Payload<LevelScoreDto>()->currentLevel);
+            std::vector<int> expected;
+            if (damage.aKept && !operation.popA) expected.push_back(1);
+            if (damage.bKept) expected.push_back(2);
+            if (operation.insert) expected.push_back(5);
+            EXPECT_EQ(levels, expected);
+            if (damage.aKept || damage.bKept) {
+                const int kept = int(damage.aKept) + int(damage.bKept);
+                EXPECT_TRUE(log_.ContainsSubstring(Engine::Format("{0} entries were taken back into the queue", kept)))
+                    << log_.Dump();
+            }
+            EXPECT_FALSE(fs::exists(Data() / "Queue.dat.corrupt-2")) << "the next read finds a clean queue";
         }
 }
 
-// Entries that cannot be read cost only themselves: the others, of every user, stay queued,
-// and the file's bytes are kept in a copy beside it.
+// Entries that cannot be read although their lines are whole (written by another version, say)
+// cost only themselves: the others, of every user, stay queued, and the file's bytes are kept
+// in a copy beside it. A file of the older form, one JSON record, is read the same way and
+// written in the current form at its next change.
 TEST_F(Queue, UnreadableEntriesAreSetAsideAndEveryReadableEntryIsKept) {
-    const char* bad[] = {
+    const std::string bad[] = {
         R"({"id":90,"username":"amy","requestData":{"kind":"LoginDto","value":{}},"type":0})",
         R"({"id":91,"requestData":null,"type":3})",
         R"({"id":"x","username":"bob","requestData":{"kind":"StickerDto","value":{"stickerName":7}},"type":7})",
@@ -196,34 +244,44 @@ TEST_F(Queue, UnreadableEntriesAreSetAsideAndEveryReadableEntryIsKept) {
              q.Files().PopRequest(request);
          }, 2},
     };
-    for (const auto& operation : operations) {
-        SCOPED_TRACE(operation.name);
-        fs::remove_all(Data());
-        auto a = LevelUpload("amy", 1), b = LevelUpload("bob", 2), c = GameUpload("cy", GameTypes::WORD_BUILDER, "t", "{}");
-        for (auto* r : {&a, &b, &c}) Files().InsertRequest(*r);
-        auto body = Engine::Store::DecodeRecordFile(Slurp(QueueFile()));
-        ASSERT_TRUE(body);
-        auto root = Engine::Json::Parse(*body);
-        ASSERT_TRUE(root);
-        auto& entries = (*root)["Queue"];
-        entries.insert(entries.begin() + 2, Engine::Json::Parse(bad[2]).Value());
-        entries.insert(entries.begin() + 1, Engine::Json::Parse(bad[1]).Value());
-        entries.insert(entries.begin(), Engine::Json::Parse(bad[0]).Value());
-        const std::string damaged = Engine::Store::EncodeRecordFile(Engine::Json::Dump(*root));
-        Spit(QueueFile(), damaged);
-        Files().ResetIds();
-        log_.Clear();
+    for (bool olderForm : {false, true})
+        for (const auto& operation : operations) {
+            SCOPED_TRACE(std::string(operation.name) + (olderForm ? ", older form" : ""));
+            Player().RunFrame();  // the last case's removals written
+            fs::remove_all(Data());
+            auto a = LevelUpload("amy", 1), b = LevelUpload("bob", 2), c = GameUpload("cy", GameTypes::WORD_BUILDER, "t", "{}");
+            a.id = 1;
+            b.id = 2;
+            c.id = 3;
+            std::vector<std::string> texts = {bad[0], *RecordForms::EncodeQueueEntry(a), bad[1],
+                                              *RecordForms::EncodeQueueEntry(b), bad[2], *RecordForms::EncodeQueueEntry(c)};
+            std::string body;
+            if (olderForm) {
+                body = "{\"Queue\":[";
+                for (std::size_t i = 0; i < texts.size(); ++i) body += (i ? "," : "") + texts[i];
+                body += "]}";
+            } else {
+                body = RecordForms::QueueBody(texts);
+            }
+            const std::string damaged = Engine::Store::EncodeRecordFile(body);
+            fs::create_directories(Data());
+            Spit(QueueFile(), damaged);
+            Files().ResetIds();
+            log_.Clear();
 
-        operation.run(*this);
-        EXPECT_TRUE(log_.ContainsSubstring("holds 3 entries that cannot be read")) << log_.Dump();
-        EXPECT_EQ(Slurp(Data() / "Queue.dat.corrupt-1"), damaged) << "the file's bytes are kept";
-        auto stored = Stored();
-        ASSERT_EQ(stored.size(), operation.entriesAfter);
-        std::set<std::string> users;
-        for (auto& entry : stored) users.insert(entry.Username());
-        EXPECT_EQ(users.count("bob"), 1u) << "other users' entries stay";
-        EXPECT_FALSE(fs::exists(Data() / "Queue.dat.corrupt-2")) << "the next read finds a clean queue";
-    }
+            operation.run(*this);
+            EXPECT_TRUE(log_.ContainsSubstring("holds 3 entries that cannot be read")) << log_.Dump();
+            EXPECT_EQ(Slurp(Data() / "Queue.dat.corrupt-1"), damaged) << "the file's bytes are kept";
+            auto stored = Stored();
+            ASSERT_EQ(stored.size(), operation.entriesAfter);
+            std::set<std::string> users;
+            for (auto& entry : stored) users.insert(entry.Username());
+            EXPECT_EQ(users.count("bob"), 1u) << "other users' entries stay";
+            EXPECT_FALSE(fs::exists(Data() / "Queue.dat.corrupt-2")) << "the next read finds a clean queue";
+            auto now = Engine::Store::DecodeRecordFile(Slurp(QueueFile()));
+            ASSERT_TRUE(now);
+            EXPECT_EQ(now->rfind("QUEUE 2\n", 0), 0u) << "rewritten in the current form";
+        }
 }
 
 // The removals of one frame are written as one rewrite at its end; reads in between already
@@ -266,7 +324,7 @@ TEST_F(Queue, AQueueThatCannotBeReadIsNeverOverwritten) {
     auto request = LevelUpload("amy", 1);
     Files().InsertRequest(request);
     EXPECT_TRUE(fs::is_directory(QueueFile()));
-    EXPECT_TRUE(log_.ContainsSubstring("The offline queue cannot be read; the failed upload is not queued"));
+    EXPECT_TRUE(log_.ContainsSubstring("The offline queue cannot be read; the upload is not queued"));
     EXPECT_FALSE(Files().LoadQueue());
 }
 

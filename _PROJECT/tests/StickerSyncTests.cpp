@@ -1,13 +1,16 @@
-// Sticker names, the books rebuilt from the back-end's list, and the sync's files and user
-// books on success and on failure.
+// Sticker names, the books rebuilt from the back-end's list and kept with what the device
+// holds, and the sync's files, uploads and user books on success and on failure.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "_PROJECT/HubResources.h"
+#include "_PROJECT/Network.h"
 #include "_PROJECT/StickerSync.h"
 #include "_PROJECT/tests/HubFixture.h"
 #include "engine/core/Text.h"
 #include "engine/json/Json.h"
+#include "engine/net/FakeTransport.h"
+#include "engine/net/Http.h"
 
 #include <set>
 
@@ -163,20 +166,56 @@ TEST_F(StickerSync, ASuccessfulSyncWritesTheFourBooksAndTheStagesRecordAndGivesT
     }
 }
 
-TEST_F(StickerSync, TheBackEndsListIsTheWholeTruthAndNoListEmptiesEveryBook) {
-    ASSERT_TRUE(SyncStickers(true, Answer({"stage1_level3_2", "stage3_level20_1"})));
-    ASSERT_TRUE(ReadBook<JsonObjects::JsonReward>(1).levels[2].rewards[1]);
-    // A flag set only on the device goes with the next sync.
-    auto local = ReadBook<JsonObjects::JsonReward>(4);
-    local.levels[0].rewards[0] = true;
-    HubTest::Spit(RewardsFile(4), Engine::Json::ToJson(local));
+// A sync never takes away a sticker the device holds: one the back-end's list lacks stays in
+// the books, and those of the learner's own stage are sent to the back-end, once.
+TEST_F(StickerSync, ASyncKeepsWhatTheDeviceHoldsAndSendsWhatTheBackEndLacksOnce) {
+    auto http = std::make_shared<Engine::Http::FakeTransport>();
+    Engine::Http::SetDefault(http);
+    Network::Settings().overrideBaseUrl = "http://127.0.0.1:9";
+    http->ScriptPrefix("http://127.0.0.1:9/api/learner/", Engine::Http::FakeReply::Answer(200, "{}"));
+    TheUser().ActiveStage = 1;
+    TheUser().SetToken("tok");
+    auto sent = [&] {
+        std::multiset<std::string> names;
+        for (const auto& r : http->Requests())
+            for (const auto& f : r.form)
+                if (f.name == "sticker_name") names.insert(f.value);
+        return names;
+    };
 
-    ASSERT_TRUE(SyncStickers(true, ResponseData{}));
-    EXPECT_EQ(ReadBook<JsonObjects::JsonReward>(1), *LoadEmptyRewards(1));
-    EXPECT_EQ(ReadBook<JsonObjects::JsonStage2Reward>(2), *LoadEmptyStage2Rewards());
-    EXPECT_EQ(ReadBook<JsonObjects::JsonReward>(3), *LoadEmptyRewards(3));
-    EXPECT_EQ(ReadBook<JsonObjects::JsonReward>(4), *LoadEmptyRewards(4));
-    EXPECT_EQ(*TheUser().Rewards, *LoadEmptyRewards(1));
+    ASSERT_TRUE(SyncStickers(true, Answer({"stage1_level3_2", "stage3_level20_1"})));
+    EXPECT_TRUE(sent().empty()) << "the back-end has all the device has";
+    // Stickers the device holds that the back-end's next list lacks: in the rewards files (one of
+    // the learner's own stage, one of a stage he visited) and in his sticker record.
+    auto book1 = ReadBook<JsonObjects::JsonReward>(1);
+    book1.levels[0].rewards[0] = true;
+    HubTest::Spit(RewardsFile(1), Engine::Json::ToJson(book1));
+    auto book4 = ReadBook<JsonObjects::JsonReward>(4);
+    book4.levels[0].rewards[0] = true;
+    HubTest::Spit(RewardsFile(4), Engine::Json::ToJson(book4));
+    auto record = Files().LoadStickers("ann", 1);
+    ASSERT_TRUE(record);
+    record->stage1Stickers = std::make_shared<JsonObjects::JsonReward>(*record->stage1Stickers);
+    record->stage1Stickers->levels[1].rewards[2] = true;
+    ASSERT_TRUE(Files().SaveStickers("ann", *record, 1));
+
+    for (int sync = 1; sync <= 2; ++sync) {
+        SCOPED_TRACE(sync);
+        ASSERT_TRUE(SyncStickers(true, ResponseData{}));
+        auto kept = ReadBook<JsonObjects::JsonReward>(1);
+        EXPECT_TRUE(kept.levels[2].rewards[1]);
+        EXPECT_TRUE(kept.levels[0].rewards[0]);
+        EXPECT_TRUE(kept.levels[1].rewards[2]);
+        EXPECT_TRUE(ReadBook<JsonObjects::JsonReward>(3).levels[19].rewards[0]);
+        EXPECT_TRUE(ReadBook<JsonObjects::JsonReward>(4).levels[0].rewards[0]);
+        EXPECT_EQ(*TheUser().Rewards, kept);
+        Player().RunFor(1);
+        // Sent once, at the first sync; the stage-3 and stage-4 ones are not the learner's stage.
+        EXPECT_EQ(sent(), (std::multiset<std::string>{"stage1_level1_1", "stage1_level2_3", "stage1_level3_2"}));
+    }
+    EXPECT_TRUE(Files().QueuedEntries().empty()) << "the back-end took them";
+    Engine::Http::ResetDefault();
+    Network::ResetSettings();
 }
 
 TEST_F(StickerSync, AFailedSyncTakesTheStoredRecordAndChangesNoFile) {

@@ -197,6 +197,51 @@ TEST_F(Session, WhatALearnerEarnsWithoutTheBackEndReachesItOnceAtHerNextSignIn) 
     EXPECT_GT(Backend().Data().LevelScores(Id("ann"), 1, 1)[0], 0);
 }
 
+// "ann" (stage 1) and "ben" (stage 2) take turns on one device in three sittings: online while
+// the back-end answers uploads 504 for a while (each signs out with uploads still being
+// retried), offline (ann takes level 3 to its diamond, which opens level 4), online again.
+// The back-end ends with exactly what each earned, under her own account, taken once each,
+// and each map shows its learner's own diamond and open levels (the scripts check them).
+TEST_F(Session, TwoLearnersTakingTurnsKeepEachHerOwnWorkThroughTimeOutsAndAnOfflineSitting) {
+    for (const char* fault : {"POST:gameScore=504x6", "POST:score=504x4", "POST:sticker=504x4"}) Backend().ScriptFault(fault);
+    Play("taking-turns-1.script", "online with time-outs");
+    Backend().Stop();
+    Play("taking-turns-2.script", "offline");
+    Backend().Start();
+    Play("taking-turns-3.script", "back online");
+    EXPECT_TRUE(QueuedFor("ann").empty());
+    EXPECT_TRUE(QueuedFor("ben").empty());
+
+    auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(sorted(StickerNames("ann")), (std::vector<std::string>{"stage1_level1_1", "stage1_level3_1"}));
+    EXPECT_EQ(sorted(StickerNames("ben")), (std::vector<std::string>{"stage2_level1_ch_1", "stage2_level1_sh_1"}));
+    EXPECT_EQ(AttemptSlots("ann", 1, 1), std::set<int>{4});
+    EXPECT_TRUE(AttemptSlots("ann", 2, 1, "sh").empty() && AttemptSlots("ann", 2, 1, "ch").empty());
+    EXPECT_EQ(AttemptSlots("ben", 2, 1, "sh"), std::set<int>{4});
+    EXPECT_EQ(AttemptSlots("ben", 2, 1, "ch"), std::set<int>{4});
+    EXPECT_TRUE(AttemptSlots("ben", 1, 1).empty());
+    // ann's level 3 diamond opened her level 4 on the back-end too; ben's levels are his own.
+    EXPECT_EQ(Backend().Data().LevelScores(Id("ann"), 1, 4)[2], 4);
+    EXPECT_EQ(Backend().Data().FindAccount("ann")->level, 4);
+    EXPECT_EQ(Backend().Data().FindAccount("ben")->level, 2);
+    for (int level : Backend().Data().LevelScores(Id("ben"), 1, 11)) EXPECT_EQ(level, -1);
+
+    // Once each: every upload the back-end took, it took once (504s and failed sendings aside).
+    std::map<std::string, int> taken;
+    for (const auto& r : Backend().Received())
+        if (r.method == "POST" && r.status == 200 && r.path != "/api/learner/login")
+            ++taken[r.path + " " + r.Form("details") + r.Form("sticker_name") + r.Form("level") + ":" + r.Form("level_score") +
+                    " " + r.Header("Authorization").substr(0, 12)];
+    for (const auto& [upload, times] : taken) EXPECT_EQ(times, 1) << upload;
+    for (const char* login : {"ann", "ben"}) {
+        std::set<std::string> details;
+        for (const auto& u : Backend().Data().GameUploads(Id(login))) EXPECT_TRUE(details.insert(u.details).second) << login;
+    }
+}
+
 // A teacher plays a level of a stage other than her own: the no-reward screen, and nothing of
 // it is sent; the level scores of the stage she picked are fetched for its map.
 TEST_F(Session, ATeacherOnAnotherStageSeesTheNoRewardScreenAndUploadsNothing) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace Quendle::Backend {
 namespace {
 
@@ -81,7 +83,10 @@ TEST(AttemptOrder, TheRecordThatCameFurthestStaysWhateverTheArrivalOrder) {
         EXPECT_EQ(attempts[0].details, Word3.details);
         EXPECT_EQ(attempts[0].gameScore, 3);
         EXPECT_EQ(attempts[0].progressItems, 3);
-        EXPECT_EQ(ann.UploadCount(), c.order.size());
+        // Every upload is kept as received, an identical resend once.
+        std::set<std::string> distinct;
+        for (const auto& u : c.order) distinct.insert(u.details);
+        EXPECT_EQ(ann.UploadCount(), distinct.size());
         EXPECT_EQ(ann.TableScore(2, 1), 3);
     }
 }

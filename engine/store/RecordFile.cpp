@@ -35,6 +35,8 @@ std::uint32_t GetUint32(std::string_view bytes, std::size_t at) {
 
 }  // namespace
 
+std::uint32_t Checksum(std::string_view bytes) { return Crc32(bytes); }
+
 std::string EncodeRecordFile(std::string_view body) {
     std::string out;
     out.reserve(kHeaderSize + body.size());

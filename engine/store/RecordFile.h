@@ -7,6 +7,7 @@
 #include "engine/json/Json.h"
 #include "engine/store/DataFolder.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ struct RecordRead {
     std::filesystem::path movedAside;   // where a corrupt file now is
     bool Ok() const { return status == ReadStatus::Ok; }
 };
+
+// The CRC-32 (IEEE 802.3) of some bytes, as the header carries it; for records that check
+// their parts one by one as well.
+std::uint32_t Checksum(std::string_view bytes);
 
 // The file bytes for a body, and the body back from them (a failure names the check).
 std::string EncodeRecordFile(std::string_view body);
