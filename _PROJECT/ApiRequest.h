@@ -71,6 +71,9 @@ public:
     // outlives its user's sitting, and for retries whoever is signed in later).
     int madeOnStage = 0;
     Engine::Store::Secret madeWithToken;
+    // The store's ticket of the queue write that keeps the upload (0: none); it is sent only
+    // once that write is on disk.
+    std::uint64_t keptByWrite = 0;
 
     ApiRequest() = default;
     ApiRequest(std::string username, Quendle::Container::RequestPayload requestData,

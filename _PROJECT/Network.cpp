@@ -10,6 +10,7 @@
 #include "engine/core/Text.h"
 #include "engine/json/Json.h"
 #include "engine/net/Http.h"
+#include "engine/store/Files.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/SecretStore.h"
 
@@ -173,8 +174,12 @@ bool Network::MakeFor(ApiRequest& request) {
     if (!IsOwnListener(request) || request.id == 0) {
         ApiRequest stored = request;
         stored.listener = nullptr;
-        if (Store().InsertRequest(stored)) request.id = stored.id;
-        else request.id = 0;
+        if (Store().InsertRequest(stored)) {
+            request.id = stored.id;
+            request.keptByWrite = Engine::Store::Files::LastQueued();
+        } else {
+            request.id = 0;
+        }
     }
     if (request.id != 0) sending_.insert(request.id);
     return true;
@@ -242,6 +247,12 @@ Engine::Routine Network::DataTask(ApiRequest request, std::shared_ptr<RequestRun
     std::optional<double> deadline = run->deadline;
     if (!deadline && !IsUpload(request.type)) deadline = DeadlineFromNow();
     bool renewed = false;
+    // Saves go through the background writer: an upload goes out only once the queue holding
+    // it is on disk, so a kill in between cannot lose what the back-end never received.
+    if (request.keptByWrite != 0 && !Engine::Store::Files::IsWritten(request.keptByWrite)) {
+        const std::uint64_t ticket = request.keptByWrite;
+        co_await Engine::Until([ticket] { return Engine::Store::Files::IsWritten(ticket); });
+    }
     for (;;) {
         // A download is checked again before every retry: a user who switched to another stage
         // asks for nothing more. An upload was checked when it was made.

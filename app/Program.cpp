@@ -79,6 +79,10 @@ int RunProgram(const ProgramDescription& program, int argc, char** argv) {
     // Headless runs keep a fixed virtual date so they repeat exactly; a run for people uses today.
     if (!options->headless) config.epoch = Engine::RealClock().UtcNow();
     Engine::HeadlessPlayer player(config);
+    // A headless run is on virtual time: there the disk is as quick as the frame, each frame
+    // ending once what it saved is written, so that a run plays the same however slow the disk.
+    // In the window no frame waits for the writer.
+    if (options->headless) player.runtime().AddSystem(Engine::FramePhase::Destruction, [] { Engine::Store::Files::Flush(); });
     Engine::Store::Preferences::Instance() = Engine::Store::Preferences::Open(Engine::Store::DataFolder::Current());
     if (program.setUp && !program.setUp(*options, data)) return 2;
 
