@@ -110,8 +110,7 @@ void KeyScript::Start() {
 
 void KeyScript::SetTakesPresses(bool takes) {
     takesPresses_ = takes;
-    if (auto* group = canvasGroup ? canvasGroup.Get() : GetComponent<Engine::Ui::CanvasGroup>())
-    {
+    if (auto* group = canvasGroup ? canvasGroup.Get() : GetComponent<Engine::Ui::CanvasGroup>()) {
         // A key hidden while another of its layout is dragged stays hidden.
         if (group->alpha > 0) group->alpha = takes ? 1.0f : kOffAlpha;
         group->interactable = takes;  // its button counts no press either

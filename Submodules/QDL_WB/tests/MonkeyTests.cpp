@@ -1,10 +1,10 @@
 // A restless child at a word: seeded taps, double taps, holds, drags and swipes on the clap,
 // count and code buttons, the keys, the sound boxes, the vowel tabs, the picture, the help film
-// and anywhere, also while Zov speaks, for a bounded stretch of virtual time on each word; then
-// the word is played to its end by its right answers. The level must still finish, each word be
-// recorded once with the clapping, counting, coding and spelling mistakes the child made, no key
-// copy be left behind, and something be there to press whenever nothing speaks for more than a
-// few seconds.
+// and anywhere, also while Zov speaks, for a bounded stretch of virtual time at each activity of
+// each word; then the word is played to its end by its right answers. The level must still
+// finish, each word be recorded once with the clapping, counting, coding and spelling mistakes
+// the child made, no key copy be left behind, and something be there to press whenever nothing
+// speaks for more than a few seconds.
 #include <gmock/gmock.h>
 
 #include <algorithm>
