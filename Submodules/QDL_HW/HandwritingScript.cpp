@@ -100,14 +100,20 @@ void HandwritingScript::PrepareLetter(const std::string& letter) {
 }
 
 void HandwritingScript::OnTemplate(const Assets::Load<Assets::Template>& load, const std::string& letter) {
+    if (leaving_) return;
+    // Without the letter's template there is nothing to trace: back to the game menu, nothing
+    // recorded, as without the document.
     if (!load.Succeeded()) {
-        Log::Error("The letter could not be made: " + load.Error());
+        LeaveWith(Format("The letter {0} could not be made: {1}", letter, load.Error()));
         return;
     }
     Log::Info("Successfully loaded object.");
     for (int i = 1; i <= 3; ++i) {
         GameObject* copy = Instantiate(load.Result()->key, Vector3(), 0, container.Get());
-        if (!copy) return;
+        if (!copy) {
+            LeaveWith(Format("The letter {0} could not be made from its template", letter));
+            return;
+        }
         copy->SetName(Format("Letter{0}{1}", letter, i));
         copy->transform().SetLocalScale({kCopyScale, kCopyScale, 0});
         copy->transform().sizeDelta = {640, 742};

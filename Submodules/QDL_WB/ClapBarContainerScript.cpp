@@ -202,7 +202,11 @@ Engine::Routine ClapBarContainerScript::RewardScreen() {
     // sound), so levels of any size end at their last word and start again at their first.
     const int first = stage == 2 ? JSONReader::GetFirstWord(chosenSound) : 0;
     const int last = JSONReader::GetLastWord(LevelSound(stage, chosenSound));
-    const int currentWord = sceneScript ? sceneScript->currentWord : JSONReader::SubLevel();
+    // The word just played is the reader's, checked against the words to play: the stored index
+    // the scene frame read is absent before a stage-2 sound's first word is done and may point
+    // past the sound's words, and taken for the word played it would move on past the sound's
+    // last word instead of ending the level.
+    const int currentWord = JSONReader::SubLevel();
     Engine::Log::Info(Engine::Format("Current word -> {0}", currentWord));
     Engine::Log::Info(Engine::Format("Max -> {0}", last + 1));
     if (currentWord != last) {

@@ -108,7 +108,44 @@ void KeyScript::Start() {
         });
 }
 
+void KeyScript::SetTakesPresses(bool takes) {
+    takesPresses_ = takes;
+    if (auto* group = canvasGroup ? canvasGroup.Get() : GetComponent<Engine::Ui::CanvasGroup>()) {
+        // A key hidden while another of its layout is dragged stays hidden.
+        if (group->alpha > 0) group->alpha = takes ? 1.0f : kOffAlpha;
+        group->interactable = takes;  // its button counts no press either
+    }
+}
+
+void KeyScript::OnDisable() {
+    dip_.Stop();
+    Rest();
+}
+
+void KeyScript::Rest() {
+    if (!dipped_) return;
+    transform().SetLocalScale(restScale_);
+    dipped_ = false;
+}
+
+Engine::Routine KeyScript::Dip() {
+    // A small dip: "felt, but not now".
+    transform().SetLocalScale(restScale_ * 0.9f);
+    co_await Engine::Seconds(0.12);
+    Rest();
+}
+
 void KeyScript::OnPointerDown(Engine::PointerEventData&) {
+    pressRefused_ = !takesPresses_;
+    if (pressRefused_) {
+        ++dips_;
+        dip_.Stop();
+        Rest();
+        restScale_ = transform().localScale();
+        dipped_ = true;
+        dip_ = StartRoutine(Dip());
+        return;
+    }
     pos = transform().position();
     key_info = Keys::Info(name());
     Keys::CloseExpansion();
@@ -195,6 +232,7 @@ Engine::Routine KeyScript::instantiateDuplicate() {
 }
 
 void KeyScript::OnBeginDrag(Engine::PointerEventData&) {
+    if (pressRefused_) return;
     if (Inactive()) {
         draggable = false;
         return;
@@ -214,11 +252,12 @@ void KeyScript::OnBeginDrag(Engine::PointerEventData&) {
 }
 
 void KeyScript::OnDrag(Engine::PointerEventData& data) {
-    if (expansion || !draggable) return;
+    if (pressRefused_ || expansion || !draggable) return;
     transform().SetPosition(transform().position() + Engine::Vector3(data.delta));
 }
 
 void KeyScript::OnEndDrag(Engine::PointerEventData&) {
+    if (pressRefused_) return;
     dragging_ = false;
     if (auto* group = canvasGroup.Get()) group->blocksRaycasts = true;
     if (expansion || !draggable) return;
@@ -235,10 +274,12 @@ void KeyScript::OnEndDrag(Engine::PointerEventData&) {
 }
 
 void KeyScript::OnPointerRelease(Engine::PointerEventData&) {
+    if (pressRefused_) return;
     if (auto* group = canvasGroup.Get(); group && !expansion) group->blocksRaycasts = true;
 }
 
 void KeyScript::OnPointerUp(Engine::PointerEventData&) {
+    if (pressRefused_) return;
     const auto here = transform().position();
     if (here.x != pos.x || here.y != pos.y || Inactive() || (spellings_ >= 2 && Consonant())) return;
     StartRoutine(playKeySound());

@@ -71,6 +71,17 @@ public:
     void OnDrag(Engine::PointerEventData& data) override;
     void OnEndDrag(Engine::PointerEventData& data) override;
     void OnPointerRelease(Engine::PointerEventData& data) override;
+    void OnDisable() override;
+
+    // The key takes presses or not (off while Zov reacts and once the word is spelled), and
+    // looks it: a key that is off is drawn faded, and a press on it is answered at once by a
+    // dip of the key and does nothing else, whatever the finger does until it lifts.
+    void SetTakesPresses(bool takes);
+    bool TakesPresses() const { return takesPresses_; }
+    // The press under way came while the key was off: its drop is no answer.
+    bool PressRefused() const { return pressRefused_; }
+    // How many presses the key answered with a dip.
+    int dips() const { return dips_; }
 
 private:
     bool Inactive() const { return key_info.size() >= 3 && key_info[2] == "inactive"; }
@@ -80,6 +91,14 @@ private:
     std::shared_ptr<Engine::Assets::Load<Engine::Assets::Template>> handle_;
     int spellings_ = 0;
     bool dragging_ = false;  // a consonant key's drag has begun and not yet ended
+    Engine::Routine Dip();
+    void Rest();
+    bool takesPresses_ = true;
+    bool pressRefused_ = false;  // the press under way came while the key was off
+    int dips_ = 0;
+    bool dipped_ = false;
+    Engine::Vector3 restScale_{1, 1, 1};
+    Engine::RoutineHandle dip_;
 };
 
 }  // namespace Quendle::WordBuilder

@@ -84,8 +84,14 @@ const Quendle::WordBuilder::JsonKey* Vowel(const std::string& code) {
 
 void SoundBoxSlotScript::toggleKeys(bool on) {
     const int stage = JSONReader::Stage();
+    // A key that is off still takes the pointer, so that a press on it is answered (a dip) and
+    // lands on nothing under it.
+    auto lock = [on](Engine::GameObject* key) {
+        if (auto* script = key->GetComponent<KeyScript>()) script->SetTakesPresses(on);
+        else SetRaycasts(key, on);
+    };
     if (auto* keyboard = Engine::GameObject::Find(ConsonantKeyboardName(stage)))
-        for (auto* key : keyboard->children()) SetRaycasts(key, on);
+        for (auto* key : keyboard->children()) lock(key);
     if (auto* tabs = Engine::GameObject::Find("VowelBtns"))
         for (auto* tab : tabs->children())
             SetTakesPresses(tab->GetComponent<Engine::Ui::Button>(), on);
@@ -93,7 +99,7 @@ void SoundBoxSlotScript::toggleKeys(bool on) {
     if (auto* layout = Engine::GameObject::FindWithTag("VowelLayout"))
         for (auto* a : layout->children())
             for (auto* b : a->children())
-                for (auto* key : b->children()) SetRaycasts(key, on);
+                for (auto* key : b->children()) lock(key);
     if (on) return;
     Engine::GameObject *popup = nullptr, *copy = nullptr;
     if (auto* canvas = Engine::GameObject::Find("Canvas"))
@@ -150,6 +156,7 @@ std::pair<std::string, std::string> SoundBoxSlotScript::Reaction(const Dropped& 
 void SoundBoxSlotScript::OnDrop(Engine::PointerEventData& data) {
     auto* dropped = data.pointerDrag.Get();
     if (!dropped) return;
+    if (auto* key = dropped->GetComponent<KeyScript>(); key && key->PressRefused()) return;
     auto* bars = Engine::FindObjectOfType<ClapBarContainerScript>();
     if (!bars) return;
     const std::string k = bars->GetNextValidKey();

@@ -4,6 +4,8 @@
 // from the hub's game menu.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "Submodules/QDL_HW/tests/PlayFixture.h"
 #include "_PROJECT/GlobalData.h"
 #include "_PROJECT/tests/FromTheGameMenu.h"
@@ -348,6 +350,38 @@ TEST_F(PlayTest, ALettersDocumentThatCannotBeReadGoesBackToTheMenuWithTheGamesEr
         EXPECT_TRUE(log.ContainsSubstring(c.error)) << log.Dump();
         EXPECT_EQ(openings_("GameSelectStage1"), 1);
         EXPECT_FALSE(Prefs().HasKey("amy.PlayedS1L1HW"));
+        EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "SnS");
+    }
+}
+
+TEST_F(PlayTest, ALetterWithoutItsTemplateGoesBackToTheMenuWithTheGamesError) {
+    struct Case {
+        const char* name;
+        const char* letters;              // the level's letters in the document
+        std::vector<std::string> traced;  // the letters traced before the one without a template
+        const char* error;
+    } cases[] = {
+        {"the first letter", R"(["s", "A", "T", "P", "I", "N"])", {}, "The letter s could not be made"},
+        {"the third letter", R"(["S", "A", "7", "P", "I", "N"])", {"S", "A"}, "The letter 7 could not be made"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseLetters(std::string(R"({"levels": [{"level": 1, "letters": )") + c.letters + "}]}");
+        Quendle::Container::GlobalData::Instance().LastPlayedGame = "SnS";
+        Engine::LogCapture log;
+        openings_.Clear();
+        SignIn(1, 1, 1);
+        Player().LoadScene(kMainScenePath);
+        EXPECT_EQ(TraceToTheEnd(), c.traced);
+        EXPECT_TRUE(Player().RunUntil([] { return ActiveScene() == "GameSelectStage1"; }, 2)) << log.Dump();
+        const auto& entries = log.Entries();
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const auto& e) {
+            return e.level == Engine::LogLevel::Error && e.text.rfind(c.error, 0) == 0;
+        })) << log.Dump();
+        EXPECT_EQ(openings_("GameSelectStage1"), 1);
+        EXPECT_EQ(openings_("RewardScene"), 0);
+        EXPECT_FALSE(Prefs().HasKey("amy.PlayedS1L1HW"));
+        EXPECT_FALSE(Prefs().HasKey("amy.StarsS1L1HW"));
         EXPECT_EQ(Quendle::Container::GlobalData::Instance().LastPlayedGame, "SnS");
     }
 }

@@ -287,6 +287,36 @@ TEST_F(MmPlay, TheLastQuestionSavesMarksTheLevelAndLeavesForTheRewardScene) {
     }
 }
 
+// On stage 2 a learner plays the set of her chosen sound; a sound between the level's first and
+// last is played from its own first question to its last, and that ends the level for it.
+TEST_F(MmPlay, OnStageTwoASoundBetweenOthersRunsFromItsFirstQuestionToTheRewardScene) {
+    SignIn(2, 2, 1, "ch");
+    ASSERT_TRUE(Open(2, 1, 1, "ch"));
+    auto level = JSONReader::GetQuestionSet(2, 1, 1, "ch");
+    ASSERT_TRUE(level) << level.Error();
+    const auto& set = level->questions;
+    ASSERT_GE(set.size(), 2u);
+    EXPECT_EQ(Shown().question, set.front().question);
+    EXPECT_EQ(Shown().question_text, set.front().question_text);
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        ASSERT_EQ(Shown().question, set[i].question) << i;
+        ASSERT_TRUE(AnswerRight()) << i;
+    }
+    ASSERT_TRUE(Controller().LevelEnded());
+    ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 10));
+    EXPECT_EQ(openings_("RewardScene"), 1);
+    EXPECT_EQ(Prefs().GetInt("amy.PlayedS2L1SchMM_1", 0), 1);
+    EXPECT_EQ(StoredQuestion(2, 1, 1, "ch"), 1) << "the sound's next visit starts its set again";
+    for (const char* other : {"sh", "th"}) {
+        EXPECT_FALSE(Prefs().HasKey(Engine::Format("amy.PlayedS2L1S{0}MM_1", other))) << other;
+        EXPECT_FALSE(Prefs().HasKey(QuestionKey("amy", 2, 1, other, 1))) << other;
+    }
+    auto record = Engine::Json::FromJson<LevelScore>(Slurp(Data() / "amy" / ScoreFile(2, 1, "ch")));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->questions.size(), set.size());
+    EXPECT_EQ(Field(Uploads().back(), "game_score"), "4");
+}
+
 TEST_F(MmPlay, HomePressedAfterTheLastRightAnswerLosesNothingOfTheLevel) {
     struct Case {
         const char* name;

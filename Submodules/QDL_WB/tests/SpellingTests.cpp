@@ -7,6 +7,8 @@
 
 #include "Submodules/QDL_WB/KeyExtras.h"
 #include "Submodules/QDL_WB/KeyScript.h"
+#include "Submodules/QDL_WB/LoadVowelLayout.h"
+#include "engine/ui/CanvasGroup.h"
 #include "Submodules/QDL_WB/tests/PlayFixture.h"
 #include "Submodules/QDL_WB/WordAssets.h"
 #include "_PROJECT/tests/FromTheGameMenu.h"
@@ -160,6 +162,75 @@ TEST_F(TwoClapSpellingTest, ADigraphFillsOneBoxAndASplitVowelTwo) {
     EXPECT_EQ(BoxText(second + "/SoundBox_i-e_SmileEnd"), "e");
     EXPECT_EQ(BoxText(second + "/SoundBox_n"), "n");
     EXPECT_EQ(Bars()->soundsDone, 6);
+}
+
+// While Zov reacts the keys take no press: the consonant keys and the keys of the open vowel
+// layout look off, a press on one is answered at once by a dip and does nothing else (no copy,
+// no drag, no drop, nothing counted); once she is done they look on and take a drag again.
+TEST_F(TwoClapSpellingTest, KeysThatTakeNoPressWhileZovReactsLookOffAndAnswerAPressAtOnce) {
+    OpenWordScene();
+    Press("ClapButton_2");
+    CountAndCode();
+    ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20)) << log_.Dump();
+    SpellNext();  // s
+    const std::string vowel = ReachKey("u");  // the short layout open
+    ASSERT_NE(Engine::GameObject::Find(vowel), nullptr);
+    const std::string consonant = OtherConsonant("");
+    const std::string box = ActiveBoxPath();
+
+    auto keys = [] {
+        std::vector<KeyScript*> all;
+        for (auto* key : Engine::FindObjectsOfType<KeyScript>())
+            if (Keys::Info(key->name()).size() >= 3) all.push_back(key);
+        return all;
+    };
+    auto InLayout = [](Engine::GameObject* o) {
+        for (; o; o = o->parent())
+            if (o->tag() == "VowelLayout") return true;
+        return false;
+    };
+    auto looksOn = [](KeyScript* key) { return Engine::Ui::EffectiveAlpha(key->gameObject()) == 1.0f; };
+    auto looksOff = [](KeyScript* key) {
+        return std::abs(Engine::Ui::EffectiveAlpha(key->gameObject()) - kOffAlpha) < 1e-4f;
+    };
+    int layoutKeys = 0;
+    for (auto* key : keys()) {
+        EXPECT_TRUE(key->TakesPresses() && looksOn(key)) << key->name();
+        layoutKeys += key->gameObject().GetComponentInParent<ConsonantKeyboardScript>() == nullptr;
+    }
+    ASSERT_GT(layoutKeys, 0);
+
+    // The long tab where a short vowel is expected: Zov says so, the layout stays open.
+    ASSERT_TRUE(Input().Click("LongTab"));
+    Player().RunFrames(2);
+    ASSERT_TRUE(Bars()->CountedBoxes()[1]->activeAnimation);
+    ASSERT_TRUE(ZovSpeaks());
+    for (auto* key : keys()) EXPECT_TRUE(!key->TakesPresses() && looksOff(key)) << key->name();
+
+    auto* pressed = Engine::GameObject::Find(consonant)->GetComponent<KeyScript>();
+    const auto rest = pressed->transform().localScale();
+    ASSERT_TRUE(Input().Click(consonant));
+    EXPECT_EQ(pressed->dips(), 1);
+    EXPECT_LT(pressed->transform().localScale().x, rest.x) << "the press is answered at once";
+    Player().RunFor(0.3);
+    EXPECT_EQ(pressed->transform().localScale(), rest);
+    ASSERT_TRUE(Input().Drag(consonant, box));
+    ASSERT_TRUE(Input().Drag(vowel, box));
+    Player().RunFrames(2);
+    EXPECT_EQ(pressed->dips(), 2);
+    EXPECT_EQ(Engine::GameObject::Find(vowel)->GetComponent<KeyScript>()->dips(), 1);
+    EXPECT_EQ(Engine::GameObject::Find("Key(Clone)"), nullptr) << "no copy of a key that is off";
+    EXPECT_TRUE(InLayout(Engine::GameObject::Find(vowel))) << "the vowel key stays in its layout";
+    EXPECT_EQ(Bars()->soundsDone, 1);
+    EXPECT_TRUE(Scoring()->numSpellMistakes.empty());
+    EXPECT_EQ(Scoring()->numSymbolsClicked, 0);
+
+    // Zov done: the keys look on and take the drag.
+    ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 10));
+    for (auto* key : keys()) EXPECT_TRUE(key->TakesPresses() && looksOn(key)) << key->name();
+    DragKey(vowel, box);
+    EXPECT_EQ(Bars()->soundsDone, 2);
+    EXPECT_TRUE(Scoring()->numSpellMistakes.empty());
 }
 
 TEST_F(SpellingTest, AGroupOfSpellingsOpensItsPopUpAndAWrongSpellingOfItIsNamed) {

@@ -181,4 +181,50 @@ TEST_F(WindowTest, AKeyPressedMovedAndLetGoInOneFrameLeavesNoCopyBehind) {
     ASSERT_TRUE(Player().RunUntil([] { return Bars()->soundsDone == 1; }, 5)) << log_.Dump();
 }
 
+// While Zov reacts to a wrong key the keys take no press, and the window shows it: each key is
+// drawn fainter than once she is done.
+TEST_F(WindowTest, KeysThatTakeNoPressWhileZovReactsAreDrawnFaded) {
+    UseSunshineLevel();
+    OpenWordScene();
+    Press("ClapButton_2");
+    CountAndCode();
+    ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20)) << log_.Dump();
+    auto* keyboard = Engine::FindObjectOfType<Quendle::WordBuilder::ConsonantKeyboardScript>();
+    ASSERT_NE(keyboard, nullptr);
+    std::vector<Engine::GameObject*> keys;
+    std::string wrong;
+    for (auto* k : keyboard->gameObject().children()) {
+        auto info = Engine::Split(k->name(), '_');
+        if (info.size() != 3 || info[2] == "inactive") continue;
+        keys.push_back(k);
+        if (info[2] != "s" && wrong.empty()) wrong = k->name();
+    }
+    ASSERT_FALSE(wrong.empty());
+    DragKey(wrong, ActiveBoxPath());
+    ASSERT_TRUE(Bars()->CountedBoxes()[0]->activeAnimation) << "Zov reacts to the wrong key";
+
+    // A point of each key's face away from its label, in the capture's pixels (top-left origin).
+    auto faces = [&](const Engine::DesktopPicture& picture) {
+        std::vector<Engine::Color> colours;
+        for (auto* k : keys) {
+            auto rect = Engine::Ui::WorldRect(k->transform());
+            const float x = rect.xMin + rect.width() * 0.12f, y = rect.yMin + rect.height() * 0.12f;
+            colours.push_back(picture.At(static_cast<int>(x), picture.height - 1 - static_cast<int>(y)));
+        }
+        return colours;
+    };
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Screenshot("wb-window-keys-off-while-zov-reacts");
+    const auto off = faces(desktop_->Capture());
+    ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 10)) << log_.Dump();
+    desktop_->Run(2);
+    Screenshot("wb-window-keys-on");
+    const auto on = faces(desktop_->Capture());
+    ASSERT_EQ(off.size(), on.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const float difference = std::abs(off[i].r - on[i].r) + std::abs(off[i].g - on[i].g) + std::abs(off[i].b - on[i].b);
+        EXPECT_GT(difference, 0.15f) << keys[i]->name() << " looks the same off and on";
+    }
+}
+
 }  // namespace

@@ -116,6 +116,74 @@ TEST_F(WordFlowTest, OnStageTwoEachSoundsFirstWordPlaysTheFirstWordInstructions)
     EXPECT_TRUE(any({"adding letters_instruction"})) << "spelling";
 }
 
+TEST_F(WordFlowTest, OnStageTwoTheChosenSoundsLastWordEndsTheLevelForThatSound) {
+    // Three sounds in the level; the learner plays the middle one, "ch".
+    auto word = [](int id, const char* text, const char* first, const char* category, const char* sound) {
+        return Word(id, text, "211", Engine::Format("[\"{0}\",\"i\",\"{1}\"]", first, text[3] == 'p' ? "p" : "n"),
+                    Engine::Format("[\"{0}\",\"SV_COM\",\"C_END\"]", category), sound);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;  // the level's word records
+        std::optional<int> stored;       // the sound's stored word index, if any
+        int first;                       // the sound's first word, where the play starts
+        int last;                        // the sound's last word
+    };
+    const Case cases[] = {
+        {"a sound of one word, nothing stored yet",
+         {word(0, "ship", "sh", "CD_BEG", "sh"), word(1, "chip", "ch", "CD_BEG", "ch"), word(2, "thin", "th", "CD_BEG", "th")},
+         std::nullopt, 1, 1},
+        {"a sound of two words, nothing stored yet",
+         {word(0, "ship", "sh", "CD_BEG", "sh"), word(1, "chip", "ch", "CD_BEG", "ch"), word(2, "chin", "ch", "CD_BEG", "ch"),
+          word(3, "thin", "th", "CD_BEG", "th")},
+         std::nullopt, 1, 2},
+        {"a stored index past the sound's words",
+         {word(0, "ship", "sh", "CD_BEG", "sh"), word(1, "chip", "ch", "CD_BEG", "ch"), word(2, "chin", "ch", "CD_BEG", "ch"),
+          word(3, "thin", "th", "CD_BEG", "th")},
+         3, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartProgram();
+        openings_.Clear();
+        std::string list;
+        for (const auto& w : c.words) list += (list.empty() ? "" : ",") + w;
+        UseWordDocument(2, "{\"level\":1,\"active_keys\":[\"sh\",\"ch\",\"th\",\"i\",\"p\",\"n\"],\"word_list\":[" + list + "]}");
+        SignIn(2, 2, 1, "ch");
+        Prefs().SetInt("tutorial1", 1);
+        if (c.stored) Prefs().SetInt("amy.LastLevel.2.1.ch", *c.stored);
+        log_.Clear();
+        OpenWordScene();
+        for (int expected = c.first; expected <= c.last; ++expected) {
+            ASSERT_TRUE(Player().RunUntil([] { return Driver() && Driver()->ready; }, 10)) << log_.Dump();
+            ASSERT_EQ(JSONReader::SubLevel(), expected);
+            Press("ClapButton_1");
+            CountCodeAndSpell();
+            if (expected < c.last) {
+                ASSERT_TRUE(RunUntilSceneLoads("Stage1_scene", 20)) << log_.Dump();
+                EXPECT_EQ(Prefs().GetInt("amy.LastLevel.2.1.ch"), expected + 1);
+            }
+        }
+        // The sound's last word ends the level for the sound: the hub has its stars.
+        ASSERT_TRUE(Player().RunUntil([] { return ActiveScene() == "RewardScene"; }, 20)) << log_.Dump();
+        EXPECT_EQ(openings_("RewardScene"), 1);
+        EXPECT_EQ(Prefs().GetInt("amy.PlayedS2L1SchWB"), 1);
+        EXPECT_EQ(Prefs().GetInt("amy.LastLevel.2.1.ch"), c.first) << "the sound's next play starts at its first word";
+        EXPECT_EQ(Quendle::Container::GlobalData::Instance().WBLevelScore, 4);
+        ASSERT_FALSE(Uploads().empty());
+        EXPECT_EQ(Uploads().back()["game_score"], "4");
+        ASSERT_THAT(ScoreFiles(), SizeIs(1));
+        EXPECT_THAT(ReadScore(ScoreFiles()[0]).words, SizeIs(c.last - c.first + 1));
+        const auto outside = std::count_if(log_.Entries().begin(), log_.Entries().end(), [](const auto& entry) {
+            return entry.text.find("lies outside the words") != std::string::npos;
+        });
+        EXPECT_EQ(outside > 0, c.stored.has_value()) << log_.Dump();
+        for (const auto& name : ScoreFiles()) fs::remove(Data() / "amy" / name);
+        Prefs().DeleteAll();
+        Prefs().SetString("CurrentUsername", "amy");
+    }
+}
+
 TEST_F(WordFlowTest, AFinishedWordIsMarkedCelebratedSavedAndTheNextWordOpens) {
     SignIn(1, 1, 1);
     const auto words = LevelWords(1, 1);
