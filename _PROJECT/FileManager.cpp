@@ -9,6 +9,7 @@
 #include "engine/core/Text.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Encryption.h"
+#include "engine/store/Files.h"
 #include "engine/store/KeyStore.h"
 #include "engine/store/RecordFile.h"
 #include "engine/store/SecretStore.h"
@@ -39,6 +40,10 @@ struct QueueCache {
     std::vector<std::int64_t> pendingPops;
     Engine::Runtime* flushRuntime = nullptr;  // where the end-of-frame write is booked
     int flushSystem = 0;
+    // Written through the background writer: the file on disk is the one this program wrote
+    // once that write is done (the store's ticket), and only then can it be told by its stat.
+    std::uint64_t writeTicket = 0;
+    bool identityPending = false;
 };
 QueueCache& TheQueueCache() {
     static QueueCache cache;
@@ -54,15 +59,21 @@ bool Identify(const std::string& path, QueueCache& into) {
     return true;
 }
 bool CacheMatches(const std::string& path) {
-    const QueueCache& cache = TheQueueCache();
+    QueueCache& cache = TheQueueCache();
     if (!cache.valid || cache.path != path) return false;
+    if (cache.identityPending) {
+        if (!Engine::Store::Files::IsWritten(cache.writeTicket)) return true;
+        cache.identityPending = false;
+        cache.valid = Identify(path, cache);
+        return cache.valid;
+    }
     QueueCache now;
     return Identify(path, now) && now.device == cache.device && now.inode == cache.inode && now.size == cache.size &&
            now.mtimeNs == cache.mtimeNs;
 }
 // Keeps the queue that the file at `path` now holds, with each entry's stored text (encoded
 // here when not given).
-void Remember(const std::string& path, std::vector<ApiRequest> entries, std::vector<std::string> texts = {}) {
+void Remember(const std::string& path, std::vector<ApiRequest> entries, std::vector<std::string> texts = {}, bool written = false) {
     QueueCache& cache = TheQueueCache();
     if (texts.size() != entries.size()) {
         texts.clear();
@@ -75,7 +86,13 @@ void Remember(const std::string& path, std::vector<ApiRequest> entries, std::vec
             texts.push_back(std::move(*text));
         }
     }
-    cache.valid = Identify(path, cache);
+    cache.identityPending = written && Engine::Store::Files::BackgroundWriterRunning();
+    if (cache.identityPending) {
+        cache.writeTicket = Engine::Store::Files::LastQueued();
+        cache.valid = true;
+    } else {
+        cache.valid = Identify(path, cache);
+    }
     cache.path = path;
     cache.entries = std::move(entries);
     cache.texts = std::move(texts);
@@ -515,7 +532,7 @@ bool FileManager::WriteQueueTexts(const std::string& path, std::vector<ApiReques
     bool saved = WriteQueueFile(path, texts);
     if (saved) {
         // The file now holds the queue as it stands, removals included.
-        Remember(path, std::move(storable), std::move(texts));
+        Remember(path, std::move(storable), std::move(texts), true);
         TheQueueCache().pendingPops.clear();
         CancelFlush();
     }

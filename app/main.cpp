@@ -24,21 +24,6 @@
 
 namespace {
 
-// Headless, where nothing is streamed, each level film plays for the length of the content's
-// film of its name, as the back-end would serve it.
-void TimeLevelFilms(const std::filesystem::path& content) {
-    auto* headless = dynamic_cast<Engine::Media::HeadlessMedia*>(&Engine::Media::Backend());
-    if (!headless) return;
-    const auto& links = Quendle::Container::VideoLinks::Instance();
-    std::map<std::string, double> lengths;
-    for (const auto& name : Quendle::Container::VideoLinks::Names()) {
-        std::ifstream in(content / "Assets/_PROJECT/Videos/Levels" / (name + ".mp4.length"));
-        double seconds = 0;
-        if (in >> seconds && seconds > 0) lengths[links.Link(name)] = seconds;
-    }
-    headless->SetStreamLengths(lengths);
-}
-
 bool SetUpHub(const Quendle::App::Options& options, const std::filesystem::path& data) {
     // Writes cut short by a crash or a kill leave their temporary files behind.
     Engine::Store::SecretStore::Instance().SweepTemporaries();
@@ -61,7 +46,7 @@ bool SetUpHub(const Quendle::App::Options& options, const std::filesystem::path&
     Quendle::Container::GlobalData::Build().releaseBuild = settings.releaseBuild;
     Quendle::Container::Login::Help() = {settings.supportEmail, settings.supportWebSite};
     Quendle::Container::VideoLinks::Instance().Apply(settings.videoLinks);
-    TimeLevelFilms(options.content);
+    Quendle::App::TimeLevelFilms(options.content);
     // Reader pages open only from the two reader hosts, and only over https.
     auto& readers = Quendle::Container::ReaderBooks::Instance();
     readers.SetBases(settings.readerStoreBase, settings.productSiteBase);

@@ -192,6 +192,7 @@ void GameSceneFrames(benchmark::State& state) {
             Quendle::Container::Network::Settings().overrideBaseUrl = backend.BaseUrl();
             Quendle::Container::RegisterHubScenes();
             Quendle::App::RegisterLinkedGames();
+            Quendle::App::TimeLevelFilms(QuendleTest::ContentRoot());
             FrameTimes times(player.runtime());
             player.LoadScene(Quendle::Container::Scenes::Splash);
             std::string error;
@@ -319,6 +320,7 @@ void PlaySceneFramesPainted(benchmark::State& state) {
             Quendle::Container::Network::Settings().overrideBaseUrl = backend.BaseUrl();
             Quendle::Container::RegisterHubScenes();
             Quendle::App::RegisterLinkedGames();
+            Quendle::App::TimeLevelFilms(QuendleTest::ContentRoot());
             long frame = 0;
             player.runtime().AddSystem(Engine::FramePhase::Destruction, [&] {
                 auto* scene = Engine::SceneManager::GetActiveScene();
