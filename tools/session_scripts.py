@@ -329,7 +329,7 @@ def stage1_learner():
             out += ["wait-scene OutroCutScene 10"]
         out += [f"wait-scene GameSelectStage{stage} 60", "wait 0.5", f"expect-shown {stars}Star1"]
     out += ["click-when BackButton 10", f"wait-scene Stage{stage}LevelSelectScene 10", "wait 0.5",
-            # Four of the five games gave the best score: the level's mean rounds to 4, the diamond.
+            # A finished Handwriting level of stage 1 is worth 4, whatever the other games gave: the diamond.
             "expect-shown LevelBubble1/DimondImage",
             "click-when StickerBookButton 10", "wait-scene StickerBookScene 10", "wait 0.5", "click-when HomeButton 10",
             f"wait-scene Stage{stage}LevelSelectScene 10", "wait 0.5"]

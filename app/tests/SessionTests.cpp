@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "_PROJECT/LevelScores.h"
 #include "_PROJECT/Models.h"
 #include "_PROJECT/RecordForms.h"
 #include "_PROJECT/tests/TestFiles.h"
@@ -25,6 +26,7 @@ namespace {
 using QuendleTest::fs::path;
 using Quendle::Backend::ReceivedRequest;
 using Quendle::Backend::TestBackend;
+using Quendle::Container::LevelScoresScriptableObject;
 using Quendle::Container::RequestTypes;
 
 class Session : public ::testing::Test {
@@ -146,13 +148,27 @@ TEST_F(Session, AStageOneLearnerPlaysEveryGameOfALevel) {
         if (b.level == 1) best[b.slot] = b.score;
     for (int slot : {1, 2, 3, 4}) EXPECT_GT(best[slot], 0) << "slot " << slot;
 
-    // Each reward scene sends the level's score; the last one is the five games' mean (a
-    // finished Handwriting level is worth 4), rounded half to even, and the back-end keeps it.
+    // The stars each game recorded on the device are the stars the back-end keeps as its best.
+    auto model = Engine::Json::FromJson<LevelScoresScriptableObject>(QuendleTest::Slurp(Data() / "ann" / "StageScore_1.json"));
+    ASSERT_TRUE(model) << "no readable level-score model of stage 1";
+    const char* tags[] = {"", "WB", "SnS", "SM", "MM"};
+    for (int slot : {1, 2, 3, 4}) {
+        const auto* entry = model->GetGameScoreContainer(1, tags[slot], "");
+        ASSERT_NE(entry, nullptr) << tags[slot];
+        EXPECT_EQ(entry->gameScore, best[slot]) << tags[slot];
+    }
+
+    // Each reward scene sends the level's score: 0 until three games are scored, then the mean
+    // of the games played so far, rounded half to even, whatever stars the games gave. A
+    // finished Handwriting level of stage 1 is worth 4, and the back-end keeps the better score.
     auto scores = Posted("score");
     ASSERT_EQ(scores.size(), 5u);
-    const int mean = static_cast<int>(std::nearbyint((best[1] + best[2] + best[3] + best[4] + 4) / 5.0));
-    EXPECT_EQ(scores.back().Form("level_score"), std::to_string(mean));
-    EXPECT_EQ(Backend().Data().LevelScores(Id("ann"), 1, 1)[0], mean);
+    auto rounded = [](double mean) { return std::to_string(static_cast<int>(std::nearbyint(mean))); };
+    std::vector<std::string> levelScores;
+    for (const auto& s : scores) levelScores.push_back(s.Form("level_score"));
+    EXPECT_EQ(levelScores, (std::vector<std::string>{"0", "0", rounded((best[1] + best[2] + best[3]) / 3.0),
+                                                     rounded((best[1] + best[2] + best[3] + best[4]) / 4.0), "4"}));
+    EXPECT_EQ(Backend().Data().LevelScores(Id("ann"), 1, 1)[0], 4);
 
     EXPECT_EQ(StickerNames("ann"), (std::vector<std::string>{"stage1_level1_1", "stage1_level1_2", "stage1_level1_3"}));
     EXPECT_EQ(Book("ann", 1)["levels"][0]["rewards"], (Engine::Json::Value{true, true, true}));
