@@ -36,7 +36,7 @@ VOICE_LINES = {
 HUB_PICTURES = {
     "Assets/_PROJECT/Sprites/Splash/SplashImage.png": ((640, 360), (70, 150, 230, 255), "Quendle", "scene"),
     **{f"Assets/_PROJECT/Sprites/StageSelect/stage{n}_active.png":
-       ((256, 256), colour, f"Stage {n}", "rounded")
+       ((360, 360), colour, f"Stage {n}", "rounded")
        for n, colour in ((1, (240, 120, 60, 255)), (2, (60, 170, 90, 255)), (3, (70, 130, 220, 255)),
                          (4, (160, 90, 200, 255)))},
 }

@@ -50,6 +50,7 @@ DRAWN_AT = [
     ("Assets/_PROJECT/Sprites/Backgrounds/map", "_bg.png", 1920, 1080),
     ("Assets/Submodules/QDL_SnS/Addressable_Resources/Sprites/gumball", ".png", 260, 380),
     ("Assets/Submodules/QDL_SnS/Addressable_Resources/Sprites/tube", ".png", 128, 760),
+    ("Assets/_PROJECT/Sprites/StageSelect/stage", "_active.png", 360, 360),
 ]
 
 WB = "Assets/Submodules/QDL_WB/Resources_moved/"

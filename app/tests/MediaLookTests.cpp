@@ -93,11 +93,12 @@ protected:
     std::unique_ptr<DesktopPlayer> desktop_;
 };
 
-// The splash picture, the stage picker's buttons and the words' pictures are drawn by the
-// documents' tool (tools/build_content.py), at their own sizes.
+// The words' pictures are Noto Color Emoji at the size of its own bitmaps, drawn larger (made
+// larger by the tool they would gain bytes, not detail); the splash picture, seen only until
+// its film starts, is kept small so that it does not raise the sign-in screen's peak memory.
 bool MadeElsewhere(const std::string& key) {
-    return key == "Assets/_PROJECT/Sprites/Splash/SplashImage.png" || key.rfind("Assets/_PROJECT/Sprites/StageSelect/", 0) == 0 ||
-           key.find("/Words/") != std::string::npos || key.rfind("Assets/Submodules/QDL_MM/Sprites/Pictures/", 0) == 0;
+    return key == "Assets/_PROJECT/Sprites/Splash/SplashImage.png" || key.find("/Words/") != std::string::npos ||
+           key.rfind("Assets/Submodules/QDL_MM/Sprites/Pictures/", 0) == 0;
 }
 
 // The pictures of the open scenes that are drawn larger than they are (in canvas units of the
