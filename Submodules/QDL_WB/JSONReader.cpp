@@ -23,6 +23,11 @@ struct ReaderState {
     std::vector<JsonWord> words;
     std::vector<std::string> activeKeys;
     std::string readError;
+    // The documents as last parsed, with the texts they came from: a word scene reads them
+    // again for every word, and parsing a stage's document takes a frame's budget.
+    std::string parsedWordsText, parsedKeyboardText;
+    std::optional<JsonLevels> parsedWords;
+    std::optional<JsonKeyboard> parsedKeyboard;
 };
 
 ReaderState& S() {
@@ -35,6 +40,22 @@ bool IsBlank(const std::optional<std::string>& text) {
 }
 
 Engine::Store::Preferences& Prefs() { return Engine::Store::Preferences::Instance(); }
+
+// The document read as `T`, parsed again only when its text differs from the last one parsed;
+// the parse's error when it cannot be read.
+template <typename T>
+const T* Parsed(const std::string& text, std::string& lastText, std::optional<T>& last, std::string& error) {
+    if (last && lastText == text) return &*last;
+    auto parsed = Engine::Json::FromJson<T>(text);
+    if (!parsed) {
+        last.reset();
+        error = parsed.Error();
+        return nullptr;
+    }
+    lastText = text;
+    last = std::move(*parsed);
+    return &*last;
+}
 
 // No play: the words and keys of an earlier level must not stand in for this one.
 bool NoPlay(std::string why) {
@@ -119,9 +140,9 @@ bool JSONReader::SelectLevel() {
     auto& s = S();
     s.readError.clear();
     if (!s.jsonFileWords) return NoPlay(Engine::Format("No word document for stage {0}: nothing to play", s.stage));
-    auto parsed = Engine::Json::FromJson<JsonLevels>(*s.jsonFileWords);
-    if (!parsed)
-        return NoPlay(Engine::Format("The word document of stage {0} cannot be read: {1}", s.stage, parsed.Error()));
+    std::string error;
+    const JsonLevels* parsed = Parsed(*s.jsonFileWords, s.parsedWordsText, s.parsedWords, error);
+    if (!parsed) return NoPlay(Engine::Format("The word document of stage {0} cannot be read: {1}", s.stage, error));
 
     const JsonLevel* chosen = nullptr;
     for (const auto& level : parsed->levels)
@@ -130,10 +151,12 @@ bool JSONReader::SelectLevel() {
         return NoPlay(Engine::Format("The word document of stage {0} has no level {1}: nothing to play", s.stage,
                                      s.curLevel));
     // With the stage's keyboard at hand its rules are checked too (the keys the level spells with).
-    std::optional<JsonKeyboard> keyboard;
-    if (s.jsonFileKeyboard)
-        if (auto read = Engine::Json::FromJson<JsonKeyboard>(*s.jsonFileKeyboard)) keyboard = *read;
-    auto problems = CheckLevel(*chosen, s.stage, keyboard ? &*keyboard : nullptr);
+    const JsonKeyboard* keyboard = nullptr;
+    if (s.jsonFileKeyboard) {
+        std::string ignored;
+        keyboard = Parsed(*s.jsonFileKeyboard, s.parsedKeyboardText, s.parsedKeyboard, ignored);
+    }
+    auto problems = CheckLevel(*chosen, s.stage, keyboard);
     if (!problems.empty()) {
         for (const auto& p : problems) Engine::Log::Error(Engine::Format("stage{0}.json: {1}", s.stage, p));
         return NoPlay(Engine::Format("Level {0} of stage {1} cannot be played", s.curLevel, s.stage));
@@ -172,13 +195,14 @@ bool JSONReader::ParseKeyboard() {
         Engine::Log::Error(Engine::Format("No keyboard document for stage {0}", s.stage));
         return false;
     }
-    auto parsed = Engine::Json::FromJson<JsonKeyboard>(*s.jsonFileKeyboard);
+    std::string error;
+    const JsonKeyboard* parsed = Parsed(*s.jsonFileKeyboard, s.parsedKeyboardText, s.parsedKeyboard, error);
     if (!parsed) {
-        Engine::Log::Error(Engine::Format("The keyboard document of stage {0} cannot be read: {1}", s.stage, parsed.Error()));
+        Engine::Log::Error(Engine::Format("The keyboard document of stage {0} cannot be read: {1}", s.stage, error));
         return false;
     }
-    s.consonants = std::move(parsed->consonants);
-    s.vowels = std::move(parsed->vowels);
+    s.consonants = parsed->consonants;
+    s.vowels = parsed->vowels;
     return true;
 }
 
