@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -174,62 +175,76 @@ private:
     int framesSinceBuild_ = 0;
 };
 
-// The learner session in this process, set up as the program sets itself up; each game's play
-// scene reports its mean, 99th-percentile and worst frame in microseconds.
+// The learner session played in this process, set up as the program sets itself up (a
+// back-end of its own, saves through the background writer), on a screen of the player's
+// default size or the one given. `watch` is called with the player before the session starts,
+// to add what measures it. Empty when the session played to its end, else what failed.
+std::string PlayLearnerSession(const std::function<void(Engine::HeadlessPlayer&)>& watch, int screenWidth = 0, int screenHeight = 0) {
+    QuendleTest::TempFolder temp("quendle-bench-session");
+    Quendle::Backend::TestBackend backend((temp.Path() / "backend.sqlite").string());
+    Engine::Store::DataFolder::SetCurrent(temp.Path() / "data");
+    Engine::Store::SecretStore::SetInstanceFolder(temp.Path() / "secrets");
+    Engine::Store::Files::StartBackgroundWriter();
+    std::string error;
+    {
+        Engine::HeadlessPlayer player(Engine::PlayerConfig{.contentRoot = QuendleTest::ContentRoot()});
+        if (screenWidth > 0 && screenHeight > 0) {
+            player.runtime().device().screenWidth = screenWidth;
+            player.runtime().device().screenHeight = screenHeight;
+        }
+        Engine::Store::Preferences::Instance() = Engine::Store::Preferences::Open(Engine::Store::DataFolder::Current());
+        Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>(Engine::Http::CurlSettings{}));
+        Quendle::Container::Network::Settings().overrideBaseUrl = backend.BaseUrl();
+        Quendle::Container::RegisterHubScenes();
+        Quendle::App::RegisterLinkedGames();
+        Quendle::App::TimeLevelFilms(QuendleTest::ContentRoot());
+        watch(player);
+        player.LoadScene(Quendle::Container::Scenes::Splash);
+        auto script = Quendle::App::ParseScript(QuendleTest::Slurp(QuendleTest::SourceRoot() / "app/tests/learner-session.script"), error);
+        // The lines the script prints go nowhere, the benchmark's own table to standard output.
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        const bool played = script && Quendle::App::RunScript(player, *script, error);
+        std::fflush(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(null);
+        ::close(saved);
+        if (played) error.clear();
+        else if (error.empty()) error = "the script did not play";
+    }
+    Engine::Store::Files::StopBackgroundWriter();
+    Engine::Http::ResetDefault();
+    Quendle::Container::Network::ResetSettings();
+    Engine::Store::Preferences::ResetInstance();
+    Engine::Store::SecretStore::ResetInstance();
+    Engine::Store::DataFolder::ResetCurrent();
+    return error;
+}
+
+// Each game's play scene reports its mean, 99th-percentile and worst frame in microseconds.
 void GameSceneFrames(benchmark::State& state) {
     Engine::Log::SetStderrEnabled(false);
     for (auto _ : state) {
-        QuendleTest::TempFolder temp("quendle-bench-frames");
-        Quendle::Backend::TestBackend backend((temp.Path() / "backend.sqlite").string());
-        Engine::Store::DataFolder::SetCurrent(temp.Path() / "data");
-        Engine::Store::SecretStore::SetInstanceFolder(temp.Path() / "secrets");
-        {
-            // Saves go to the background writer, as in the program.
-            Engine::Store::Files::StartBackgroundWriter();
-            Engine::HeadlessPlayer player(Engine::PlayerConfig{.contentRoot = QuendleTest::ContentRoot()});
-            Engine::Store::Preferences::Instance() = Engine::Store::Preferences::Open(Engine::Store::DataFolder::Current());
-            Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>(Engine::Http::CurlSettings{}));
-            Quendle::Container::Network::Settings().overrideBaseUrl = backend.BaseUrl();
-            Quendle::Container::RegisterHubScenes();
-            Quendle::App::RegisterLinkedGames();
-            Quendle::App::TimeLevelFilms(QuendleTest::ContentRoot());
-            FrameTimes times(player.runtime());
-            player.LoadScene(Quendle::Container::Scenes::Splash);
-            std::string error;
-            auto script = Quendle::App::ParseScript(QuendleTest::Slurp(QuendleTest::SourceRoot() / "app/tests/learner-session.script"), error);
-            // The lines the script prints go nowhere, the benchmark's own table to standard output.
-            std::fflush(stdout);
-            const int saved = ::dup(STDOUT_FILENO);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, STDOUT_FILENO);
-            const bool played = script && Quendle::App::RunScript(player, *script, error);
-            std::fflush(stdout);
-            ::dup2(saved, STDOUT_FILENO);
-            ::close(null);
-            ::close(saved);
-            if (!played) {
-                state.SkipWithError(("the session failed: " + error).c_str());
-                break;
-            }
-            // The frames that build a scene (Word Builder builds its scene again for every
-            // word) are told apart: "build us" is the slowest build; the rest is play.
-            for (const char* scene : {"Stage1_scene", "SnSMainScene", "SMMainScene", "MMMainScene", "MainScene"}) {
-                auto f = times.Of(scene);
-                if (!f) continue;
-                state.counters[std::string(scene) + " mean us"] = f->mean;
-                state.counters[std::string(scene) + " p99 us"] = f->p99;
-                state.counters[std::string(scene) + " worst us"] = f->worst;
-                state.counters[std::string(scene) + " frames"] = f->frames;
-                state.counters[std::string(scene) + " frames over 0.5 ms"] = f->over;
-                state.counters[std::string(scene) + " build us"] = times.WorstBuild(scene);
-            }
+        std::optional<FrameTimes> times;
+        const std::string failed = PlayLearnerSession([&](Engine::HeadlessPlayer& player) { times.emplace(player.runtime()); });
+        if (!failed.empty()) {
+            state.SkipWithError(("the session failed: " + failed).c_str());
+            break;
         }
-        Engine::Store::Files::StopBackgroundWriter();
-        Engine::Http::ResetDefault();
-        Quendle::Container::Network::ResetSettings();
-        Engine::Store::Preferences::ResetInstance();
-        Engine::Store::SecretStore::ResetInstance();
-        Engine::Store::DataFolder::ResetCurrent();
+        // The frames that build a scene (Word Builder builds its scene again for every
+        // word) are told apart: "build us" is the slowest build; the rest is play.
+        for (const char* scene : {"Stage1_scene", "SnSMainScene", "SMMainScene", "MMMainScene", "MainScene"}) {
+            auto f = times->Of(scene);
+            if (!f) continue;
+            state.counters[std::string(scene) + " mean us"] = f->mean;
+            state.counters[std::string(scene) + " p99 us"] = f->p99;
+            state.counters[std::string(scene) + " worst us"] = f->worst;
+            state.counters[std::string(scene) + " frames"] = f->frames;
+            state.counters[std::string(scene) + " frames over 0.5 ms"] = f->over;
+            state.counters[std::string(scene) + " build us"] = times->WorstBuild(scene);
+        }
     }
 }
 BENCHMARK(GameSceneFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -300,49 +315,25 @@ BENCHMARK(SignInScreenInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(1)
 void PlaySceneFramesPainted(benchmark::State& state) {
     Engine::Log::SetStderrEnabled(false);
     for (auto _ : state) {
-        QuendleTest::TempFolder temp("quendle-bench-paint");
-        Quendle::Backend::TestBackend backend((temp.Path() / "backend.sqlite").string());
-        Engine::Store::DataFolder::SetCurrent(temp.Path() / "data");
-        Engine::Store::SecretStore::SetInstanceFolder(temp.Path() / "secrets");
-        Engine::Store::Files::StartBackgroundWriter();
-        std::map<std::string, std::vector<double>> paints;
-        {
-            Engine::HeadlessPlayer player(Engine::PlayerConfig{.contentRoot = QuendleTest::ContentRoot()});
-            player.runtime().device().screenWidth = 1920;
-            player.runtime().device().screenHeight = 1080;
-            Engine::OffscreenPainter painter(1920, 1080);
-            if (!painter.IsOpen()) {
-                state.SkipWithError("no software renderer");
-                break;
-            }
-            Engine::Store::Preferences::Instance() = Engine::Store::Preferences::Open(Engine::Store::DataFolder::Current());
-            Engine::Http::SetDefault(std::make_shared<Engine::Http::CurlTransport>(Engine::Http::CurlSettings{}));
-            Quendle::Container::Network::Settings().overrideBaseUrl = backend.BaseUrl();
-            Quendle::Container::RegisterHubScenes();
-            Quendle::App::RegisterLinkedGames();
-            Quendle::App::TimeLevelFilms(QuendleTest::ContentRoot());
-            long frame = 0;
-            player.runtime().AddSystem(Engine::FramePhase::Destruction, [&] {
-                auto* scene = Engine::SceneManager::GetActiveScene();
-                if (!scene || ++frame % 5 != 0) return;
-                const auto begin = std::chrono::steady_clock::now();
-                painter.PaintAll();
-                paints[scene->name()].push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
-            });
-            player.LoadScene(Quendle::Container::Scenes::Splash);
-            std::string error;
-            auto script = Quendle::App::ParseScript(QuendleTest::Slurp(QuendleTest::SourceRoot() / "app/tests/learner-session.script"), error);
-            std::fflush(stdout);
-            const int saved = ::dup(STDOUT_FILENO);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, STDOUT_FILENO);
-            const bool played = script && Quendle::App::RunScript(player, *script, error);
-            std::fflush(stdout);
-            ::dup2(saved, STDOUT_FILENO);
-            ::close(null);
-            ::close(saved);
-            if (!played) state.SkipWithError(("the session failed: " + error).c_str());
+        Engine::OffscreenPainter painter(1920, 1080);
+        if (!painter.IsOpen()) {
+            state.SkipWithError("no software renderer");
+            break;
         }
+        std::map<std::string, std::vector<double>> paints;
+        long frame = 0;
+        const std::string failed = PlayLearnerSession(
+            [&](Engine::HeadlessPlayer& player) {
+                player.runtime().AddSystem(Engine::FramePhase::Destruction, [&] {
+                    auto* scene = Engine::SceneManager::GetActiveScene();
+                    if (!scene || ++frame % 5 != 0) return;
+                    const auto begin = std::chrono::steady_clock::now();
+                    painter.PaintAll();
+                    paints[scene->name()].push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+                });
+            },
+            1920, 1080);
+        if (!failed.empty()) state.SkipWithError(("the session failed: " + failed).c_str());
         for (const char* scene : {"Stage1_scene", "SnSMainScene", "SMMainScene", "MMMainScene", "MainScene"}) {
             auto& us = paints[scene];
             if (us.empty()) continue;
@@ -351,12 +342,6 @@ void PlaySceneFramesPainted(benchmark::State& state) {
             state.counters[std::string(scene) + " paint mean us"] = sum / static_cast<double>(us.size());
             state.counters[std::string(scene) + " paint worst us"] = *std::max_element(us.begin(), us.end());
         }
-        Engine::Store::Files::StopBackgroundWriter();
-        Engine::Http::ResetDefault();
-        Quendle::Container::Network::ResetSettings();
-        Engine::Store::Preferences::ResetInstance();
-        Engine::Store::SecretStore::ResetInstance();
-        Engine::Store::DataFolder::ResetCurrent();
     }
 }
 BENCHMARK(PlaySceneFramesPainted)->Unit(benchmark::kMillisecond)->Iterations(1);
