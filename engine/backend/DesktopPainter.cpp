@@ -312,37 +312,46 @@ void DesktopPainter::Record(Runtime& runtime) {
     }
 }
 
+void DesktopPainter::Step::SetColour(const SDL_Color& c) {
+    r = c.r;
+    g = c.g;
+    b = c.b;
+    a = c.a;
+}
+
+void DesktopPainter::Step::SetSource(const SDL_Rect& rect) {
+    sx = rect.x;
+    sy = rect.y;
+    sw = rect.w;
+    sh = rect.h;
+}
+
+void DesktopPainter::Step::SetTarget(const SDL_FRect& rect) {
+    x = rect.x;
+    y = rect.y;
+    w = rect.w;
+    h = rect.h;
+}
+
 void DesktopPainter::Clear(Color color) {
     Step step;
     step.kind = Step::Kind::Clear;
-    step.r = Channel(color.r);
-    step.g = Channel(color.g);
-    step.b = Channel(color.b);
-    step.a = 255;
+    step.SetColour({Channel(color.r), Channel(color.g), Channel(color.b), 255});
     steps_.push_back(step);
 }
 
 void DesktopPainter::Fill(const SDL_FRect& r, SDL_Color c) {
     Step step;
     step.kind = Step::Kind::Fill;
-    step.r = c.r;
-    step.g = c.g;
-    step.b = c.b;
-    step.a = c.a;
-    step.x = r.x;
-    step.y = r.y;
-    step.w = r.w;
-    step.h = r.h;
+    step.SetColour(c);
+    step.SetTarget(r);
     steps_.push_back(step);
 }
 
 void DesktopPainter::FillRects(const SDL_FRect* rects, int count, SDL_Color c) {
     Step step;
     step.kind = Step::Kind::FillRects;
-    step.r = c.r;
-    step.g = c.g;
-    step.b = c.b;
-    step.a = c.a;
+    step.SetColour(c);
     step.first = rects_.size();
     step.count = static_cast<std::size_t>(count);
     rects_.insert(rects_.end(), rects, rects + count);
@@ -359,24 +368,15 @@ std::uint32_t DesktopPainter::OpaqueFormat() const {
 void DesktopPainter::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, SDL_Color tint, double degrees,
                           std::uint64_t serial, bool blend) {
     Step step;
-    step.blend = blend;
     step.kind = Step::Kind::Copy;
+    step.blend = blend;
     step.texture = texture;
-    step.r = tint.r;
-    step.g = tint.g;
-    step.b = tint.b;
-    step.a = tint.a;
+    step.SetColour(tint);
     if (source) {
         step.hasSource = true;
-        step.sx = source->x;
-        step.sy = source->y;
-        step.sw = source->w;
-        step.sh = source->h;
+        step.SetSource(*source);
     }
-    step.x = target.x;
-    step.y = target.y;
-    step.w = target.w;
-    step.h = target.h;
+    step.SetTarget(target);
     step.degrees = degrees;
     step.serial = serial;
     steps_.push_back(step);
@@ -397,12 +397,7 @@ void DesktopPainter::Geometry(const SDL_Vertex* vertices, int count, const int* 
 void DesktopPainter::Clip(const SDL_Rect* rect) {
     Step step;
     step.kind = rect ? Step::Kind::Clip : Step::Kind::NoClip;
-    if (rect) {
-        step.sx = rect->x;
-        step.sy = rect->y;
-        step.sw = rect->w;
-        step.sh = rect->h;
-    }
+    if (rect) step.SetSource(*rect);
     steps_.push_back(step);
 }
 

@@ -136,6 +136,9 @@ private:
         std::size_t first = 0, count = 0;            // into rects_ (FillRects) or vertices_ (Geometry)
         std::size_t indexFirst = 0, indexCount = 0;  // into indices_ (Geometry)
         bool operator==(const Step&) const = default;
+        void SetColour(const SDL_Color& c);
+        void SetSource(const SDL_Rect& r);  // the source rect (Copy) or the clip rect (Clip)
+        void SetTarget(const SDL_FRect& r);
     };
     // The recorded forms of the renderer's calls the look uses.
     void Clear(Color color);
