@@ -8,7 +8,6 @@ as the scenes show them. Files that already exist are left alone.
     tools/hub_pictures.py            # write the missing pictures
     tools/hub_pictures.py --check    # list missing pictures, exit 1 if there are any
 """
-import argparse
 import io
 import math
 import pathlib
@@ -159,12 +158,5 @@ def wanted():
     return files
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="only report missing files")
-    args = parser.parse_args()
-    return scene_media.report(scene_media.write_missing(ROOT, wanted(), args.check, HUB), args.check)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    scene_media.run(__doc__, ROOT, wanted, HUB)

@@ -7,7 +7,6 @@ exist are left alone.
     tools/hub_sounds.py            # write the missing sounds
     tools/hub_sounds.py --check    # list missing sounds, exit 1 if there are any
 """
-import argparse
 import pathlib
 import sys
 
@@ -32,12 +31,5 @@ def wanted():
     ]
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="only report missing files")
-    args = parser.parse_args()
-    return scene_media.report(scene_media.write_missing(ROOT, wanted(), args.check, "Assets/_PROJECT/"), args.check)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    scene_media.run(__doc__, ROOT, wanted, "Assets/_PROJECT/")

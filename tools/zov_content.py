@@ -10,7 +10,6 @@ largest scene shows her (240 x 300). Files that already exist are left alone.
     tools/zov_content.py            # write the missing frames
     tools/zov_content.py --check    # list missing frames, exit 1 if there are any
 """
-import argparse
 import math
 import pathlib
 import sys
@@ -162,12 +161,5 @@ def wanted():
             for pose, keys in frame_keys().items() for n, key in enumerate(keys)]
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="only report missing files")
-    args = parser.parse_args()
-    return scene_media.report(scene_media.write_missing(ROOT, wanted(), args.check, "Assets/_PROJECT/"), args.check)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    scene_media.run(__doc__, ROOT, wanted, "Assets/_PROJECT/")
