@@ -446,19 +446,32 @@ std::vector<std::string> MainSceneScript::PromptClips(const JsonQuestion& questi
     return clips;
 }
 
-Routine MainSceneScript::playQuestion() {
-    ++promptsSpeaking_;
-    RefreshPlayInput();
-    // Counted down however the routine ends (its owner may go while it waits).
-    struct Spoken {
-        Ref<MainSceneScript> me;
-        ~Spoken() {
-            if (auto* m = me.Get()) {
-                --m->promptsSpeaking_;
-                m->RefreshPlayInput();
-            }
+namespace {
+// A routine counted in one of the controller's counts while it runs, and out however it ends
+// (its owner may go while it waits); what may be pressed follows each change.
+class CountedIn {
+public:
+    CountedIn(MainSceneScript& owner, int MainSceneScript::*count) : owner_(&owner), count_(count) {
+        ++(owner.*count_);
+        owner.RefreshPlayInput();
+    }
+    ~CountedIn() {
+        if (auto* owner = owner_.Get()) {
+            --(owner->*count_);
+            owner->RefreshPlayInput();
         }
-    } spoken{Ref<MainSceneScript>(this)};
+    }
+    CountedIn(const CountedIn&) = delete;
+    CountedIn& operator=(const CountedIn&) = delete;
+
+private:
+    Ref<MainSceneScript> owner_;
+    int MainSceneScript::*count_;
+};
+}  // namespace
+
+Routine MainSceneScript::playQuestion() {
+    CountedIn spoken(*this, &MainSceneScript::promptsSpeaking_);
     co_await Seconds(0.5);
     if (level == 1 && Prefs().GetInt("SnSTutorialPlayed") == 0) {
         co_await playTutorial();
@@ -500,17 +513,7 @@ Routine MainSceneScript::playAudio(std::vector<std::string> paths) {
 }
 
 Routine MainSceneScript::bubblePopped(Ref<BubbleScript> bubble) {
-    ++popsJudged_;
-    RefreshPlayInput();
-    struct Judged {
-        Ref<MainSceneScript> me;
-        ~Judged() {
-            if (auto* m = me.Get()) {
-                --m->popsJudged_;
-                m->RefreshPlayInput();
-            }
-        }
-    } judged{Ref<MainSceneScript>(this)};
+    CountedIn judged(*this, &MainSceneScript::popsJudged_);
     if (!bubble) co_return;
     std::string code = CodeOf(bubble->gameObject());
     if (Holds(correctAnswers, code)) {
