@@ -256,7 +256,7 @@ bool DesktopPainter::Paint(int screenWidth, int screenHeight, int outputWidth, i
     DropUnused();
     // Drawn only when the picture differs from the one on the output (or the output changed).
     if (drawn_ && drawnWidth_ == outputWidth && drawnHeight_ == outputHeight && SameAsDrawn()) return false;
-    Replay();
+    Replay(outputWidth, outputHeight);
     std::swap(steps_, drawnSteps_);
     std::swap(rects_, drawnRects_);
     std::swap(vertices_, drawnVertices_);
@@ -409,23 +409,37 @@ bool DesktopPainter::SameAsDrawn() const {
            indices_ == drawnIndices_;
 }
 
-void DesktopPainter::Replay() {
+bool DesktopPainter::HidesOutput(const Step& step, int outputWidth, int outputHeight) {
+    return step.kind == Step::Kind::Copy && !step.blend && step.a == 255 && step.degrees == 0 && !step.hasSource && step.x <= 0 &&
+           step.y <= 0 && step.x + step.w >= static_cast<float>(outputWidth) && step.y + step.h >= static_cast<float>(outputHeight);
+}
+
+void DesktopPainter::Replay(int outputWidth, int outputHeight) {
+    // A fill of full alpha is the same with blending or without, and the software renderer
+    // writes it many times faster without.
+    auto drawColour = [this](const Step& step) {
+        SDL_SetRenderDrawBlendMode(renderer_, step.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, step.r, step.g, step.b, step.a);
+    };
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const Step& step : steps_) {
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        const Step& step = steps_[i];
         switch (step.kind) {
         case Step::Kind::Clear:
             SDL_RenderSetClipRect(renderer_, nullptr);
+            // A scene whose opaque background covers the whole output needs no clearing under it.
+            if (i + 1 < steps_.size() && HidesOutput(steps_[i + 1], outputWidth, outputHeight)) break;
             SDL_SetRenderDrawColor(renderer_, step.r, step.g, step.b, step.a);
             SDL_RenderClear(renderer_);
             break;
         case Step::Kind::Fill: {
             const SDL_FRect r{step.x, step.y, step.w, step.h};
-            SDL_SetRenderDrawColor(renderer_, step.r, step.g, step.b, step.a);
+            drawColour(step);
             SDL_RenderFillRectF(renderer_, &r);
             break;
         }
         case Step::Kind::FillRects:
-            SDL_SetRenderDrawColor(renderer_, step.r, step.g, step.b, step.a);
+            drawColour(step);
             SDL_RenderFillRectsF(renderer_, rects_.data() + step.first, static_cast<int>(step.count));
             break;
         case Step::Kind::Copy: {
@@ -439,6 +453,7 @@ void DesktopPainter::Replay() {
             break;
         }
         case Step::Kind::Geometry:
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + step.first, static_cast<int>(step.count),
                                step.indexCount ? indices_.data() + step.indexFirst : nullptr, static_cast<int>(step.indexCount));
             break;
@@ -561,12 +576,12 @@ void DesktopPainter::DrawImage(const Ui::Image& image, const Ui::Rect& rect, flo
     if (auto* animator = o.GetComponent<Animator>(); animator && animator->isActiveAndEnabled()) {
         std::string frame = animator->currentFrame();
         if (const CachedTexture* picture = frame.empty() ? nullptr : SpriteTexture(frame)) {
-            DrawPicture(image, *picture, target, alpha);
+            DrawPicture(image, frame, *picture, target, alpha);
             return;
         }
     }
     if (const CachedTexture* picture = image.HasSprite() ? SpriteTexture(image.spriteKey()) : nullptr) {
-        DrawPicture(image, *picture, target, alpha);
+        DrawPicture(image, image.spriteKey(), *picture, target, alpha);
         return;
     }
     float unit = std::max(0.25f, std::abs(o.transform().lossyScale().y) * scale_);  // pixels per canvas unit
@@ -621,7 +636,7 @@ void DesktopPainter::DrawImage(const Ui::Image& image, const Ui::Rect& rect, flo
     }
 }
 
-void DesktopPainter::DrawPicture(const Ui::Image& image, const CachedTexture& picture, const SDL_FRect& box, float alpha) {
+void DesktopPainter::DrawPicture(const Ui::Image& image, const std::string& key, const CachedTexture& picture, const SDL_FRect& box, float alpha) {
     SDL_FRect target = box;
     if (picture.width > 0 && picture.height > 0) {
         float scale = std::min(box.w / static_cast<float>(picture.width), box.h / static_cast<float>(picture.height));
@@ -632,51 +647,68 @@ void DesktopPainter::DrawPicture(const Ui::Image& image, const CachedTexture& pi
     double degrees = -static_cast<double>(image.transform().rotationZ());
     const SDL_Color tint{Channel(image.color.r), Channel(image.color.g), Channel(image.color.b), Channel(image.color.a * alpha)};
     const bool opaque = picture.opaque && tint.a == 255 && degrees == 0;
-    // A large opaque picture (a scene's background) that stays on screen at another size than
-    // its own is scaled once and kept at the size it is drawn, so that each paint only copies
-    // it: scaling it anew costs several milliseconds a paint. One shown only for a moment (the
-    // splash picture before its film starts) is not worth the memory of a screen-sized copy.
+    // A picture that stays on screen at another size than its own (or, opaque, in a tint) is
+    // scaled once and kept at the size it is drawn, so that each paint only copies it: the
+    // software renderer scales (and tints) a picture anew at every copy, a blended one through
+    // scratch pictures, which costs up to milliseconds a paint for a scene's background.
     const int w = static_cast<int>(std::lround(target.w)), h = static_cast<int>(std::lround(target.h));
-    if (opaque && (w != picture.width || h != picture.height) && static_cast<long>(w) * h >= 256L * 256L)
-        if (const CachedTexture* scaled = ScaledTexture(image.spriteKey(), w, h)) {
+    const bool tinted = opaque && (tint.r != 255 || tint.g != 255 || tint.b != 255);
+    if (degrees == 0 && w > 0 && h > 0 && (w != picture.width || h != picture.height || tinted))
+        if (const CachedTexture* scaled = ScaledTexture(key, picture, w, h, opaque, tint)) {
+            const SDL_Color rest = opaque ? SDL_Color{255, 255, 255, 255} : tint;  // an opaque copy holds its tint
             Copy(scaled->texture, nullptr, SDL_FRect{std::round(target.x), std::round(target.y), static_cast<float>(w), static_cast<float>(h)},
-                 tint, 0, 0, false);
+                 rest, 0, 0, !opaque);
             return;
         }
     Copy(picture.texture, nullptr, target, tint, degrees, 0, !opaque);
 }
 
-const DesktopPainter::CachedTexture* DesktopPainter::ScaledTexture(const std::string& key, int width, int height) {
+const DesktopPainter::CachedTexture* DesktopPainter::ScaledTexture(const std::string& key, const CachedTexture& picture, int width,
+                                                                   int height, bool opaque, SDL_Color tint) {
+    // A picture shown only for a moment at a size (the splash picture before its film starts,
+    // a bubble as it grows) is not worth the memory of a copy.
     constexpr int FramesBeforeScaling = 30;
     std::string name = key + '\x1f' + std::to_string(width) + 'x' + std::to_string(height);
+    if (opaque) name += '\x1f' + std::to_string((tint.r << 16) | (tint.g << 8) | tint.b);
     auto it = scaled_.find(name);
     if (it == scaled_.end()) it = scaled_.emplace(std::move(name), CachedTexture{}).first;
     CachedTexture& t = it->second;
-    // Frames in a row that drew the picture at this size (kept in `width` until it is made).
+    // Frames in a row that drew the picture at this size (kept in `width` until it is made);
+    // the same picture twice in a paint counts once.
     if (!t.texture) {
-        t.width = t.usedInPaint == paintCount_ - 1 ? t.width + 1 : 1;
+        if (t.usedInPaint != paintCount_) t.width = t.usedInPaint == paintCount_ - 1 ? t.width + 1 : 1;
         t.usedInPaint = paintCount_;
         if (t.width < FramesBeforeScaling || t.height < 0) return nullptr;
         t.width = 0;
-#if QUENDLE_HAVE_SDL2_IMAGE
-        const std::uint32_t format = OpaqueFormat();
-        SDL_Surface* loaded = IMG_Load(Assets::Store::Instance().PathOf(key).string().c_str());
-        SDL_Surface* source = loaded ? SDL_ConvertSurfaceFormat(loaded, format, 0) : nullptr;
-        SDL_Surface* sized = source ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format) : nullptr;
-        if (sized && SDL_SoftStretchLinear(source, nullptr, sized, nullptr) == 0) {
-            t.texture = SDL_CreateTextureFromSurface(renderer_, sized);
-            if (t.texture) {
-                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
-                t.width = width;
-                t.height = height;
-                t.opaque = true;
-            }
+        // Drawn once through the renderer into a picture of that size: the loaded picture is
+        // scaled as every paint would scale it, and an opaque one takes its tint for good.
+        t.texture = SDL_CreateTexture(renderer_, opaque ? OpaqueFormat() : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888),
+                                      SDL_TEXTUREACCESS_TARGET, width, height);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        bool made = t.texture && SDL_SetRenderTarget(renderer_, t.texture) == 0;
+        if (made) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureAlphaMod(picture.texture, 255);
+            if (opaque) SDL_SetTextureColorMod(picture.texture, tint.r, tint.g, tint.b);
+            else SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+            made = SDL_RenderCopy(renderer_, picture.texture, nullptr, nullptr) == 0;
+            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderTarget(renderer_, previous);
         }
-        for (SDL_Surface* surface : {loaded, source, sized})
-            if (surface) SDL_FreeSurface(surface);
-#endif
-        // A picture that cannot be scaled is not tried again.
-        if (!t.texture) t.height = -1;
+        if (made) {
+            SDL_SetTextureBlendMode(t.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            t.width = width;
+            t.height = height;
+            t.opaque = opaque;
+        } else {
+            // A picture that cannot be scaled is not tried again.
+            if (t.texture) SDL_DestroyTexture(t.texture);
+            t.texture = nullptr;
+            t.height = -1;
+        }
         return t.texture ? &t : nullptr;
     }
     t.usedInPaint = paintCount_;

@@ -153,13 +153,15 @@ private:
     // Writes down the loaded scenes' drawing steps.
     void Record(Runtime& runtime);
     bool SameAsDrawn() const;
-    void Replay();
+    // Whether the step paints every pixel of an output of this size opaquely.
+    static bool HidesOutput(const Step& step, int outputWidth, int outputHeight);
+    void Replay(int outputWidth, int outputHeight);
 
     // A rect of the screen (canvas space) in output pixels, still with y up.
     Ui::Rect Out(const Ui::Rect& r) const;
     void DrawObject(GameObject& object);
     void DrawImage(const Ui::Image& image, const Ui::Rect& rect, float alpha);
-    void DrawPicture(const Ui::Image& image, const CachedTexture& picture, const SDL_FRect& target, float alpha);
+    void DrawPicture(const Ui::Image& image, const std::string& key, const CachedTexture& picture, const SDL_FRect& target, float alpha);
     void DrawVideo();
     void DrawText(const TextStyle& style, const std::string& text, const Ui::Rect& rect, float alpha);
     void DrawCaret(const TextStyle& style, const std::string& text, const Ui::Rect& rect, float alpha);
@@ -176,8 +178,10 @@ private:
     // The texture of one line of text in white (tinted when drawn); none for an empty line.
     const CachedTexture* LineTexture(const std::string& line, int pixelSize, bool bold);
     const CachedTexture* SpriteTexture(const std::string& key);
-    // An opaque picture scaled to a size, once it has stayed on screen at that size a while.
-    const CachedTexture* ScaledTexture(const std::string& key, int width, int height);
+    // A loaded picture scaled to a size (an opaque one in its tint too), once it has stayed on
+    // screen so a while.
+    const CachedTexture* ScaledTexture(const std::string& key, const CachedTexture& picture, int width, int height, bool opaque,
+                                       SDL_Color tint);
     void DropUnused();
 
     SDL_Renderer* renderer_;
@@ -190,7 +194,7 @@ private:
     std::map<std::tuple<int, bool, bool>, _TTF_Font*> fonts_;
     std::map<std::string, CachedTexture> lines_;
     std::map<std::string, CachedTexture> sprites_;
-    std::map<std::string, CachedTexture> scaled_;  // opaque pictures at the size they are drawn
+    std::map<std::string, CachedTexture> scaled_;  // pictures at the size (and opaque, the tint) they are drawn
     struct Layout {
         int size = 1;
         std::vector<std::string> lines;

@@ -21,6 +21,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/backend/HeadlessPlayer.h"
 #include "engine/backend/tests/VirtualDisplay.h"
+#include "engine/core/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Build.h"
 #include "engine/ui/EventSystem.h"
@@ -438,6 +439,79 @@ TEST(DesktopPainting, SpritesAreDrawnFromTheirPngOrJpegPicture) {
     }
     Assets::Store::Instance().SetContentRoot(contentRoot);
     for (const char* file : {"/orange.png", "/orange.jpg"}) std::remove((root + file).c_str());
+    rmdir(folder);
+#else
+    GTEST_SKIP() << "built without picture loading";
+#endif
+}
+
+// A picture that stays on screen at one size is copied from a copy made at that size once it
+// has been there a while (an opaque one with its tint in it): the screen looks the same before
+// and after, and an animated picture's copy is its frame's, not its image's.
+TEST(DesktopPainting, APictureLooksTheSameOnceItsCopyAtTheDrawnSizeIsMade) {
+#if QUENDLE_HAVE_SDL2_IMAGE
+    char folder[] = "/tmp/quendle-copies-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string root = folder;
+    auto save = [&](const char* name, int side, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, r, g, b, a));
+        ASSERT_EQ(IMG_SavePNG(picture, (root + "/" + name).c_str()), 0);
+        SDL_FreeSurface(picture);
+    };
+    save("orange.png", 8, 255, 128, 0, 255);
+    save("orange60.png", 60, 255, 128, 0, 255);
+    save("teal.png", 8, 0, 128, 128, 255);
+    save("glass.png", 8, 255, 128, 0, 128);
+    struct Case {
+        const char* what;
+        const char* picture;
+        Color tint;
+        float groupAlpha;
+        bool animated;  // the swatch's animator shows teal.png over the picture, then the picture
+    };
+    const Case cases[] = {
+        {"opaque, larger than it is, in a tint", "orange.png", {0.5f, 1, 1, 1}, 1, false},
+        {"opaque, at its own size, in a tint", "orange60.png", {1, 0.5f, 0.5f, 1}, 1, false},
+        {"with transparency, larger, half faded", "glass.png", {1, 1, 1, 1}, 0.5f, false},
+        {"animated: one frame, then another", "orange.png", {1, 1, 1, 1}, 1, true},
+    };
+    const auto contentRoot = Assets::Store::Instance().ContentRoot();
+    for (const auto& c : cases) {
+        TinyScene scene;
+        Assets::Store::Instance().SetContentRoot(root);
+        auto* swatch = scene.swatch->GetComponent<Image>();
+        swatch->color = c.tint;
+        swatch->SetSprite(std::make_shared<Assets::Sprite>(Assets::Sprite{c.picture, 8, 8}));
+        if (c.groupAlpha < 1) AddCanvasGroup(*scene.swatch, c.groupAlpha);
+        Animator* animator = nullptr;
+        if (c.animated) {
+            auto controller = std::make_shared<AnimatorController>();
+            controller->states = {{"Teal", 1, true, {}, {"teal.png"}}, {"Picture", 1, true, {}, {c.picture}}};
+            animator = &scene.swatch->AddComponent<Animator>();
+            animator->SetRuntimeAnimatorController(controller);
+        }
+        MemoryScreen canvas;
+        DesktopPainter painter(canvas.renderer);
+        const Rect rect = WorldRect(scene.swatch->transform());
+        auto paint = [&] {
+            painter.Invalidate();
+            painter.Paint(ScreenWidth, ScreenHeight);
+            SDL_RenderPresent(canvas.renderer);
+            return canvas.AtScreen(rect.xMin + 30, rect.yMin + 30);
+        };
+        const Color first = paint();
+        Color later = first;
+        for (int i = 0; i < 40; ++i) later = paint();
+        EXPECT_TRUE(Near(later, first)) << c.what << ": first " << Show(first) << ", later " << Show(later);
+        if (animator) {
+            animator->Play("Picture");
+            const Color shown = paint();
+            EXPECT_TRUE(Near(shown, Orange)) << c.what << ": the second frame shows " << Show(shown);
+        }
+    }
+    Assets::Store::Instance().SetContentRoot(contentRoot);
+    for (const char* file : {"/orange.png", "/orange60.png", "/teal.png", "/glass.png"}) std::remove((root + file).c_str());
     rmdir(folder);
 #else
     GTEST_SKIP() << "built without picture loading";
