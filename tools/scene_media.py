@@ -35,9 +35,7 @@ def backdrop(rgb, width=1920, height=1080):
     draw = ImageDraw.Draw(image)
     for y in range(height):
         draw.line(((0, y), (width, y)), fill=tuple(int(c + (255 - c) * y / height * 0.6) for c in rgb))
-    buffer = io.BytesIO()
-    image.save(buffer, format="PNG", optimize=True)
-    return buffer.getvalue()
+    return png_image(image)
 
 
 def wav(samples, sample_rate=SAMPLE_RATE):
@@ -102,9 +100,25 @@ def jpeg(image, quality=80):
 
 
 def png_image(image):
-    """A Pillow picture with its alpha as PNG bytes."""
+    """A Pillow picture with its alpha as PNG bytes, the very same pixels: a picture of at most
+    256 colours (with their alpha) is written as a palette picture, which makes a smaller file
+    that the program decodes several times faster than one of whole pixels."""
+    from PIL import Image
     buffer = io.BytesIO()
-    image.save(buffer, format="PNG", optimize=True)
+    rgba = image.convert("RGBA")
+    colours = rgba.getcolors(256)
+    if colours is None:
+        image.save(buffer, format="PNG", optimize=True)
+        return buffer.getvalue()
+    palette = sorted(colour for _, colour in colours)
+    index = {colour: i for i, colour in enumerate(palette)}
+    raw = rgba.tobytes()
+    indexed = Image.frombytes("P", rgba.size, bytes(index[tuple(raw[i:i + 4])] for i in range(0, len(raw), 4)))
+    indexed.putpalette([channel for colour in palette for channel in colour[:3]])
+    extra = {}
+    if any(colour[3] != 255 for colour in palette):
+        extra["transparency"] = bytes(colour[3] for colour in palette)
+    indexed.save(buffer, format="PNG", optimize=True, **extra)
     return buffer.getvalue()
 
 

@@ -116,16 +116,13 @@ def field_frame(width=1920, height=1080):
     """The level's foreground, drawn over the bubbles over the whole screen, at the screen's
     size: see-through but for the rim of the field the bubbles rise in (x within 270 of the
     middle, y from 380 below to 340 above it, on a 1920 x 1080 screen)."""
-    import io
     from PIL import Image, ImageDraw
     sx, sy = width / 1920, height / 1080
     left, right = width / 2 - 270 * sx, width / 2 + 270 * sx
     top, bottom = height / 2 - 340 * sy, height / 2 + 380 * sy
     image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     ImageDraw.Draw(image).rectangle((left - 3, top - 3, right + 3, bottom + 3), outline=(120, 170, 220, 200), width=6)
-    buffer = io.BytesIO()
-    image.save(buffer, format="PNG", optimize=True)
-    return buffer.getvalue()
+    return scene_media.png_image(image)
 
 
 def sticker(rgb, size=160):

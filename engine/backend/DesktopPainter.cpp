@@ -69,6 +69,77 @@ SDL_FRect ToRenderer(const Ui::Rect& r, int screenHeight) {
 }
 
 // The picture files sprites are drawn from: PNG and JPEG.
+#if QUENDLE_HAVE_SDL2_IMAGE
+// Whether a loaded picture can hold no transparent pixel: no alpha channel, no colour key and
+// no palette entry below full alpha.
+bool OpaqueByFormat(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    if (f->Amask != 0 || SDL_HasColorKey(const_cast<SDL_Surface*>(surface))) return false;
+    if (f->palette)
+        for (int i = 0; i < f->palette->ncolors; ++i)
+            if (f->palette->colors[i].a != 255) return false;
+    return true;
+}
+
+// A loaded picture made ready to draw: in the opaque format given (a plain 32-bit one) when no
+// pixel of it is transparent, else in ARGB8888; `format` says which. Pictures of the usual
+// kinds are converted in one pass: a decoded PNG with alpha comes in byte order R, G, B, A and
+// is turned and checked for transparency at once (kept as it is when every pixel is opaque: an
+// ARGB8888 picture with full alpha reads the same as the 32-bit format without alpha); one that
+// cannot be transparent is converted without a look at its pixels. Answers `loaded` itself when
+// it is ready as it is, or a new surface, or none when memory ran out.
+SDL_Surface* Prepared(SDL_Surface* loaded, std::uint32_t opaqueFormat, bool& opaque, std::uint32_t& format) {
+    if (OpaqueByFormat(loaded)) {
+        opaque = true;
+        format = opaqueFormat;
+        return loaded->format->format == opaqueFormat ? loaded : SDL_ConvertSurfaceFormat(loaded, opaqueFormat, 0);
+    }
+    const std::uint32_t from = loaded->format->format;
+    if (from == SDL_PIXELFORMAT_ABGR8888 || from == SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = loaded;
+        if (from == SDL_PIXELFORMAT_ABGR8888) {
+            argb = SDL_CreateRGBSurfaceWithFormat(0, loaded->w, loaded->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!argb) return nullptr;
+        }
+        Uint32 alpha = 0xFF000000u;
+        for (int y = 0; y < loaded->h; ++y) {
+            const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(loaded->pixels) + static_cast<std::ptrdiff_t>(y) * loaded->pitch);
+            auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
+            if (argb == loaded) {
+                for (int x = 0; x < loaded->w; ++x) alpha &= in[x];
+            } else {
+                for (int x = 0; x < loaded->w; ++x) {
+                    const Uint32 p = in[x];
+                    out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+                    alpha &= p;
+                }
+            }
+        }
+        opaque = (alpha & 0xFF000000u) == 0xFF000000u;
+        format = SDL_PIXELFORMAT_ARGB8888;
+        if (!opaque) return argb;
+        format = opaqueFormat;
+        if (opaqueFormat == SDL_PIXELFORMAT_RGB888) return argb;
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(argb, opaqueFormat, 0);
+        if (argb != loaded) SDL_FreeSurface(argb);
+        return converted;
+    }
+    // Any other kind: through ARGB8888, then looked at pixel by pixel.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+    }
+    format = opaque ? opaqueFormat : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+    if (!opaque) return argb;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(argb, opaqueFormat, 0);
+    SDL_FreeSurface(argb);
+    return converted;
+}
+#endif
+
 [[maybe_unused]] bool IsPicture(const std::filesystem::path& path) {
     std::string ext = path.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -665,9 +736,10 @@ void DesktopPainter::DrawPicture(const Ui::Image& image, const std::string& key,
 
 const DesktopPainter::CachedTexture* DesktopPainter::ScaledTexture(const std::string& key, const CachedTexture& picture, int width,
                                                                    int height, bool opaque, SDL_Color tint) {
-    // A picture shown only for a moment at a size (the splash picture before its film starts,
-    // a bubble as it grows) is not worth the memory of a copy.
-    constexpr int FramesBeforeScaling = 30;
+    // A picture that changes size from paint to paint (a bubble as it grows) is not worth a
+    // copy at each size: the copy is made once the picture has been drawn at one size twice in
+    // a row.
+    constexpr int FramesBeforeScaling = 2;
     std::string name = key + '\x1f' + std::to_string(width) + 'x' + std::to_string(height);
     if (opaque) name += '\x1f' + std::to_string((tint.r << 16) | (tint.g << 8) | tint.b);
     auto it = scaled_.find(name);
@@ -958,25 +1030,19 @@ const DesktopPainter::CachedTexture* DesktopPainter::SpriteTexture(const std::st
         std::filesystem::path path = Assets::Store::Instance().PathOf(key);
         std::error_code ec;
         if (IsPicture(path) && std::filesystem::is_regular_file(path, ec)) {
-            if (SDL_Surface* surface = IMG_Load(path.string().c_str())) {
-                // A picture with no transparent pixel at all is kept in the window's format.
+            if (SDL_Surface* loaded = IMG_Load(path.string().c_str())) {
                 bool opaque = false;
-                if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-                    SDL_FreeSurface(surface);
-                    surface = argb;
-                    opaque = true;
-                    for (int y = 0; y < surface->h && opaque; ++y) {
-                        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
-                        for (int x = 0; x < surface->w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+                std::uint32_t format = SDL_PIXELFORMAT_ARGB8888;
+                SDL_Surface* surface = Prepared(loaded, OpaqueFormat(), opaque, format);
+                if (surface) {
+                    t.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+                    if (t.texture && SDL_UpdateTexture(t.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+                        SDL_DestroyTexture(t.texture);
+                        t.texture = nullptr;
                     }
                 }
-                if (opaque)
-                    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, OpaqueFormat(), 0)) {
-                        SDL_FreeSurface(surface);
-                        surface = converted;
-                    }
-                t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-                SDL_FreeSurface(surface);
+                if (surface && surface != loaded) SDL_FreeSurface(surface);
+                SDL_FreeSurface(loaded);
                 if (t.texture) {
                     SDL_QueryTexture(t.texture, nullptr, nullptr, &t.width, &t.height);
                     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
@@ -1001,9 +1067,11 @@ void DesktopPainter::DropUnused() {
             ++it;
         }
     }
+    // A copy at a drawn size goes as soon as a paint passes without it: a picture that grows
+    // or shrinks slowly leaves one behind at every size it stayed at for a while.
     for (auto* cache : {&lines_, &sprites_, &scaled_})
         for (auto it = cache->begin(); it != cache->end();) {
-            if (paintCount_ - it->second.usedInPaint > KeepUnusedPaints) {
+            if (paintCount_ - it->second.usedInPaint > (cache == &scaled_ ? 0 : KeepUnusedPaints)) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = cache->erase(it);
             } else {

@@ -424,8 +424,16 @@ TEST(DesktopPainting, SpritesAreDrawnFromTheirPngOrJpegPicture) {
     ASSERT_EQ(IMG_SavePNG(picture, (root + "/orange.png").c_str()), 0);
     ASSERT_EQ(IMG_SaveJPG(picture, (root + "/orange.jpg").c_str(), 95), 0);
     SDL_FreeSurface(picture);
+    // A palette picture (orange, black) whose upper half is black, its one transparent colour.
+    const unsigned char keyed[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x08, 0x00,
+        0x00, 0x00, 0x08, 0x01, 0x03, 0x00, 0x00, 0x00, 0xfe, 0xc1, 0x2c, 0xc8, 0x00, 0x00, 0x00, 0x06, 0x50, 0x4c, 0x54, 0x45, 0xff,
+        0x80, 0x00, 0x00, 0x00, 0x00, 0xf0, 0x45, 0xa2, 0x91, 0x00, 0x00, 0x00, 0x02, 0x74, 0x52, 0x4e, 0x53, 0xff, 0x00, 0xe5, 0xb7,
+        0x30, 0x4a, 0x00, 0x00, 0x00, 0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0x00, 0x81, 0x50, 0x00, 0x00, 0x2f,
+        0xe0, 0x03, 0xfd, 0x38, 0x67, 0x27, 0x20, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    std::ofstream(root + "/keyed.png", std::ios::binary).write(reinterpret_cast<const char*>(keyed), sizeof keyed);
     const auto contentRoot = Assets::Store::Instance().ContentRoot();
-    for (const char* key : {"orange.png", "orange.jpg"}) {
+    for (const char* key : {"orange.png", "orange.jpg", "keyed.png"}) {
         TinyScene scene;
         Assets::Store::Instance().SetContentRoot(root);
         auto* swatch = scene.swatch->GetComponent<Image>();
@@ -436,9 +444,13 @@ TEST(DesktopPainting, SpritesAreDrawnFromTheirPngOrJpegPicture) {
         Rect rect = WorldRect(scene.swatch->transform());
         Color seen = canvas.AtScreen(rect.xMin + 10, rect.yMin + 10);
         EXPECT_TRUE(Near(seen, Orange)) << key << ": " << Show(seen);
+        if (std::string(key) == "keyed.png") {
+            seen = canvas.AtScreen(rect.xMin + 10, rect.yMax - 10);
+            EXPECT_TRUE(Near(seen, Palette::Background)) << key << " shows through its transparent half: " << Show(seen);
+        }
     }
     Assets::Store::Instance().SetContentRoot(contentRoot);
-    for (const char* file : {"/orange.png", "/orange.jpg"}) std::remove((root + file).c_str());
+    for (const char* file : {"/orange.png", "/orange.jpg", "/keyed.png"}) std::remove((root + file).c_str());
     rmdir(folder);
 #else
     GTEST_SKIP() << "built without picture loading";
