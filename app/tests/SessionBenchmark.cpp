@@ -311,7 +311,10 @@ BENCHMARK(SignInScreenInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 // The learner session in this process, each play scene's frames painted in full at 1920x1080
 // (every fifth frame, drawn whether or not it changed), on a software renderer as the window
-// draws: the mean and worst paint per scene, in microseconds.
+// draws: the mean and worst paint per scene, in microseconds. The first paint of each scene
+// opened is counted apart. The pictures a scene loads are decoded on the painter's own thread
+// while their loads are under way: each frame here lets that thread finish, as the time of a
+// frame in the window does, and the longest a picture took to decode is given beside.
 void PlaySceneFramesPainted(benchmark::State& state) {
     Engine::Log::SetStderrEnabled(false);
     for (auto _ : state) {
@@ -320,20 +323,27 @@ void PlaySceneFramesPainted(benchmark::State& state) {
             state.SkipWithError("no software renderer");
             break;
         }
-        std::map<std::string, std::vector<double>> paints;
+        std::map<std::string, std::vector<double>> paints, firstPaints;
         long frame = 0;
+        int shownScene = 0;
         const std::string failed = PlayLearnerSession(
             [&](Engine::HeadlessPlayer& player) {
                 player.runtime().AddSystem(Engine::FramePhase::Destruction, [&] {
+                    painter.FinishDecoding();
                     auto* scene = Engine::SceneManager::GetActiveScene();
-                    if (!scene || ++frame % 5 != 0) return;
+                    if (!scene) return;
+                    const bool first = scene->handle() != shownScene;
+                    if (!first && ++frame % 5 != 0) return;
+                    shownScene = scene->handle();
                     const auto begin = std::chrono::steady_clock::now();
                     painter.PaintAll();
-                    paints[scene->name()].push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+                    (first ? firstPaints : paints)[scene->name()].push_back(
+                        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
                 });
             },
             1920, 1080);
         if (!failed.empty()) state.SkipWithError(("the session failed: " + failed).c_str());
+        state.counters["longest picture decode us"] = painter.LongestDecodeMicroseconds();
         for (const char* scene : {"Stage1_scene", "SnSMainScene", "SMMainScene", "MMMainScene", "MainScene"}) {
             auto& us = paints[scene];
             if (us.empty()) continue;
@@ -341,6 +351,8 @@ void PlaySceneFramesPainted(benchmark::State& state) {
             for (double u : us) sum += u;
             state.counters[std::string(scene) + " paint mean us"] = sum / static_cast<double>(us.size());
             state.counters[std::string(scene) + " paint worst us"] = *std::max_element(us.begin(), us.end());
+            const auto& opened = firstPaints[scene];
+            if (!opened.empty()) state.counters[std::string(scene) + " first paint worst us"] = *std::max_element(opened.begin(), opened.end());
         }
     }
 }

@@ -192,7 +192,19 @@ std::shared_ptr<Load<TextAsset>> Store::LoadText(const std::string& key) {
     });
 }
 
+void Store::SetPictureWatcher(const void* owner, PictureWatcher watcher) {
+    watcherOwner_ = owner;
+    watcher_ = std::move(watcher);
+}
+
+void Store::ClearPictureWatcher(const void* owner) {
+    if (watcherOwner_ != owner) return;
+    watcherOwner_ = nullptr;
+    watcher_ = nullptr;
+}
+
 std::shared_ptr<Load<Sprite>> Store::LoadSprite(const std::string& key) {
+    if (watcher_ && Exists(key)) watcher_(key, PathOf(key));
     return Queue<Sprite>(key, [this](const std::string& k, std::shared_ptr<Sprite>& out) -> std::string {
         out = SpriteNow(k);
         return out ? std::string() : "No asset found for key " + k;

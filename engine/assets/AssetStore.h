@@ -108,6 +108,13 @@ public:
     // other formats); none when the key names no file. LoadSprite completes with the same.
     std::shared_ptr<Sprite> SpriteNow(const std::string& key);
 
+    // Told of each picture LoadSprite is asked for, as it is asked (the key and its file), so
+    // that a painter can decode it while the load is under way. One watcher at a time; its
+    // owner takes it away with ClearPictureWatcher before it goes.
+    using PictureWatcher = std::function<void(const std::string& key, const std::filesystem::path& file)>;
+    void SetPictureWatcher(const void* owner, PictureWatcher watcher);
+    void ClearPictureWatcher(const void* owner);
+
     void Release(const std::shared_ptr<LoadBase>& load);
     // Completes the loads requested before this frame; called by the frame loop.
     void Poll(std::int64_t frame);
@@ -129,6 +136,8 @@ private:
     std::vector<std::pair<std::string, std::string>> fallbacks_;
     std::deque<Pending> pending_;
     std::int64_t completedCount_ = 0;
+    const void* watcherOwner_ = nullptr;
+    PictureWatcher watcher_;
 };
 
 // Clip lengths read from files are seconds in (0, kMaxClipSeconds]; anything else (a damaged

@@ -7,6 +7,11 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -249,6 +254,144 @@ const GameObject* ControlOf(const GameObject& object) {
 
 }  // namespace
 
+// Pictures decoded ahead of their first paint, on a thread of its own: each picture a scene
+// asks the asset store for is decoded (and made ready as Prepared makes it) while its load is
+// under way, and the paint that first draws it takes the result, waiting only for what is left
+// of its decoding. Results not taken are let go beyond a few, oldest first, so pictures asked
+// for and never shown hold little memory.
+class PictureDecoder {
+public:
+    struct Decoded {
+        SDL_Surface* surface = nullptr;  // none: the file could not be decoded
+        bool opaque = false;
+        std::uint32_t format = 0;
+    };
+
+    explicit PictureDecoder(std::uint32_t opaqueFormat) : opaqueFormat_(opaqueFormat), thread_([this] { Run(); }) {}
+    ~PictureDecoder() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        for (auto& [key, job] : jobs_) Free(job.result);
+    }
+    PictureDecoder(const PictureDecoder&) = delete;
+    PictureDecoder& operator=(const PictureDecoder&) = delete;
+
+    void Want(const std::string& key, const std::filesystem::path& file) {
+        {
+            std::lock_guard lock(mutex_);
+            if (jobs_.count(key)) return;
+            jobs_[key].file = file;
+            order_.push_back(key);
+            queue_.push_back(key);
+            // Results nobody took, beyond the newest few, are let go.
+            std::size_t held = 0;
+            for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+                auto job = jobs_.find(*it);
+                if (job == jobs_.end() || !job->second.done) continue;
+                if (++held > KeepUntaken) {
+                    Free(job->second.result);
+                    jobs_.erase(job);
+                }
+            }
+            std::erase_if(order_, [this](const std::string& k) { return !jobs_.count(k); });
+        }
+        wake_.notify_all();
+    }
+
+    // The decoded picture of a key asked for, once it is decoded; false when it was not asked
+    // for or its decoding has not begun (it is taken off the queue: the caller decodes it, as
+    // fast as the thread would, without waiting for the pictures queued before it).
+    bool Take(const std::string& key, Decoded& out) {
+        std::unique_lock lock(mutex_);
+        auto it = jobs_.find(key);
+        if (it == jobs_.end()) return false;
+        if (!it->second.done && busy_ != key) {
+            std::erase(queue_, key);
+            std::erase(order_, key);
+            jobs_.erase(it);
+            return false;
+        }
+        finished_.wait(lock, [&] { return it->second.done; });
+        out = it->second.result;
+        jobs_.erase(it);
+        std::erase(order_, key);
+        return true;
+    }
+
+    // Waits until every picture asked for is decoded.
+    void Finish() {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [this] { return queue_.empty() && busy_.empty(); });
+    }
+    // The longest a picture took to decode, in microseconds.
+    double longestMicroseconds() const {
+        std::lock_guard lock(mutex_);
+        return longest_;
+    }
+
+    static void Free(const Decoded& d) {
+        if (d.surface) SDL_FreeSurface(d.surface);
+    }
+
+private:
+    static constexpr std::size_t KeepUntaken = 8;
+    struct Job {
+        std::filesystem::path file;
+        bool done = false;
+        Decoded result;
+    };
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            const std::string key = queue_.front();
+            queue_.pop_front();
+            auto it = jobs_.find(key);
+            if (it == jobs_.end()) continue;
+            const std::filesystem::path file = it->second.file;
+            busy_ = key;
+            lock.unlock();
+            const auto began = std::chrono::steady_clock::now();
+            Decoded d;
+#if QUENDLE_HAVE_SDL2_IMAGE
+            if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
+                d.surface = Prepared(loaded, opaqueFormat_, d.opaque, d.format);
+                if (d.surface != loaded) SDL_FreeSurface(loaded);
+            }
+#endif
+            const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count();
+            lock.lock();
+            busy_.clear();
+            longest_ = std::max(longest_, took);
+            it = jobs_.find(key);
+            if (it == jobs_.end()) {
+                Free(d);
+            } else {
+                it->second.result = d;
+                it->second.done = true;
+            }
+            finished_.notify_all();
+        }
+    }
+
+    const std::uint32_t opaqueFormat_;
+    mutable std::mutex mutex_;
+    std::string busy_;  // the key being decoded
+    double longest_ = 0;
+    std::condition_variable wake_, finished_;
+    std::map<std::string, Job> jobs_;
+    std::deque<std::string> queue_;
+    std::vector<std::string> order_;  // keys in the order asked for
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 // How a label draws: its sizes in canvas units and the scale from canvas units to pixels.
 struct DesktopPainter::TextStyle {
     float fontSize = 14;
@@ -286,10 +429,16 @@ DesktopPainter::DesktopPainter(SDL_Renderer* renderer, const DesktopMedia* media
     }
 #if QUENDLE_HAVE_SDL2_IMAGE
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    decoder_ = std::make_unique<PictureDecoder>(OpaqueFormat());
+    Assets::Store::Instance().SetPictureWatcher(this, [this](const std::string& key, const std::filesystem::path& file) {
+        if (!sprites_.count(key) && IsPicture(file)) decoder_->Want(key, file);
+    });
 #endif
 }
 
 DesktopPainter::~DesktopPainter() {
+    Assets::Store::Instance().ClearPictureWatcher(this);
+    decoder_.reset();
     for (auto& [key, t] : lines_) SDL_DestroyTexture(t.texture);
     for (auto* cache : {&sprites_, &scaled_})
         for (auto& [key, t] : *cache)
@@ -1029,28 +1178,29 @@ const DesktopPainter::CachedTexture* DesktopPainter::SpriteTexture(const std::st
 #if QUENDLE_HAVE_SDL2_IMAGE
         std::filesystem::path path = Assets::Store::Instance().PathOf(key);
         std::error_code ec;
-        if (IsPicture(path) && std::filesystem::is_regular_file(path, ec)) {
+        PictureDecoder::Decoded decoded;
+        if (decoder_ && decoder_->Take(key, decoded)) {
+            // Decoded already, or being decoded, since its load was asked for.
+        } else if (IsPicture(path) && std::filesystem::is_regular_file(path, ec)) {
             if (SDL_Surface* loaded = IMG_Load(path.string().c_str())) {
-                bool opaque = false;
-                std::uint32_t format = SDL_PIXELFORMAT_ARGB8888;
-                SDL_Surface* surface = Prepared(loaded, OpaqueFormat(), opaque, format);
-                if (surface) {
-                    t.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
-                    if (t.texture && SDL_UpdateTexture(t.texture, nullptr, surface->pixels, surface->pitch) != 0) {
-                        SDL_DestroyTexture(t.texture);
-                        t.texture = nullptr;
-                    }
-                }
-                if (surface && surface != loaded) SDL_FreeSurface(surface);
-                SDL_FreeSurface(loaded);
-                if (t.texture) {
-                    SDL_QueryTexture(t.texture, nullptr, nullptr, &t.width, &t.height);
-                    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-                    t.opaque = opaque;
-                }
+                decoded.surface = Prepared(loaded, OpaqueFormat(), decoded.opaque, decoded.format);
+                if (decoded.surface != loaded) SDL_FreeSurface(loaded);
             }
         }
+        if (SDL_Surface* surface = decoded.surface) {
+            t.texture = SDL_CreateTexture(renderer_, decoded.format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+            if (t.texture && SDL_UpdateTexture(t.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+                SDL_DestroyTexture(t.texture);
+                t.texture = nullptr;
+            }
+            if (t.texture) {
+                SDL_QueryTexture(t.texture, nullptr, nullptr, &t.width, &t.height);
+                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+                t.opaque = decoded.opaque;
+            }
+        }
+        PictureDecoder::Free(decoded);
 #endif
         it = sprites_.emplace(key, t).first;
     }
@@ -1091,6 +1241,14 @@ OffscreenPainter::~OffscreenPainter() {
     painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+void OffscreenPainter::FinishDecoding() {
+    if (painter_ && painter_->decoder_) painter_->decoder_->Finish();
+}
+
+double OffscreenPainter::LongestDecodeMicroseconds() const {
+    return painter_ && painter_->decoder_ ? painter_->decoder_->longestMicroseconds() : 0;
 }
 
 void OffscreenPainter::PaintAll() {

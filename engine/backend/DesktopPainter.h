@@ -52,6 +52,7 @@ namespace Engine {
 
 class GameObject;
 class DesktopMedia;
+class PictureDecoder;
 class Runtime;
 namespace Ui {
 class Image;
@@ -216,6 +217,10 @@ private:
     int drawnWidth_ = 0, drawnHeight_ = 0;
     bool drawn_ = false;
     bool ttfStarted_ = false;
+    friend class OffscreenPainter;
+    // Decodes the pictures the scenes ask the asset store for while their loads are under way,
+    // on a thread of its own, so that the paint that first shows one only makes its texture.
+    std::unique_ptr<PictureDecoder> decoder_;
 };
 
 // The painter onto a picture of its own in memory, as the window draws but without one (for
@@ -229,6 +234,10 @@ public:
     bool IsOpen() const { return painter_ != nullptr; }
     // Draws the loaded scenes in full, changed or not.
     void PaintAll();
+    // Waits until the pictures the scenes asked for are decoded, as a frame's time in a window
+    // lets them be; and the longest one of them took, in microseconds.
+    void FinishDecoding();
+    double LongestDecodeMicroseconds() const;
 
 private:
     int width_, height_;
