@@ -1243,12 +1243,12 @@ OffscreenPainter::~OffscreenPainter() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void OffscreenPainter::FinishDecoding() {
-    if (painter_ && painter_->decoder_) painter_->decoder_->Finish();
+void DesktopPainter::FinishDecoding() {
+    if (decoder_) decoder_->Finish();
 }
 
-double OffscreenPainter::LongestDecodeMicroseconds() const {
-    return painter_ && painter_->decoder_ ? painter_->decoder_->longestMicroseconds() : 0;
+double DesktopPainter::LongestDecodeMicroseconds() const {
+    return decoder_ ? decoder_->longestMicroseconds() : 0;
 }
 
 void OffscreenPainter::PaintAll() {

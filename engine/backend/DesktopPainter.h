@@ -100,6 +100,10 @@ public:
     void Invalidate() { drawn_ = false; }
     // How many paints actually drew (for tests and measurements).
     std::int64_t drawCount() const { return drawCount_; }
+    // Waits until the pictures the scenes asked for are decoded, as a frame's time in a window
+    // lets them be (for tests and measurements); and the longest one took, in microseconds.
+    void FinishDecoding();
+    double LongestDecodeMicroseconds() const;
 
     // Whether a font was found, so labels are drawn.
     bool HasFont() const { return !fontPath_.empty(); }
@@ -217,7 +221,6 @@ private:
     int drawnWidth_ = 0, drawnHeight_ = 0;
     bool drawn_ = false;
     bool ttfStarted_ = false;
-    friend class OffscreenPainter;
     // Decodes the pictures the scenes ask the asset store for while their loads are under way,
     // on a thread of its own, so that the paint that first shows one only makes its texture.
     std::unique_ptr<PictureDecoder> decoder_;
@@ -234,10 +237,10 @@ public:
     bool IsOpen() const { return painter_ != nullptr; }
     // Draws the loaded scenes in full, changed or not.
     void PaintAll();
-    // Waits until the pictures the scenes asked for are decoded, as a frame's time in a window
-    // lets them be; and the longest one of them took, in microseconds.
-    void FinishDecoding();
-    double LongestDecodeMicroseconds() const;
+    void FinishDecoding() {
+        if (painter_) painter_->FinishDecoding();
+    }
+    double LongestDecodeMicroseconds() const { return painter_ ? painter_->LongestDecodeMicroseconds() : 0; }
 
 private:
     int width_, height_;

@@ -25,6 +25,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Build.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PictureLoad.h"
 #include "engine/ui/Raycast.h"
 #include "engine/ui/RectMask.h"
 
@@ -524,6 +525,66 @@ TEST(DesktopPainting, APictureLooksTheSameOnceItsCopyAtTheDrawnSizeIsMade) {
     }
     Assets::Store::Instance().SetContentRoot(contentRoot);
     for (const char* file : {"/orange.png", "/orange60.png", "/teal.png", "/glass.png"}) std::remove((root + file).c_str());
+    rmdir(folder);
+#else
+    GTEST_SKIP() << "built without picture loading";
+#endif
+}
+
+// Pictures a scene loads are decoded ahead on the painter's thread: each is drawn as it would
+// be decoded at its first paint, whether it was decoded by then, still queued or pushed out by
+// the many asked for and never shown.
+TEST(DesktopPainting, PicturesDecodedAheadOfTheirPaintLookAsTheirFiles) {
+#if QUENDLE_HAVE_SDL2_IMAGE
+    char folder[] = "/tmp/quendle-ahead-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string root = folder;
+    std::vector<std::string> files;
+    auto save = [&](const std::string& name, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, r, g, b, a));
+        ASSERT_EQ(IMG_SavePNG(picture, (root + "/" + name).c_str()), 0);
+        SDL_FreeSurface(picture);
+        files.push_back(root + "/" + name);
+    };
+    save("orange.png", 255, 128, 0, 255);
+    save("glass.png", 255, 128, 0, 128);
+    for (int i = 0; i < 20; ++i) save("unseen" + std::to_string(i) + ".png", 10, 200, 10, 255);
+    struct Case {
+        const char* what;
+        const char* picture;
+        int unseenBefore, unseenAfter;  // pictures asked for and never drawn
+        bool decodedBeforePaint;
+    };
+    const Color glass{(Orange.r + Palette::Background.r) / 2, (Orange.g + Palette::Background.g) / 2, (Orange.b + Palette::Background.b) / 2, 1};
+    const Case cases[] = {
+        {"decoded before its paint", "glass.png", 0, 0, true},
+        {"still queued behind many at its paint", "glass.png", 20, 0, false},
+        {"decoded, then many asked for and never drawn", "glass.png", 0, 20, true},
+        {"opaque, decoded before its paint", "orange.png", 0, 0, true},
+    };
+    const auto contentRoot = Assets::Store::Instance().ContentRoot();
+    for (const auto& c : cases) {
+        TinyScene scene;
+        Assets::Store::Instance().SetContentRoot(root);
+        MemoryScreen canvas;
+        DesktopPainter painter(canvas.renderer);
+        scene.swatch->GetComponent<Image>()->color = {1, 1, 1, 1};
+        std::vector<std::shared_ptr<Assets::Load<Assets::Sprite>>> unseen;
+        for (int i = 0; i < c.unseenBefore; ++i) unseen.push_back(Assets::Store::Instance().LoadSprite("unseen" + std::to_string(i) + ".png"));
+        LoadPictureInto(*scene.swatch, c.picture);
+        for (int i = 0; i < c.unseenAfter; ++i) unseen.push_back(Assets::Store::Instance().LoadSprite("unseen" + std::to_string(i) + ".png"));
+        scene.player.RunFrames(2);
+        ASSERT_TRUE(scene.swatch->GetComponent<Image>()->HasSprite()) << c.what;
+        if (c.decodedBeforePaint) painter.FinishDecoding();
+        painter.Paint(ScreenWidth, ScreenHeight);
+        SDL_RenderPresent(canvas.renderer);
+        const Rect rect = WorldRect(scene.swatch->transform());
+        const Color seen = canvas.AtScreen(rect.xMin + 30, rect.yMin + 30);
+        EXPECT_TRUE(Near(seen, std::string(c.picture) == "glass.png" ? glass : Orange)) << c.what << ": " << Show(seen);
+    }
+    Assets::Store::Instance().SetContentRoot(contentRoot);
+    for (const auto& file : files) std::remove(file.c_str());
     rmdir(folder);
 #else
     GTEST_SKIP() << "built without picture loading";
