@@ -1030,11 +1030,13 @@ void DesktopPainter::DrawStroke(const std::vector<Vector2>& points, float width,
 void DesktopPainter::DrawGradient(const SDL_FRect& r, Color top, Color bottom, float alpha) {
     // Bands of whole rows, each in its own colour: drawn in place, where a shaded triangle
     // would make the software renderer allocate a picture the size of the screen for each.
-    // More bands than the channels have steps over such a height would show nothing more.
+    // One band for each step of the channel that changes most: more would show nothing more,
+    // as each band's colour is whole steps (and each band costs a call).
     const float y0 = std::round(r.y), y1 = std::round(r.y + r.h), x0 = std::round(r.x), x1 = std::round(r.x + r.w);
     const int rows = static_cast<int>(y1 - y0);
     if (rows <= 0 || x1 <= x0) return;
-    const int bands = std::min(rows, 256);
+    const float change = std::max({std::abs(bottom.r - top.r), std::abs(bottom.g - top.g), std::abs(bottom.b - top.b), std::abs(bottom.a - top.a)});
+    const int bands = std::clamp(static_cast<int>(std::ceil(change * 255)) + 1, 1, std::min(rows, 256));
     float from = y0;
     for (int i = 0; i < bands; ++i) {
         const float to = i + 1 == bands ? y1 : std::round(y0 + static_cast<float>(rows) * static_cast<float>(i + 1) / static_cast<float>(bands));
@@ -1217,11 +1219,13 @@ void DesktopPainter::DropUnused() {
             ++it;
         }
     }
-    // A copy at a drawn size goes as soon as a paint passes without it: a picture that grows
-    // or shrinks slowly leaves one behind at every size it stayed at for a while.
+    // A copy at a drawn size goes a few paints after it was last drawn (it outlives a scene
+    // opened again with the same background, whose picture arrives a frame or two later): a
+    // picture that grows or shrinks slowly leaves few behind of the sizes it stayed at.
+    constexpr std::int64_t KeepUnusedCopies = 3;
     for (auto* cache : {&lines_, &sprites_, &scaled_})
         for (auto it = cache->begin(); it != cache->end();) {
-            if (paintCount_ - it->second.usedInPaint > (cache == &scaled_ ? 0 : KeepUnusedPaints)) {
+            if (paintCount_ - it->second.usedInPaint > (cache == &scaled_ ? KeepUnusedCopies : KeepUnusedPaints)) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = cache->erase(it);
             } else {
