@@ -886,9 +886,10 @@ void DesktopPainter::DrawPicture(const Ui::Image& image, const std::string& key,
 const DesktopPainter::CachedTexture* DesktopPainter::ScaledTexture(const std::string& key, const CachedTexture& picture, int width,
                                                                    int height, bool opaque, SDL_Color tint) {
     // A picture that changes size from paint to paint (a bubble as it grows) is not worth a
-    // copy at each size: the copy is made once the picture has been drawn at one size twice in
-    // a row.
-    constexpr int FramesBeforeScaling = 2;
+    // copy at each size: the copy of one with transparency is made once it has been drawn at
+    // one size twice in a row. An opaque one (a scene's background) gets its copy at once: it
+    // seldom changes size, and its first paint would cost as much as making the copy.
+    const int framesBeforeScaling = opaque ? 1 : 2;
     std::string name = key + '\x1f' + std::to_string(width) + 'x' + std::to_string(height);
     if (opaque) name += '\x1f' + std::to_string((tint.r << 16) | (tint.g << 8) | tint.b);
     auto it = scaled_.find(name);
@@ -899,26 +900,48 @@ const DesktopPainter::CachedTexture* DesktopPainter::ScaledTexture(const std::st
     if (!t.texture) {
         if (t.usedInPaint != paintCount_) t.width = t.usedInPaint == paintCount_ - 1 ? t.width + 1 : 1;
         t.usedInPaint = paintCount_;
-        if (t.width < FramesBeforeScaling || t.height < 0) return nullptr;
+        if (t.width < framesBeforeScaling || t.height < 0) return nullptr;
         t.width = 0;
         // Drawn once through the renderer into a picture of that size: the loaded picture is
-        // scaled as every paint would scale it, and an opaque one takes its tint for good.
-        t.texture = SDL_CreateTexture(renderer_, opaque ? OpaqueFormat() : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888),
-                                      SDL_TEXTUREACCESS_TARGET, width, height);
+        // scaled as every paint would scale it, and an opaque one takes its tint for good. The
+        // software renderer tints a scaled copy through a scratch picture of the full size, so
+        // an opaque picture to be both is tinted at its own size first, then scaled.
+        const std::uint32_t format = opaque ? OpaqueFormat() : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+        const bool tinted = opaque && (tint.r != 255 || tint.g != 255 || tint.b != 255);
+        const bool scaled = width != picture.width || height != picture.height;
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        bool made = t.texture && SDL_SetRenderTarget(renderer_, t.texture) == 0;
-        if (made) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-            SDL_RenderClear(renderer_);
-            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
-            SDL_SetTextureAlphaMod(picture.texture, 255);
-            if (opaque) SDL_SetTextureColorMod(picture.texture, tint.r, tint.g, tint.b);
-            else SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
-            made = SDL_RenderCopy(renderer_, picture.texture, nullptr, nullptr) == 0;
-            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderTarget(renderer_, previous);
+        // Draws `from` whole into a new picture of the size, in the colour given; none on failure.
+        auto drawInto = [&](SDL_Texture* from, int w, int h, SDL_Color colour) -> SDL_Texture* {
+            SDL_Texture* into = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+            bool drawn = into && SDL_SetRenderTarget(renderer_, into) == 0;
+            if (drawn) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+                SDL_RenderClear(renderer_);
+                SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+                SDL_SetTextureAlphaMod(from, 255);
+                SDL_SetTextureColorMod(from, colour.r, colour.g, colour.b);
+                drawn = SDL_RenderCopy(renderer_, from, nullptr, nullptr) == 0;
+                SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderTarget(renderer_, previous);
+            }
+            if (!drawn && into) {
+                SDL_DestroyTexture(into);
+                into = nullptr;
+            }
+            return into;
+        };
+        const SDL_Color white{255, 255, 255, 255};
+        if (tinted && scaled) {
+            if (SDL_Texture* own = drawInto(picture.texture, picture.width, picture.height, tint)) {
+                SDL_SetTextureScaleMode(own, SDL_ScaleModeLinear);
+                t.texture = drawInto(own, width, height, white);
+                SDL_DestroyTexture(own);
+            }
+        } else {
+            t.texture = drawInto(picture.texture, width, height, opaque ? tint : white);
         }
+        const bool made = t.texture != nullptr;
         if (made) {
             SDL_SetTextureBlendMode(t.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             t.width = width;
@@ -926,8 +949,6 @@ const DesktopPainter::CachedTexture* DesktopPainter::ScaledTexture(const std::st
             t.opaque = opaque;
         } else {
             // A picture that cannot be scaled is not tried again.
-            if (t.texture) SDL_DestroyTexture(t.texture);
-            t.texture = nullptr;
             t.height = -1;
         }
         return t.texture ? &t : nullptr;
