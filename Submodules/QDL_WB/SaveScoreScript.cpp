@@ -137,8 +137,10 @@ Engine::Routine SaveScoreScript::SaveIntoJson(bool finalWordComplete) {
     // Alone, without the hub, the game keeps only its score file: there is no hub store to fold
     // the stars into and no back-end to send them to.
     const bool inHub = GlobalData::inSuperProject();
+    if (finalWordComplete) stars = calcLevelScore();
+    // The record's text, made once: the score file and the upload carry the same.
+    const std::string json = Engine::Json::ToJson(levelScore);
     if (finalWordComplete) {
-        stars = calcLevelScore();
         Container::GlobalData::Instance().WBLevelScore = stars;
         Container::GameScoreTable previous = player.Stage == 2 ? Container::GameScoreTable(player.Stage2GameScoreData)
                                                                : Container::GameScoreTable(player.GameScoreData);
@@ -147,15 +149,14 @@ Engine::Routine SaveScoreScript::SaveIntoJson(bool finalWordComplete) {
                 player.Username, Container::GameScoreDto(Container::Models::GameTypes::WORD_BUILDER, stars, player.Stage,
                                                          player.CurrentLevel, previous, attempt_datetime));
     }
-    std::string json = Engine::Json::ToJson(levelScore);
     Engine::Log::Info(json);
     // Not waited for: the client runs the upload as its own routine (and queues a failure)
     // even after this scene is gone.
     if (inHub)
         StartRoutine(Container::Network::Instance().MakeRequest(
             ApiRequest(player.Username,
-                       Container::GameScoreDto(Container::Models::GameTypes::WORD_BUILDER, stars, player.Stage, levelScore,
-                                               attempt_datetime),
+                       Container::GameScoreDto(Container::Models::GameTypes::WORD_BUILDER, stars, player.Stage,
+                                               Container::GameRecordJson{json}, attempt_datetime),
                        Container::RequestTypes::SET_GAME_SCORES, nullptr)));
     savedToDB = true;
     WriteScoreFile(json);
