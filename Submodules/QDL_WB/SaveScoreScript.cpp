@@ -21,6 +21,21 @@ using TarnwickCore::Extensions::NumericExtensions::Clamp;
 
 namespace {
 Engine::Store::Preferences& Prefs() { return Engine::Store::Preferences::Instance(); }
+
+// The record last written to a score file, with the exact text written. Each word's scene is
+// new and continues the attempt's record from its file: when the file still holds exactly
+// that text, the record is taken from here instead of parsing it again. The text is the
+// record's own (its strings come from the content's documents and the clock, its numbers are
+// whole or written to read back exactly), so parsing it would give the same record.
+struct LastWritten {
+    std::string file;
+    std::string text;
+    LevelScore record;
+};
+LastWritten& TheLastWritten() {
+    static LastWritten last;
+    return last;
+}
 }  // namespace
 
 void SaveScoreScript::Start() {
@@ -63,7 +78,10 @@ bool SaveScoreScript::InitializeScore() {
         // The attempt goes on: continue its record, unless the file is another attempt's or
         // does not read (say a write cut short), which starts a new record under the name.
         auto text = data.Read(*file);
-        auto parsed = text ? Engine::Json::FromJson<LevelScore>(*text) : Engine::Result<LevelScore>(Engine::Fail(text.Error()));
+        const LastWritten& last = TheLastWritten();
+        auto parsed = !text ? Engine::Result<LevelScore>(Engine::Fail(text.Error()))
+                      : last.file == scoreFile_ && last.text == *text ? Engine::Result<LevelScore>(last.record)
+                                                                       : Engine::Json::FromJson<LevelScore>(*text);
         if (!parsed)
             Engine::Log::Warning("The score file " + scoreFile_ + " cannot be read (" + parsed.Error() +
                                  "); a new record is started");
@@ -173,10 +191,13 @@ bool SaveScoreScript::WriteScoreFile(const std::string& json) {
         Engine::Log::Error("Saving didn't work: " + made.Error());
         return false;
     }
+    auto& last = TheLastWritten();
     if (auto written = data.WriteAtomic(scoreFile_, json); !written) {
+        last = LastWritten{};
         Engine::Log::Error("Saving didn't work: " + written.Error());
         return false;
     }
+    last = LastWritten{scoreFile_, json, levelScore};
     Engine::Log::Info("Score Saved: " + data.Root().string());
     return true;
 }
