@@ -195,11 +195,13 @@ void SaveScoreScript::SaveIntoJson(bool calcFinalAndSend) {
                                                     u.CurrentLevel, previous, attempt_datetime));
     }
 
-    // The payload takes the record's JSON now, so later turns never change what this upload sends.
+    // The payload takes the record's JSON now, so later turns never change what this upload
+    // sends; the attempt file gets the same text.
+    const std::string json = Engine::Json::ToJson(levelScore);
     if (inHub)
         SendScore(ApiRequest(u.Username,
                              Container::GameScoreDto(Container::Models::GameTypes::SOUND_MANIPULATION, gameScore, u.Stage,
-                                                     levelScore, attempt_datetime),
+                                                     Container::GameRecordJson{json}, attempt_datetime),
                              Container::RequestTypes::SET_GAME_SCORES, nullptr));
     savedToDB = true;
 
@@ -213,7 +215,7 @@ void SaveScoreScript::SaveIntoJson(bool calcFinalAndSend) {
         Engine::Log::Error("Saving didn't work: " + folder.Error());
         return;
     }
-    if (auto written = data.WriteAtomic(*path, Engine::Json::ToJson(levelScore)); !written)
+    if (auto written = data.WriteAtomic(*path, json); !written)
         Engine::Log::Error("Saving didn't work: " + written.Error());
 }
 

@@ -98,7 +98,7 @@ void SaveScoreScript::SaveIntoJson() {
             StartRoutine(Container::Network::Instance().MakeRequest(
                 ApiRequest(player.Username,
                            Container::GameScoreDto(Container::Models::GameTypes::SOUNDS_AND_SYMBOLS, stars, player.Stage,
-                                                   levelScore, levelScore.attempt_datetime),
+                                                   Container::GameRecordJson{content}, levelScore.attempt_datetime),
                            Container::RequestTypes::SET_GAME_SCORES, nullptr)));
         } catch (const std::exception& e) {
             Engine::Log::Error(std::string("Handing the score to the hub failed: ") + e.what());

@@ -21,6 +21,21 @@ using TarnwickCore::Extensions::NumericExtensions::Clamp;
 
 namespace {
 Engine::Store::Preferences& Prefs() { return Engine::Store::Preferences::Instance(); }
+
+// The record last written to a score file, with the exact text written. Each word's scene is
+// new and continues the attempt's record from its file: when the file still holds exactly
+// that text, the record is taken from here instead of parsing it again. The text is the
+// record's own (its strings come from the content's documents and the clock, its numbers are
+// whole or written to read back exactly), so parsing it would give the same record.
+struct LastWritten {
+    std::string file;
+    std::string text;
+    LevelScore record;
+};
+LastWritten& TheLastWritten() {
+    static LastWritten last;
+    return last;
+}
 }  // namespace
 
 void SaveScoreScript::Start() {
@@ -63,7 +78,10 @@ bool SaveScoreScript::InitializeScore() {
         // The attempt goes on: continue its record, unless the file is another attempt's or
         // does not read (say a write cut short), which starts a new record under the name.
         auto text = data.Read(*file);
-        auto parsed = text ? Engine::Json::FromJson<LevelScore>(*text) : Engine::Result<LevelScore>(Engine::Fail(text.Error()));
+        const LastWritten& last = TheLastWritten();
+        auto parsed = !text ? Engine::Result<LevelScore>(Engine::Fail(text.Error()))
+                      : last.file == scoreFile_ && last.text == *text ? Engine::Result<LevelScore>(last.record)
+                                                                       : Engine::Json::FromJson<LevelScore>(*text);
         if (!parsed)
             Engine::Log::Warning("The score file " + scoreFile_ + " cannot be read (" + parsed.Error() +
                                  "); a new record is started");
@@ -137,8 +155,10 @@ Engine::Routine SaveScoreScript::SaveIntoJson(bool finalWordComplete) {
     // Alone, without the hub, the game keeps only its score file: there is no hub store to fold
     // the stars into and no back-end to send them to.
     const bool inHub = GlobalData::inSuperProject();
+    if (finalWordComplete) stars = calcLevelScore();
+    // The record's text, made once: the score file and the upload carry the same.
+    const std::string json = Engine::Json::ToJson(levelScore);
     if (finalWordComplete) {
-        stars = calcLevelScore();
         Container::GlobalData::Instance().WBLevelScore = stars;
         Container::GameScoreTable previous = player.Stage == 2 ? Container::GameScoreTable(player.Stage2GameScoreData)
                                                                : Container::GameScoreTable(player.GameScoreData);
@@ -147,15 +167,14 @@ Engine::Routine SaveScoreScript::SaveIntoJson(bool finalWordComplete) {
                 player.Username, Container::GameScoreDto(Container::Models::GameTypes::WORD_BUILDER, stars, player.Stage,
                                                          player.CurrentLevel, previous, attempt_datetime));
     }
-    std::string json = Engine::Json::ToJson(levelScore);
     Engine::Log::Info(json);
     // Not waited for: the client runs the upload as its own routine (and queues a failure)
     // even after this scene is gone.
     if (inHub)
         StartRoutine(Container::Network::Instance().MakeRequest(
             ApiRequest(player.Username,
-                       Container::GameScoreDto(Container::Models::GameTypes::WORD_BUILDER, stars, player.Stage, levelScore,
-                                               attempt_datetime),
+                       Container::GameScoreDto(Container::Models::GameTypes::WORD_BUILDER, stars, player.Stage,
+                                               Container::GameRecordJson{json}, attempt_datetime),
                        Container::RequestTypes::SET_GAME_SCORES, nullptr)));
     savedToDB = true;
     WriteScoreFile(json);
@@ -172,10 +191,13 @@ bool SaveScoreScript::WriteScoreFile(const std::string& json) {
         Engine::Log::Error("Saving didn't work: " + made.Error());
         return false;
     }
+    auto& last = TheLastWritten();
     if (auto written = data.WriteAtomic(scoreFile_, json); !written) {
+        last = LastWritten{};
         Engine::Log::Error("Saving didn't work: " + written.Error());
         return false;
     }
+    last = LastWritten{scoreFile_, json, levelScore};
     Engine::Log::Info("Score Saved: " + data.Root().string());
     return true;
 }

@@ -16,10 +16,9 @@ HeadlessPlayer::HeadlessPlayer(PlayerConfig config) : config_(std::move(config))
     if (!config_.contentRoot.empty()) store.SetContentRoot(config_.contentRoot);
     Runtime* rt = runtime_.get();
     assetSystem_ = runtime_->AddSystem(FramePhase::Completions, [rt] { Assets::Store::Instance().Poll(rt->frameCount()); });
-    // HTTP completions arrive in the same phase. While transfers are in flight a frame waits a
-    // few milliseconds of real time for loopback I/O, so virtual time cannot outrun it.
+    // HTTP completions arrive in the same phase; no frame waits on the network there.
     runtime_->AddSystem(FramePhase::Completions, [] {
-        if (Http::HasDefault()) Http::Poll(Http::Default().InFlight() > 0 ? 5 : 0);
+        if (Http::HasDefault()) Http::Poll(0);
     });
 }
 
@@ -33,6 +32,10 @@ Scene* HeadlessPlayer::LoadScene(const std::string& nameOrPath, LoadSceneMode mo
 }
 
 void HeadlessPlayer::RunFrame() {
+    // While transfers are in flight the player waits, between two frames, a few milliseconds of
+    // real time for loopback I/O, so that virtual time cannot outrun it; what finished is
+    // completed in the frame that follows.
+    if (Http::HasDefault() && Http::Default().InFlight() > 0) Http::Wait(5);
     if (beforeFrame_) beforeFrame_(config_.frameSeconds);
     clock_->Advance(static_cast<std::int64_t>(std::llround(config_.frameSeconds * 1e9)));
     runtime_->Step(config_.frameSeconds);

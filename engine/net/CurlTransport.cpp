@@ -236,7 +236,21 @@ int CurlTransport::Poll(int maxWaitMs) {
 
     std::vector<Completion> batch = std::move(blocked_);
     blocked_.clear();
+    Advance(batch, maxWaitMs);
+    return Finish(batch);
+}
 
+void CurlTransport::Wait(int maxWaitMs) {
+    if (polling_) return;
+    polling_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{polling_};
+    Advance(blocked_, maxWaitMs);
+}
+
+void CurlTransport::Advance(std::vector<Completion>& batch, int maxWaitMs) {
     // Aborted transfers let go of their connections before libcurl moves anything further.
     for (auto it = active_.begin(); it != active_.end();) {
         if ((*it)->transfer->IsAborted()) {
@@ -254,7 +268,7 @@ int CurlTransport::Poll(int maxWaitMs) {
         Harvest(batch);
         StartWaiting();
         // Until something completes, wait for I/O (or libcurl's own timers) within the budget,
-        // so that a headless frame covers a whole loopback round trip.
+        // so that one wait covers a whole loopback round trip.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxWaitMs);
         while (batch.empty() && !active_.empty()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
@@ -266,7 +280,6 @@ int CurlTransport::Poll(int maxWaitMs) {
         }
         StartWaiting();
     }
-    return Finish(batch);
 }
 
 }  // namespace Engine::Http

@@ -45,19 +45,23 @@ public:
 
     std::shared_ptr<Transfer> Send(Request request) override;
     int Poll(int maxWaitMs) override;
+    void Wait(int maxWaitMs) override;
     std::size_t InFlight() const override;
 
 private:
     struct Active;
     void Drop(Active& active);
     void Harvest(std::vector<Completion>& batch);
+    // Moves every transfer along, waiting for I/O within the budget until one has finished;
+    // what finished is added to the batch.
+    void Advance(std::vector<Completion>& batch, int maxWaitMs);
 
     CurlSettings settings_;
     void* multi_ = nullptr;                         // CURLM*
     bool multiTried_ = false;                       // the client was started (made on the first request)
     std::vector<std::unique_ptr<Active>> active_;   // handed to libcurl
     std::deque<std::unique_ptr<Active>> waiting_;   // ready, waiting for a free place
-    std::vector<Completion> blocked_;               // refused in Send, completed at the next Poll
+    std::vector<Completion> blocked_;               // refused in Send or finished in Wait, completed at the next Poll
     bool polling_ = false;
     void StartWaiting();
 };

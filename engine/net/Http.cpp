@@ -33,6 +33,11 @@ int Poll(int maxWaitMs) {
     return transport ? transport->Poll(maxWaitMs) : 0;
 }
 
+void Wait(int maxWaitMs) {
+    std::shared_ptr<Transport> transport = Installed();
+    if (transport) transport->Wait(maxWaitMs);
+}
+
 ScopedDefault::ScopedDefault(std::shared_ptr<Transport> transport) : previous_(std::move(Installed())) {
     Installed() = std::move(transport);
 }

@@ -1,6 +1,7 @@
 // The process-wide transport. The program installs a CurlTransport at start-up (one is made
 // on first use otherwise); tests install a FakeTransport and reset afterwards. The frame
-// loop calls Poll once per frame, in the phase of asset and HTTP completions.
+// loop calls Poll once per frame, in the phase of asset and HTTP completions, without waiting;
+// a loop on virtual time calls Wait between frames, so that it keeps up with loopback I/O.
 #pragma once
 #include <memory>
 
@@ -19,6 +20,8 @@ bool HasDefault();
 std::shared_ptr<Transfer> Send(Request request);
 // Polls the installed transport; does nothing (returns 0) when none is installed.
 int Poll(int maxWaitMs);
+// Lets the installed transport wait for I/O between frames (Transport::Wait).
+void Wait(int maxWaitMs);
 
 // Installs a transport for the lifetime of a scope and puts the previous one back after.
 class ScopedDefault {

@@ -25,6 +25,12 @@ public:
     // real time for I/O, returning as soon as one finishes. Returns how many transfers it
     // completed. A Poll from inside a completion callback does nothing and returns 0.
     virtual int Poll(int maxWaitMs) = 0;
+    // Advances every transfer between frames, completing none: while transfers are in flight
+    // and none has finished yet, it may wait up to maxWaitMs of real time for I/O, returning as
+    // soon as one finishes. What finished is completed (its callback run) at the next Poll, so
+    // a loop on virtual time can wait for loopback I/O without a frame waiting on it. Does
+    // nothing unless the transport does I/O of its own.
+    virtual void Wait(int maxWaitMs) { (void)maxWaitMs; }
 
     // Transfers sent and neither completed nor aborted.
     virtual std::size_t InFlight() const = 0;

@@ -3,9 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/store/Files.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Engine::Store {
@@ -26,6 +28,23 @@ bool IsUnder(const fs::path& path, const fs::path& root) {
         if (p == path.end() || *p != *r) return false;
     }
     return true;
+}
+
+// Whether `full`, which lies lexically under `root`, holds a link below the root: each part is
+// looked at in turn, links not followed, until one is missing (then so is the rest, and none
+// of it is a link). Unknown when a part cannot be looked at.
+enum class LinksBelow { None, Some, Unknown };
+LinksBelow FindLinksBelow(const fs::path& root, const fs::path& full) {
+    auto part = full.begin();
+    for (auto r = root.begin(); r != root.end(); ++r) ++part;
+    fs::path at = root;
+    for (; part != full.end(); ++part) {
+        at /= *part;
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? LinksBelow::None : LinksBelow::Unknown;
+        if (S_ISLNK(st.st_mode)) return LinksBelow::Some;
+    }
+    return LinksBelow::None;
 }
 
 fs::path Home() {
@@ -72,6 +91,10 @@ Result<fs::path> DataFolder::Resolve(const fs::path& path) const {
     std::error_code error;
     fs::path realRoot = fs::weakly_canonical(root_, error);
     if (error) return Fail("Cannot resolve the data folder " + root_.string() + ": " + error.message());
+    // Without a link below the root the path goes where it says, which is inside the root. Only
+    // a path through a link needs its real place worked out, which costs a look at every part
+    // of the root and of the path.
+    if (FindLinksBelow(root_, full) == LinksBelow::None) return full;
     fs::path real = fs::weakly_canonical(full, error);
     if (error) return Fail("Cannot resolve " + full.string() + ": " + error.message());
     if (!IsUnder(WithoutTrailingSeparator(real), WithoutTrailingSeparator(realRoot))) return refuse("a link leads out");

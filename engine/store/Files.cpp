@@ -393,10 +393,16 @@ bool IsFolder(const fs::path& path) {
 }
 
 Result<void> CreateFolders(const fs::path& path) {
+    // Saves ask for folders that are nearly always there already. Looking costs no lock, while
+    // mkdir of an existing folder takes its parent's lock for writing and so waits for the
+    // background writer creating and renaming files in that parent.
+    const fs::path normal = path.lexically_normal();
+    if (IsFolder(normal)) return Ok();
     fs::path built;
-    for (const auto& part : path.lexically_normal()) {
+    for (const auto& part : normal) {
         if (part.empty()) continue;
         built /= part;
+        if (IsFolder(built)) continue;
         if (::mkdir(built.c_str(), 0700) == 0) continue;
         if (errno != EEXIST) return Fail(Why("create the folder", built, errno));
         if (!IsFolder(built)) return Fail("Cannot create the folder " + built.string() + ": a file is in the way");

@@ -2,6 +2,8 @@
 // hub, the uploads and what a failed write reports.
 #include <gmock/gmock.h>
 
+#include <optional>
+
 #include "Submodules/QDL_WB/tests/WordSceneFixture.h"
 #include "_PROJECT/SceneTable.h"
 #include "engine/core/Text.h"
@@ -225,6 +227,40 @@ TEST_F(SaveScoreTest, AFileOfAnotherAttemptOrCutShortStartsANewRecordUnderItsNam
         EXPECT_EQ(record.attempt_datetime, "12/26/2026 08:00:00");
         EXPECT_THAT(WordsOf(record), ElementsAre("tap"));
         EXPECT_EQ(log.ContainsSubstring("cannot be read"), c.warned) << log.Dump();
+    }
+}
+
+// The next word continues the record from what the file holds now, also when it changed
+// since this program wrote it.
+TEST_F(SaveScoreTest, TheNextWordContinuesFromTheFileAsItIsNow) {
+    const std::string name = "WordBuildingScore_1.1.12-26-2026_09-00-00.json";
+    struct Case {
+        const char* name;
+        std::optional<std::string> replacedBy;  // none: left as it was written
+        std::vector<std::string> words;
+        bool warned;
+    } cases[] = {
+        {"as written", std::nullopt, {"sat", "pin"}, false},
+        {"replaced by another record of the attempt",
+         R"({"stage":1,"level":1,"sound_name":"","attempt_datetime":"12/26/2026 09:00:00","words":[{"word":"tap"}]})",
+         {"tap", "pin"}, false},
+        {"cut short", R"({"stage":1,"level":1,"sound_name":"","attempt_datetime":"12/26/2026 09:00:00","words":[)",
+         {"pin"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SignIn(1, 1, 1);
+        Finish(StartWord(0), false);
+        if (c.replacedBy) {
+            ASSERT_TRUE(Engine::Store::Files::WriteAtomic(Data() / "amy" / name, *c.replacedBy));
+        }
+        auto& next = StartWord(1);
+        Engine::LogCapture log;
+        Finish(next, false);
+        EXPECT_EQ(WordsOf(ReadScore(name)), c.words);
+        EXPECT_EQ(log.ContainsSubstring("cannot be read"), c.warned) << log.Dump();
+        std::error_code error;
+        fs::remove_all(Data(), error);
     }
 }
 

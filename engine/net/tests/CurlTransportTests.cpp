@@ -18,7 +18,7 @@ using Testing::RawServer;
 using Testing::RefusingPort;
 using Testing::TestCertificate;
 
-// Polls the way a headless frame does (a few ms of real waiting per frame) until done holds.
+// Polls with a few ms of real waiting each time until done holds.
 bool PollUntil(Transport& transport, const std::function<bool()>& done, int limitMs = 3000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!done()) {
@@ -235,13 +235,38 @@ TEST_F(CurlTransportTest, ManyTransfersInFlightCompleteOnlyThroughPoll) {
     EXPECT_EQ(transport.InFlight(), 0u);
 }
 
-// A headless frame polls with a short wait so that frames on virtual time do not race
-// ahead of loopback I/O: one such Poll covers a whole round trip.
+// A Poll with a short wait lets frames on virtual time keep up with loopback I/O: one such
+// Poll covers a whole round trip.
 TEST_F(CurlTransportTest, OnePollWithAWaitCoversALoopbackRoundTrip) {
     EXPECT_EQ(transport.Poll(50), 0);  // nothing in flight: returns at once
     auto transfer = transport.Send(Request::Get(server.Url("/item/7")));
     EXPECT_EQ(transport.Poll(2000), 1);
     EXPECT_EQ(transfer->Result().body, "item 7");
+}
+
+// The headless player waits between frames instead: one Wait covers a whole round trip but
+// completes nothing; the next Poll, which waits on nothing, completes what finished, unless
+// it was aborted meanwhile.
+TEST_F(CurlTransportTest, WhatFinishesDuringAWaitIsCompletedByTheNextPollUnlessAborted) {
+    int called = 0;
+    auto transfer = transport.Send(Request::Get(server.Url("/item/7")));
+    transfer->OnComplete([&](const Response&) { ++called; });
+    transport.Wait(2000);
+    EXPECT_FALSE(transfer->IsDone());
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(transport.InFlight(), 1u);
+    EXPECT_EQ(transport.Poll(0), 1);
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(transfer->Result().body, "item 7");
+
+    auto aborted = transport.Send(Request::Get(server.Url("/item/8")));
+    aborted->OnComplete([&](const Response&) { ++called; });
+    transport.Wait(2000);
+    aborted->Abort();
+    EXPECT_EQ(transport.InFlight(), 0u);
+    EXPECT_EQ(transport.Poll(0), 0);
+    EXPECT_EQ(called, 1);
+    EXPECT_FALSE(aborted->IsDone());
 }
 
 TEST_F(CurlTransportTest, AnAbortedTransferNeverCompletes) {

@@ -129,6 +129,10 @@ TEST(DataFolder, PathsStayUnderTheRoot) {
     fs::create_directory(root / "inner");
     fs::create_directory_symlink(temp / "outside", root / "exit");
     fs::create_directory_symlink(root / "inner", root / "alias");
+    // Links further down, under a real folder: one to a folder outside, one to a file there.
+    fs::create_directory_symlink(temp / "outside", root / "inner" / "deep");
+    StoreTest::Spit(temp / "outside" / "secret.dat", "secret");
+    fs::create_symlink(temp / "outside" / "secret.dat", root / "inner" / "leak.dat");
     DataFolder data(root);
 
     struct Case {
@@ -150,6 +154,10 @@ TEST(DataFolder, PathsStayUnderTheRoot) {
         {std::string("ann\0/../../x", 12), std::nullopt},
         {"exit/x.dat", std::nullopt},
         {"exit", std::nullopt},
+        {"inner/deep/x.dat", std::nullopt},
+        {"alias/deep", std::nullopt},
+        {"inner/leak.dat", std::nullopt},
+        {"inner/x.dat", root / "inner" / "x.dat"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -172,7 +180,8 @@ TEST(DataFolder, PathsStayUnderTheRoot) {
         EXPECT_FALSE(data.MoveAside(c.path));
         EXPECT_FALSE(data.Exists(c.path));
     }
-    EXPECT_TRUE(Names(temp / "outside").empty());
+    EXPECT_EQ(Names(temp / "outside"), (std::vector<std::string>{"secret.dat"}));
+    EXPECT_EQ(Slurp(temp / "outside" / "secret.dat"), "secret");
     EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"data", "outside"}));
 }
 
