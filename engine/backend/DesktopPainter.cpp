@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if QUENDLE_HAVE_SDL2_IMAGE
 #include <SDL_image.h>
 #endif
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
@@ -144,6 +148,40 @@ SDL_Surface* Prepared(SDL_Surface* loaded, std::uint32_t opaqueFormat, bool& opa
     return converted;
 }
 #endif
+
+// Lays a colour at an alpha over a row of 32-bit pixels laid out 0x00RRGGBB: each channel
+// becomes (colour * alpha + pixel * (255 - alpha)) / 255, rounded. The software renderer's
+// own blended fill does the same a pixel at a time, several times slower, which a veil over
+// the whole screen pays at every paint.
+void BlendRow(Uint32* row, int count, SDL_Color colour, Uint8 alpha) {
+    const unsigned a = alpha, keep = 255u - alpha;
+    int x = 0;
+#if defined(__SSE2__)
+    const auto part = [&](Uint8 c) { return static_cast<short>(c * a + 128); };
+    const __m128i add = _mm_setr_epi16(part(colour.b), part(colour.g), part(colour.r), 128, part(colour.b), part(colour.g), part(colour.r), 128);
+    const auto k = static_cast<short>(keep);
+    const __m128i times = _mm_setr_epi16(k, k, k, 0, k, k, k, 0);
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), times), add);
+        __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), times), add);
+        // v / 255, rounded, for v up to 255 * 255 + 128: (v + v / 256) / 256.
+        low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
+        high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    const Uint8 channels[3] = {colour.b, colour.g, colour.r};
+    for (; x < count; ++x) {
+        Uint32 out = 0;
+        for (int c = 0; c < 3; ++c) {
+            const unsigned v = ((row[x] >> (8 * c)) & 0xFFu) * keep + channels[c] * a + 128;
+            out |= ((v + (v >> 8)) >> 8) << (8 * c);
+        }
+        row[x] = out;
+    }
+}
 
 [[maybe_unused]] bool IsPicture(const std::filesystem::path& path) {
     std::string ext = path.extension().string();
@@ -641,12 +679,43 @@ void DesktopPainter::Replay(int outputWidth, int outputHeight) {
         SDL_SetRenderDrawBlendMode(renderer_, step.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, step.r, step.g, step.b, step.a);
     };
+    // A see-through fill is blended straight into the pixels the renderer draws into, when they
+    // are at hand in the plain 32-bit layout; what the renderer was asked to draw before is
+    // drawn first.
+    SDL_Surface* direct = DirectSurface();
+    std::optional<SDL_Rect> clip;
+    auto blendInto = [&](const SDL_FRect* rects, std::size_t count, const Step& step) {
+        SDL_RenderFlush(renderer_);
+        SDL_Rect bounds{0, 0, direct->w, direct->h};
+        if (clip && !SDL_IntersectRect(&bounds, &*clip, &bounds)) return;
+        const bool locked = SDL_MUSTLOCK(direct);
+        if (locked && SDL_LockSurface(direct) != 0) return;
+        for (std::size_t n = 0; n < count; ++n) {
+            // Whole pixels as the renderer takes them: the corner cut down, the size at least 1.
+            const SDL_Rect whole{static_cast<int>(rects[n].x), static_cast<int>(rects[n].y), std::max(static_cast<int>(rects[n].w), 1),
+                                 std::max(static_cast<int>(rects[n].h), 1)};
+            SDL_Rect area;
+            if (!SDL_IntersectRect(&whole, &bounds, &area)) continue;
+            for (int y = area.y; y < area.y + area.h; ++y)
+                BlendRow(reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct->pixels) + static_cast<std::ptrdiff_t>(y) * direct->pitch) + area.x,
+                         area.w, SDL_Color{step.r, step.g, step.b, 255}, step.a);
+        }
+        if (locked) SDL_UnlockSurface(direct);
+    };
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         const Step& step = steps_[i];
+        if ((step.kind == Step::Kind::Fill || step.kind == Step::Kind::FillRects) && step.a == 0) continue;
+        if (direct && step.a < 255 && (step.kind == Step::Kind::Fill || step.kind == Step::Kind::FillRects)) {
+            const SDL_FRect one{step.x, step.y, step.w, step.h};
+            if (step.kind == Step::Kind::Fill) blendInto(&one, 1, step);
+            else blendInto(rects_.data() + step.first, step.count, step);
+            continue;
+        }
         switch (step.kind) {
         case Step::Kind::Clear:
             SDL_RenderSetClipRect(renderer_, nullptr);
+            clip.reset();
             // A scene whose opaque background covers the whole output needs no clearing under it.
             if (i + 1 < steps_.size() && HidesOutput(steps_[i + 1], outputWidth, outputHeight)) break;
             SDL_SetRenderDrawColor(renderer_, step.r, step.g, step.b, step.a);
@@ -680,10 +749,12 @@ void DesktopPainter::Replay(int outputWidth, int outputHeight) {
         case Step::Kind::Clip: {
             const SDL_Rect r{step.sx, step.sy, step.sw, step.sh};
             SDL_RenderSetClipRect(renderer_, &r);
+            clip = r;
             break;
         }
         case Step::Kind::NoClip:
             SDL_RenderSetClipRect(renderer_, nullptr);
+            clip.reset();
             break;
         }
     }
@@ -1260,12 +1331,28 @@ OffscreenPainter::OffscreenPainter(int width, int height) : width_(width), heigh
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (renderer_) painter_ = std::make_unique<DesktopPainter>(renderer_);
+    if (painter_) painter_->DrawsInto(surface_);
 }
 
 OffscreenPainter::~OffscreenPainter() {
     painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* DesktopPainter::DirectSurface() const {
+    if (SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Surface* surface = drawsInto_;
+    if (!surface)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) surface = SDL_GetWindowSurface(window);
+    // Only pixels laid out 0x00RRGGBB, as BlendRow writes them, and drawn at their own scale.
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0)
+        return nullptr;
+    return surface;
 }
 
 void DesktopPainter::FinishDecoding() {

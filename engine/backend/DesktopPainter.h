@@ -100,6 +100,9 @@ public:
     void Invalidate() { drawn_ = false; }
     // How many paints actually drew (for tests and measurements).
     std::int64_t drawCount() const { return drawCount_; }
+    // The surface the renderer draws into, when the renderer was made for one (a window's is
+    // found by itself): see-through fills are then blended into its pixels directly.
+    void DrawsInto(SDL_Surface* surface) { drawsInto_ = surface; }
     // Waits until the pictures the scenes asked for are decoded, as a frame's time in a window
     // lets them be (for tests and measurements); and the longest one took, in microseconds.
     void FinishDecoding();
@@ -161,6 +164,8 @@ private:
     // Whether the step paints every pixel of an output of this size opaquely.
     static bool HidesOutput(const Step& step, int outputWidth, int outputHeight);
     void Replay(int outputWidth, int outputHeight);
+    // The pixels see-through fills may be blended into directly; none to leave them to the renderer.
+    SDL_Surface* DirectSurface() const;
 
     // A rect of the screen (canvas space) in output pixels, still with y up.
     Ui::Rect Out(const Ui::Rect& r) const;
@@ -221,6 +226,7 @@ private:
     int drawnWidth_ = 0, drawnHeight_ = 0;
     bool drawn_ = false;
     bool ttfStarted_ = false;
+    SDL_Surface* drawsInto_ = nullptr;
     // Decodes the pictures the scenes ask the asset store for while their loads are under way,
     // on a thread of its own, so that the paint that first shows one only makes its texture.
     std::unique_ptr<PictureDecoder> decoder_;

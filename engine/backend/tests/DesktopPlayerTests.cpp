@@ -364,16 +364,21 @@ TEST(DesktopWindow, AScreenLargerThanTheDisplayIsShownScaledDownAndClicksStillLa
 
 // ---------------------------------------------------------------- painting, no display needed
 
-// Paints the loaded scenes into a memory surface of the screen size.
+// Paints the loaded scenes into a memory surface of the screen size. In the window's plain
+// 32-bit layout the painter blends see-through fills into the pixels itself; in another the
+// renderer does.
 struct MemoryScreen {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    explicit MemoryScreen(Uint32 format = SDL_PIXELFORMAT_RGBA32)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32, format)), renderer(SDL_CreateSoftwareRenderer(surface)) {}
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
     ~MemoryScreen() {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
     void Paint(Color background = Palette::Background) {
         DesktopPainter painter(renderer);
+        painter.DrawsInto(surface);
         painter.background = background;
         painter.Paint(ScreenWidth, ScreenHeight);
         SDL_RenderPresent(renderer);
@@ -382,7 +387,9 @@ struct MemoryScreen {
     Color AtScreen(float x, float y) const {
         int column = static_cast<int>(x), row = ScreenHeight - 1 - static_cast<int>(y);
         const Uint8* p = static_cast<const Uint8*>(surface->pixels) + row * surface->pitch + column * 4;
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(*reinterpret_cast<const Uint32*>(p), surface->format, &r, &g, &b);
+        return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
     }
 };
 
@@ -402,17 +409,19 @@ TEST(DesktopPainting, ImagesLandAtTheirRectsInTheirColourThroughGroupAlpha) {
         {"the swatch's image disabled", [](TinyScene& s) { s.swatch->GetComponent<Image>()->SetEnabled(false); }, black, Orange},
         {"the canvas disabled", [](TinyScene& s) { s.swatch->parent()->GetComponent<Ui::Canvas>()->SetEnabled(false); }, black, black},
     };
-    for (const auto& c : cases) {
-        TinyScene scene;
-        c.change(scene);
-        MemoryScreen canvas;
-        canvas.Paint();
-        Rect swatch = WorldRect(scene.swatch->transform());
-        Color seen = canvas.AtScreen(swatch.xMin + 10, swatch.yMin + 10);
-        EXPECT_TRUE(Near(seen, c.swatch)) << c.what << ": swatch " << Show(seen);
-        seen = canvas.AtScreen(ScreenCenter(*scene.panel).x, ScreenCenter(*scene.panel).y);
-        EXPECT_TRUE(Near(seen, c.panel)) << c.what << ": panel " << Show(seen);
-    }
+    for (Uint32 format : {static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32), static_cast<Uint32>(SDL_PIXELFORMAT_RGB888)})
+        for (const auto& c : cases) {
+            TinyScene scene;
+            c.change(scene);
+            MemoryScreen canvas(format);
+            canvas.Paint();
+            const std::string what = std::string(c.what) + " (" + SDL_GetPixelFormatName(format) + ")";
+            Rect swatch = WorldRect(scene.swatch->transform());
+            Color seen = canvas.AtScreen(swatch.xMin + 10, swatch.yMin + 10);
+            EXPECT_TRUE(Near(seen, c.swatch)) << what << ": swatch " << Show(seen);
+            seen = canvas.AtScreen(ScreenCenter(*scene.panel).x, ScreenCenter(*scene.panel).y);
+            EXPECT_TRUE(Near(seen, c.panel)) << what << ": panel " << Show(seen);
+        }
 }
 
 TEST(DesktopPainting, SpritesAreDrawnFromTheirPngOrJpegPicture) {
@@ -636,23 +645,29 @@ TEST(DesktopPainting, SignsTheFaceLacksAreDrawnInTheFallbackFace) {
 }
 
 TEST(DesktopPainting, AMaskClipsTheGraphicsBelowItToItsRect) {
-    TinyScene scene;
-    // A window over the swatch holds the panel, which reaches out of its top right corner.
-    auto& window = AddRect(*scene.swatch->parent(), "Window", {.position = {-120, -80}, .size = {60, 60}});
-    window.AddComponent<RectMask2D>();
-    scene.panel->SetParent(&window, true);
-    MemoryScreen canvas;
-    canvas.Paint();
-    Rect panel = WorldRect(scene.panel->transform());
-    Color inside = canvas.AtScreen(panel.xMin + 5, panel.yMin + 5);
-    Color outside = canvas.AtScreen(panel.xMax - 5, panel.yMax - 5);
-    EXPECT_TRUE(Near(inside, Orange)) << Show(inside);
-    EXPECT_TRUE(Near(outside, Palette::Background)) << "clipped away: " << Show(outside);
-    // What is drawn after the masked objects is drawn whole again: the button, in the look's
-    // button colour (at its left edge, clear of the rounded corners and the label).
-    Rect button = WorldRect(scene.button->transform());
-    Color seen = canvas.AtScreen(button.xMin + 3, (button.yMin + button.yMax) / 2);
-    EXPECT_TRUE(Near(seen, Palette::Button)) << Show(seen);
+    const Color halfOver{(Teal.r + Orange.r) / 2, (Teal.g + Orange.g) / 2, (Teal.b + Orange.b) / 2, 1};
+    for (Uint32 format : {static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32), static_cast<Uint32>(SDL_PIXELFORMAT_RGB888)})
+        for (const bool faded : {false, true}) {
+            const std::string what = std::string(SDL_GetPixelFormatName(format)) + (faded ? ", the panel half faded" : "");
+            TinyScene scene;
+            // A window over the swatch holds the panel, which reaches out of its top right corner.
+            auto& window = AddRect(*scene.swatch->parent(), "Window", {.position = {-120, -80}, .size = {60, 60}});
+            window.AddComponent<RectMask2D>();
+            scene.panel->SetParent(&window, true);
+            if (faded) AddCanvasGroup(*scene.panel, 0.5f);
+            MemoryScreen canvas(format);
+            canvas.Paint();
+            Rect panel = WorldRect(scene.panel->transform());
+            Color inside = canvas.AtScreen(panel.xMin + 5, panel.yMin + 5);
+            Color outside = canvas.AtScreen(panel.xMax - 5, (panel.yMin + panel.yMax) / 2);
+            EXPECT_TRUE(Near(inside, faded ? halfOver : Orange)) << what << ": " << Show(inside);
+            EXPECT_TRUE(Near(outside, Palette::Background)) << what << ", clipped away: " << Show(outside);
+            // What is drawn after the masked objects is drawn whole again: the button, in the look's
+            // button colour (at its left edge, clear of the rounded corners and the label).
+            Rect button = WorldRect(scene.button->transform());
+            Color seen = canvas.AtScreen(button.xMin + 3, (button.yMin + button.yMax) / 2);
+            EXPECT_TRUE(Near(seen, Palette::Button)) << what << ": " << Show(seen);
+        }
 }
 
 }  // namespace
