@@ -351,6 +351,9 @@ void PlaySceneFramesPainted(benchmark::State& state) {
             for (double u : us) sum += u;
             state.counters[std::string(scene) + " paint mean us"] = sum / static_cast<double>(us.size());
             state.counters[std::string(scene) + " paint worst us"] = *std::max_element(us.begin(), us.end());
+            std::vector<double> sorted = us;
+            std::sort(sorted.begin(), sorted.end());
+            state.counters[std::string(scene) + " paint p99 us"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
             const auto& opened = firstPaints[scene];
             if (!opened.empty()) state.counters[std::string(scene) + " first paint worst us"] = *std::max_element(opened.begin(), opened.end());
         }

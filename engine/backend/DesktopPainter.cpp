@@ -986,9 +986,12 @@ const DesktopPainter::CachedTexture* DesktopPainter::ScaledTexture(const std::st
             SDL_Texture* into = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
             bool drawn = into && SDL_SetRenderTarget(renderer_, into) == 0;
             if (drawn) {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-                SDL_RenderClear(renderer_);
+                // An opaque picture covers its copy whole: nothing to clear under it.
+                if (!opaque) {
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+                    SDL_RenderClear(renderer_);
+                }
                 SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
                 SDL_SetTextureAlphaMod(from, 255);
                 SDL_SetTextureColorMod(from, colour.r, colour.g, colour.b);
