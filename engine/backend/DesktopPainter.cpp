@@ -944,23 +944,33 @@ void DesktopPainter::DrawPicture(const Ui::Image& image, const std::string& key,
     // scratch pictures, which costs up to milliseconds a paint for a scene's background.
     const int w = static_cast<int>(std::lround(target.w)), h = static_cast<int>(std::lround(target.h));
     const bool tinted = opaque && (tint.r != 255 || tint.g != 255 || tint.b != 255);
-    if (degrees == 0 && w > 0 && h > 0 && (w != picture.width || h != picture.height || tinted))
-        if (const CachedTexture* scaled = ScaledTexture(key, picture, w, h, opaque, tint)) {
+    const bool scaled = w != picture.width || h != picture.height;
+    if (degrees == 0 && w > 0 && h > 0 && (scaled || tinted)) {
+        if (const CachedTexture* copy = ScaledTexture(key, picture, w, h, opaque, tint)) {
             const SDL_Color rest = opaque ? SDL_Color{255, 255, 255, 255} : tint;  // an opaque copy holds its tint
-            Copy(scaled->texture, nullptr, SDL_FRect{std::round(target.x), std::round(target.y), static_cast<float>(w), static_cast<float>(h)},
+            Copy(copy->texture, nullptr, SDL_FRect{std::round(target.x), std::round(target.y), static_cast<float>(w), static_cast<float>(h)},
                  rest, 0, 0, !opaque);
             return;
         }
+        // Until then, a small opaque picture both tinted and scaled is tinted at its own size
+        // at once: the renderer tints a scaled copy through a scratch picture of the full size.
+        constexpr long SmallPicture = 960L * 540L;
+        if (tinted && scaled && static_cast<long>(picture.width) * picture.height <= SmallPicture)
+            if (const CachedTexture* own = ScaledTexture(key, picture, picture.width, picture.height, opaque, tint, true)) {
+                Copy(own->texture, nullptr, target, SDL_Color{255, 255, 255, 255}, 0, 0, false);
+                return;
+            }
+    }
     Copy(picture.texture, nullptr, target, tint, degrees, 0, !opaque);
 }
 
 const DesktopPainter::CachedTexture* DesktopPainter::ScaledTexture(const std::string& key, const CachedTexture& picture, int width,
-                                                                   int height, bool opaque, SDL_Color tint) {
+                                                                   int height, bool opaque, SDL_Color tint, bool atOnce) {
     // A picture that changes size from paint to paint (a bubble as it grows) is not worth a
-    // copy at each size: the copy of one with transparency is made once it has been drawn at
-    // one size twice in a row. An opaque one (a scene's background) gets its copy at once: it
-    // seldom changes size, and its first paint would cost as much as making the copy.
-    const int framesBeforeScaling = opaque ? 1 : 2;
+    // copy at each size, nor one shown only for a moment (the splash picture before its film)
+    // the memory of a screen-sized copy: the copy is made once the picture has been drawn at
+    // one size twice in a row.
+    const int framesBeforeScaling = atOnce ? 1 : 2;
     std::string name = key + '\x1f' + std::to_string(width) + 'x' + std::to_string(height);
     if (opaque) name += '\x1f' + std::to_string((tint.r << 16) | (tint.g << 8) | tint.b);
     auto it = scaled_.find(name);

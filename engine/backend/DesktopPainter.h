@@ -189,9 +189,9 @@ private:
     const CachedTexture* LineTexture(const std::string& line, int pixelSize, bool bold);
     const CachedTexture* SpriteTexture(const std::string& key);
     // A loaded picture scaled to a size (an opaque one in its tint too), once it has stayed on
-    // screen so a while.
+    // screen so a while, or at once.
     const CachedTexture* ScaledTexture(const std::string& key, const CachedTexture& picture, int width, int height, bool opaque,
-                                       SDL_Color tint);
+                                       SDL_Color tint, bool atOnce = false);
     void DropUnused();
 
     SDL_Renderer* renderer_;
