@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -424,16 +425,42 @@ TEST(DesktopPainting, ImagesLandAtTheirRectsInTheirColourThroughGroupAlpha) {
         }
 }
 
+#if QUENDLE_HAVE_SDL2_IMAGE
+// A folder of pictures made for a test, the asset store's content root while it lives.
+struct PictureFolder {
+    PictureFolder() : previousRoot(Assets::Store::Instance().ContentRoot()) {
+        char name[] = "/tmp/quendle-pictures-XXXXXX";
+        if (mkdtemp(name)) root = name;
+        Assets::Store::Instance().SetContentRoot(root);
+    }
+    ~PictureFolder() {
+        Assets::Store::Instance().SetContentRoot(previousRoot);
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    PictureFolder(const PictureFolder&) = delete;
+    PictureFolder& operator=(const PictureFolder&) = delete;
+    // A square PNG (or JPEG, by its name) of one colour.
+    void Save(const std::string& name, int side, Uint8 r, Uint8 g, Uint8 b, Uint8 a = 255) const {
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, r, g, b, a));
+        const std::string path = root + "/" + name;
+        EXPECT_EQ(name.ends_with(".jpg") ? IMG_SaveJPG(picture, path.c_str(), 95) : IMG_SavePNG(picture, path.c_str()), 0) << name;
+        SDL_FreeSurface(picture);
+    }
+    void Write(const std::string& name, const unsigned char* bytes, std::size_t size) const {
+        std::ofstream(root + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    }
+    std::filesystem::path previousRoot;
+    std::string root;
+};
+#endif
+
 TEST(DesktopPainting, SpritesAreDrawnFromTheirPngOrJpegPicture) {
 #if QUENDLE_HAVE_SDL2_IMAGE
-    char folder[] = "/tmp/quendle-sprites-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string root = folder;
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 255, 128, 0, 255));  // orange
-    ASSERT_EQ(IMG_SavePNG(picture, (root + "/orange.png").c_str()), 0);
-    ASSERT_EQ(IMG_SaveJPG(picture, (root + "/orange.jpg").c_str(), 95), 0);
-    SDL_FreeSurface(picture);
+    PictureFolder pictures;
+    pictures.Save("orange.png", 8, 255, 128, 0);
+    pictures.Save("orange.jpg", 8, 255, 128, 0);
     // A palette picture (orange, black) whose upper half is black, its one transparent colour.
     const unsigned char keyed[] = {
         0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x08, 0x00,
@@ -441,11 +468,9 @@ TEST(DesktopPainting, SpritesAreDrawnFromTheirPngOrJpegPicture) {
         0x80, 0x00, 0x00, 0x00, 0x00, 0xf0, 0x45, 0xa2, 0x91, 0x00, 0x00, 0x00, 0x02, 0x74, 0x52, 0x4e, 0x53, 0xff, 0x00, 0xe5, 0xb7,
         0x30, 0x4a, 0x00, 0x00, 0x00, 0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0x00, 0x81, 0x50, 0x00, 0x00, 0x2f,
         0xe0, 0x03, 0xfd, 0x38, 0x67, 0x27, 0x20, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
-    std::ofstream(root + "/keyed.png", std::ios::binary).write(reinterpret_cast<const char*>(keyed), sizeof keyed);
-    const auto contentRoot = Assets::Store::Instance().ContentRoot();
+    pictures.Write("keyed.png", keyed, sizeof keyed);
     for (const char* key : {"orange.png", "orange.jpg", "keyed.png"}) {
         TinyScene scene;
-        Assets::Store::Instance().SetContentRoot(root);
         auto* swatch = scene.swatch->GetComponent<Image>();
         swatch->color = {1, 1, 1, 1};
         swatch->SetSprite(std::make_shared<Assets::Sprite>(Assets::Sprite{key, 8, 8}));
@@ -459,9 +484,6 @@ TEST(DesktopPainting, SpritesAreDrawnFromTheirPngOrJpegPicture) {
             EXPECT_TRUE(Near(seen, Palette::Background)) << key << " shows through its transparent half: " << Show(seen);
         }
     }
-    Assets::Store::Instance().SetContentRoot(contentRoot);
-    for (const char* file : {"/orange.png", "/orange.jpg", "/keyed.png"}) std::remove((root + file).c_str());
-    rmdir(folder);
 #else
     GTEST_SKIP() << "built without picture loading";
 #endif
@@ -472,19 +494,11 @@ TEST(DesktopPainting, SpritesAreDrawnFromTheirPngOrJpegPicture) {
 // and after, and an animated picture's copy is its frame's, not its image's.
 TEST(DesktopPainting, APictureLooksTheSameOnceItsCopyAtTheDrawnSizeIsMade) {
 #if QUENDLE_HAVE_SDL2_IMAGE
-    char folder[] = "/tmp/quendle-copies-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string root = folder;
-    auto save = [&](const char* name, int side, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
-        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, r, g, b, a));
-        ASSERT_EQ(IMG_SavePNG(picture, (root + "/" + name).c_str()), 0);
-        SDL_FreeSurface(picture);
-    };
-    save("orange.png", 8, 255, 128, 0, 255);
-    save("orange60.png", 60, 255, 128, 0, 255);
-    save("teal.png", 8, 0, 128, 128, 255);
-    save("glass.png", 8, 255, 128, 0, 128);
+    PictureFolder pictures;
+    pictures.Save("orange.png", 8, 255, 128, 0);
+    pictures.Save("orange60.png", 60, 255, 128, 0);
+    pictures.Save("teal.png", 8, 0, 128, 128);
+    pictures.Save("glass.png", 8, 255, 128, 0, 128);
     struct Case {
         const char* what;
         const char* picture;
@@ -498,10 +512,8 @@ TEST(DesktopPainting, APictureLooksTheSameOnceItsCopyAtTheDrawnSizeIsMade) {
         {"with transparency, larger, half faded", "glass.png", {1, 1, 1, 1}, 0.5f, false},
         {"animated: one frame, then another", "orange.png", {1, 1, 1, 1}, 1, true},
     };
-    const auto contentRoot = Assets::Store::Instance().ContentRoot();
     for (const auto& c : cases) {
         TinyScene scene;
-        Assets::Store::Instance().SetContentRoot(root);
         auto* swatch = scene.swatch->GetComponent<Image>();
         swatch->color = c.tint;
         swatch->SetSprite(std::make_shared<Assets::Sprite>(Assets::Sprite{c.picture, 8, 8}));
@@ -532,9 +544,6 @@ TEST(DesktopPainting, APictureLooksTheSameOnceItsCopyAtTheDrawnSizeIsMade) {
             EXPECT_TRUE(Near(shown, Orange)) << c.what << ": the second frame shows " << Show(shown);
         }
     }
-    Assets::Store::Instance().SetContentRoot(contentRoot);
-    for (const char* file : {"/orange.png", "/orange60.png", "/teal.png", "/glass.png"}) std::remove((root + file).c_str());
-    rmdir(folder);
 #else
     GTEST_SKIP() << "built without picture loading";
 #endif
@@ -545,20 +554,10 @@ TEST(DesktopPainting, APictureLooksTheSameOnceItsCopyAtTheDrawnSizeIsMade) {
 // the many asked for and never shown.
 TEST(DesktopPainting, PicturesDecodedAheadOfTheirPaintLookAsTheirFiles) {
 #if QUENDLE_HAVE_SDL2_IMAGE
-    char folder[] = "/tmp/quendle-ahead-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string root = folder;
-    std::vector<std::string> files;
-    auto save = [&](const std::string& name, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
-        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, r, g, b, a));
-        ASSERT_EQ(IMG_SavePNG(picture, (root + "/" + name).c_str()), 0);
-        SDL_FreeSurface(picture);
-        files.push_back(root + "/" + name);
-    };
-    save("orange.png", 255, 128, 0, 255);
-    save("glass.png", 255, 128, 0, 128);
-    for (int i = 0; i < 20; ++i) save("unseen" + std::to_string(i) + ".png", 10, 200, 10, 255);
+    PictureFolder pictures;
+    pictures.Save("orange.png", 8, 255, 128, 0);
+    pictures.Save("glass.png", 8, 255, 128, 0, 128);
+    for (int i = 0; i < 20; ++i) pictures.Save("unseen" + std::to_string(i) + ".png", 8, 10, 200, 10);
     struct Case {
         const char* what;
         const char* picture;
@@ -572,10 +571,8 @@ TEST(DesktopPainting, PicturesDecodedAheadOfTheirPaintLookAsTheirFiles) {
         {"decoded, then many asked for and never drawn", "glass.png", 0, 20, true},
         {"opaque, decoded before its paint", "orange.png", 0, 0, true},
     };
-    const auto contentRoot = Assets::Store::Instance().ContentRoot();
     for (const auto& c : cases) {
         TinyScene scene;
-        Assets::Store::Instance().SetContentRoot(root);
         MemoryScreen canvas;
         DesktopPainter painter(canvas.renderer);
         scene.swatch->GetComponent<Image>()->color = {1, 1, 1, 1};
@@ -592,9 +589,6 @@ TEST(DesktopPainting, PicturesDecodedAheadOfTheirPaintLookAsTheirFiles) {
         const Color seen = canvas.AtScreen(rect.xMin + 30, rect.yMin + 30);
         EXPECT_TRUE(Near(seen, std::string(c.picture) == "glass.png" ? glass : Orange)) << c.what << ": " << Show(seen);
     }
-    Assets::Store::Instance().SetContentRoot(contentRoot);
-    for (const auto& file : files) std::remove(file.c_str());
-    rmdir(folder);
 #else
     GTEST_SKIP() << "built without picture loading";
 #endif
