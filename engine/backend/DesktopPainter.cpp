@@ -1173,11 +1173,19 @@ int DesktopPainter::FittedSize(const TextStyle& style, const std::string& text, 
     if (!style.autoSize) return size;
     int largest = std::max(1, static_cast<int>(std::lround(style.fontSizeMax * style.scale)));
     int smallest = std::clamp(static_cast<int>(std::lround(style.fontSizeMin * style.scale)), 1, largest);
-    size = smallest;
-    // Larger sizes first, in steps that keep the search short for big labels.
-    for (int s = largest; s > smallest; s -= std::max(1, s / 24))
-        if (TTF_Font* f = Font(s, style.bold); f && Fits(f, text, rect)) return s;
-    return size;
+    // The sizes tried, largest first, in steps that keep the list short for big labels; the
+    // largest that fits is found by halving the list (a label that fits at a size fits at every
+    // smaller one), so a long label is measured a few times instead of once per size.
+    std::vector<int> sizes;
+    for (int s = largest; s > smallest; s -= std::max(1, s / 24)) sizes.push_back(s);
+    std::size_t low = 0, high = sizes.size();  // sizes before `low` do not fit; from `high` on they do
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        TTF_Font* f = Font(sizes[middle], style.bold);
+        if (f && Fits(f, text, rect)) high = middle;
+        else low = middle + 1;
+    }
+    return low < sizes.size() ? sizes[low] : smallest;
 }
 
 void DesktopPainter::DrawText(const TextStyle& style, const std::string& text, const Ui::Rect& rect, float alpha) {
