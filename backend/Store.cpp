@@ -282,6 +282,16 @@ int Store::RaiseLevelScore(std::int64_t userId, int stage, int level, int score,
 bool Store::AddGameUpload(std::int64_t userId, const GameUpload& upload) {
     std::lock_guard lock(mutex_);
     Database::Transaction tx(db_);
+    // The stored attempt this upload is of (only for an upload whose record was read): the
+    // columns asked for.
+    auto attempt = [&](const char* columns) {
+        const auto& d = *upload.read;
+        auto statement = db_.Prepare(std::string("SELECT ") + columns +
+                                     " FROM game_attempts"
+                                     " WHERE user_id = ?1 AND slot = ?2 AND stage = ?3 AND level = ?4 AND sound = ?5 AND attempt_datetime = ?6");
+        statement.Bind(1, userId).Bind(2, upload.slot).Bind(3, d.stage).Bind(4, d.level).Bind(5, d.sound).Bind(6, d.attemptDatetime);
+        return statement;
+    };
     if (upload.read) {
         // A client resends an upload whose answer it never saw (its connection dropped, or it
         // was closed or killed in between): the same record again is kept once.
@@ -289,12 +299,7 @@ bool Store::AddGameUpload(std::int64_t userId, const GameUpload& upload) {
             "SELECT 1 FROM game_uploads WHERE user_id = ?1 AND game = ?2 AND game_score = ?3 AND details = ?4 LIMIT 1");
         same.Bind(1, userId).Bind(2, upload.game).Bind(3, upload.gameScore).Bind(4, upload.details);
         if (same.Step()) {
-            const auto& d = *upload.read;
-            auto kept = db_.Prepare(
-                "SELECT details FROM game_attempts"
-                " WHERE user_id = ?1 AND slot = ?2 AND stage = ?3 AND level = ?4 AND sound = ?5 AND attempt_datetime = ?6");
-            kept.Bind(1, userId).Bind(2, upload.slot).Bind(3, d.stage).Bind(4, d.level).Bind(5, d.sound).Bind(
-                6, d.attemptDatetime);
+            auto kept = attempt("details");
             const bool current = kept.Step() && kept.Text(0) == upload.details;
             tx.Commit();
             return current;
@@ -308,11 +313,7 @@ bool Store::AddGameUpload(std::int64_t userId, const GameUpload& upload) {
     bool current = false;
     if (upload.read) {
         const auto& d = *upload.read;
-        auto existing = db_.Prepare(
-            "SELECT progress_time, progress_items, game_score FROM game_attempts"
-            " WHERE user_id = ?1 AND slot = ?2 AND stage = ?3 AND level = ?4 AND sound = ?5 AND attempt_datetime = ?6");
-        existing.Bind(1, userId).Bind(2, upload.slot).Bind(3, d.stage).Bind(4, d.level).Bind(5, d.sound).Bind(
-            6, d.attemptDatetime);
+        auto existing = attempt("progress_time, progress_items, game_score");
         current = true;
         if (existing.Step()) {
             // An upload replayed late from a client's queue may be older than the one stored.

@@ -300,6 +300,23 @@ def teacher():
     return out
 
 
+def every_game(games, stage):
+    """Each game of the menu in turn, (button, scene, play, stars prefix): launched, played, its
+    reward taken (three stickers for the first three, then the home button), the level's outro
+    after the last, and back on the menu with the game's first star shown."""
+    out = []
+    for n, (button, scene, play, stars) in enumerate(games, start=1):
+        out += [f"# ---- {button[:-6]}"] + launch(button, scene) + play
+        if n <= 3:
+            out += reward(n, stage)[:-2]
+        else:
+            out += ["wait-scene RewardScene 60", "wait 0.5", "expect-shown HomeButton", "click-when HomeButton 10"]
+        if n == len(games):
+            out += ["wait-scene OutroCutScene 10"]
+        out += [f"wait-scene GameSelectStage{stage} 60", "wait 0.5", f"expect-shown {stars}Star1"]
+    return out
+
+
 def stage1_learner():
     stage, level = 1, 1
     out = ["# The seeded stage-1 learner \"ann\", on her first sign-in: the stage's introduction film, her",
@@ -319,15 +336,7 @@ def stage1_learner():
         ("MegaMatchWordsButton", "MMMainScene", mega_match(stage, level, 1), "MegaWords"),
         ("HandWritingButton", "MainScene", handwriting(level), "hw"),
     ]
-    for n, (button, scene, play, stars) in enumerate(games, start=1):
-        out += [f"# ---- {button[:-6]}"] + launch(button, scene) + play
-        if n <= 3:
-            out += reward(n, stage)[:-2]
-        else:
-            out += ["wait-scene RewardScene 60", "wait 0.5", "expect-shown HomeButton", "click-when HomeButton 10"]
-        if n == len(games):
-            out += ["wait-scene OutroCutScene 10"]
-        out += [f"wait-scene GameSelectStage{stage} 60", "wait 0.5", f"expect-shown {stars}Star1"]
+    out += every_game(games, stage)
     out += ["click-when BackButton 10", f"wait-scene Stage{stage}LevelSelectScene 10", "wait 0.5",
             # A finished Handwriting level of stage 1 is worth 4, whatever the other games gave: the diamond.
             "expect-shown LevelBubble1/DimondImage",
@@ -390,15 +399,7 @@ def upper_stage_learner(stage):
         ("MegaMatchWordsButton", "MMMainScene", mega_match(stage, level, 1), "MegaWords"),
         ("MegaMatchSentencesButton", "MMMainScene", mega_match(stage, level, 2), "MegaSentences"),
     ]
-    for n, (button, scene, play, stars) in enumerate(games, start=1):
-        out += [f"# ---- {button[:-6]}"] + launch(button, scene) + play
-        if n <= 3:
-            out += reward(n, stage)[:-2]
-        else:
-            out += ["wait-scene RewardScene 60", "wait 0.5", "expect-shown HomeButton", "click-when HomeButton 10"]
-        if n == len(games):
-            out += ["wait-scene OutroCutScene 10"]
-        out += [f"wait-scene GameSelectStage{stage} 60", "wait 0.5", f"expect-shown {stars}Star1"]
+    out += every_game(games, stage)
     out += ["click-when BackButton 10", f"wait-scene Stage{stage}LevelSelectScene 10", "wait 0.5"]
     out += sign_out(stage)
     out.append("quit")

@@ -12,6 +12,7 @@
 
 #include "engine/backend/DesktopPainter.h"
 #include "engine/backend/DesktopPlayer.h"
+#include "engine/backend/tests/TestWindow.h"
 #include "engine/backend/tests/VirtualDisplay.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Raycast.h"
@@ -23,11 +24,7 @@ class MenuWindow : public Fixture {
 protected:
     void SetUp() override {
         if (!DesktopTests::VirtualDisplay::Ensure()) GTEST_SKIP() << "no X server could be started";
-        Engine::DesktopConfig config;
-        config.vsync = false;
-        config.paceFrames = false;
-        config.media.sound = false;
-        window_ = std::make_unique<Engine::DesktopPlayer>(this->Player(), config);
+        window_ = std::make_unique<Engine::DesktopPlayer>(this->Player(), DesktopTests::TestWindowConfig());
         if (!window_->IsOpen()) GTEST_SKIP() << window_->error();
     }
     void TearDown() override { window_.reset(); }
@@ -35,9 +32,7 @@ protected:
     // Draws a few frames and takes the screen, keeping a copy named `name`.png.
     Engine::DesktopPicture Shot(const std::string& name) {
         window_->Run(2);
-        std::filesystem::create_directories(QUENDLE_SCREENSHOT_DIR);
-        window_->SaveCapture(std::string(QUENDLE_SCREENSHOT_DIR) + "/" + name + ".png");
-        return window_->Capture();
+        return DesktopTests::Screenshot(*window_, QUENDLE_SCREENSHOT_DIR, name);
     }
     // Pixels inside the rect of the object at `path` near the colour; -1 without the object.
     static int Count(const Engine::DesktopPicture& picture, const std::string& path, Engine::Color colour, float tolerance = 0.1f) {

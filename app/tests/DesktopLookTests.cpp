@@ -13,6 +13,7 @@
 #include "_PROJECT/tests/HubFixture.h"
 #include "engine/backend/DesktopPainter.h"
 #include "engine/backend/DesktopPlayer.h"
+#include "engine/backend/tests/TestWindow.h"
 #include "engine/backend/tests/VirtualDisplay.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -37,11 +38,7 @@ protected:
     }
     void Open(const std::string& scene) {
         ASSERT_TRUE(Player().LoadScene(scene));
-        DesktopConfig config;
-        config.vsync = false;
-        config.paceFrames = false;
-        config.media.sound = false;
-        desktop_ = std::make_unique<DesktopPlayer>(Player(), config);
+        desktop_ = std::make_unique<DesktopPlayer>(Player(), DesktopTests::TestWindowConfig());
         ASSERT_TRUE(desktop_->IsOpen()) << desktop_->error();
         desktop_->Run(3);
     }
@@ -49,9 +46,7 @@ protected:
 
     // Takes the screen as the window shows it and keeps a copy for people.
     DesktopPicture Screenshot(const std::string& name) {
-        std::filesystem::create_directories(QUENDLE_SCREENSHOT_DIR);
-        desktop_->SaveCapture(std::string(QUENDLE_SCREENSHOT_DIR) + "/" + name + ".png");
-        return desktop_->Capture();
+        return DesktopTests::Screenshot(*desktop_, QUENDLE_SCREENSHOT_DIR, name);
     }
     // A point of an object's rect, by fractions of its width and height from the top left.
     static std::pair<int, int> At(const DesktopPicture& picture, const std::string& path, float fx, float fy) {

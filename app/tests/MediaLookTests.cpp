@@ -18,6 +18,7 @@
 #include "_PROJECT/tests/HubFixture.h"
 #include "app/LinkedGames.h"
 #include "engine/backend/DesktopPlayer.h"
+#include "engine/backend/tests/TestWindow.h"
 #include "engine/backend/tests/VirtualDisplay.h"
 #include "engine/core/Animator.h"
 #include "engine/core/GameObject.h"
@@ -51,20 +52,14 @@ protected:
     }
     void Open(const std::string& scene) {
         ASSERT_TRUE(Player().LoadScene(scene)) << scene;
-        DesktopConfig config;
-        config.vsync = false;
-        config.paceFrames = false;
-        config.media.sound = false;
-        desktop_ = std::make_unique<DesktopPlayer>(Player(), config);
+        desktop_ = std::make_unique<DesktopPlayer>(Player(), DesktopTests::TestWindowConfig());
         ASSERT_TRUE(desktop_->IsOpen()) << desktop_->error();
         desktop_->Run(3);
     }
     void TearDown() override { desktop_.reset(); }
 
     DesktopPicture Screenshot(const std::string& name) {
-        std::filesystem::create_directories(QUENDLE_SCREENSHOT_DIR);
-        desktop_->SaveCapture(std::string(QUENDLE_SCREENSHOT_DIR) + "/" + name + ".png");
-        return desktop_->Capture();
+        return DesktopTests::Screenshot(*desktop_, QUENDLE_SCREENSHOT_DIR, name);
     }
     // The pixels of an object's rect that differ between two pictures by more than a little.
     static int Changed(const DesktopPicture& a, const DesktopPicture& b, const GameObject& o) {

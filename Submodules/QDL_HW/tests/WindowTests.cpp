@@ -9,6 +9,7 @@
 
 #include "Submodules/QDL_HW/tests/PlayFixture.h"
 #include "engine/backend/DesktopPlayer.h"
+#include "engine/backend/tests/TestWindow.h"
 #include "engine/backend/tests/VirtualDisplay.h"
 #include "engine/ui/EventSystem.h"
 
@@ -27,20 +28,14 @@ protected:
         if (!DesktopTests::VirtualDisplay::Ensure()) GTEST_SKIP() << "no X server could be started";
     }
     void Open() {
-        Engine::DesktopConfig config;
-        config.vsync = false;
-        config.paceFrames = false;
-        config.media.sound = false;
-        desktop_ = std::make_unique<Engine::DesktopPlayer>(Player(), config);
+        desktop_ = std::make_unique<Engine::DesktopPlayer>(Player(), DesktopTests::TestWindowConfig());
         ASSERT_TRUE(desktop_->IsOpen()) << desktop_->error();
         desktop_->Run(3);
     }
     void TearDown() override { desktop_.reset(); }
 
     Engine::DesktopPicture Screenshot(const std::string& name) {
-        std::filesystem::create_directories(QUENDLE_SCREENSHOT_DIR);
-        desktop_->SaveCapture(std::string(QUENDLE_SCREENSHOT_DIR) + "/" + name + ".png");
-        return desktop_->Capture();
+        return DesktopTests::Screenshot(*desktop_, QUENDLE_SCREENSHOT_DIR, name);
     }
     static Engine::Color Pixel(const Engine::DesktopPicture& picture, Engine::Vector2 screen) {
         return picture.At(static_cast<int>(std::lround(screen.x)), picture.height - 1 - static_cast<int>(std::lround(screen.y)));

@@ -11,6 +11,7 @@
 
 #include "Submodules/QDL_WB/tests/PlayFixture.h"
 #include "engine/backend/DesktopPlayer.h"
+#include "engine/backend/tests/TestWindow.h"
 #include "engine/backend/tests/VirtualDisplay.h"
 #include "engine/ui/Raycast.h"
 
@@ -24,19 +25,24 @@ protected:
         if (!DesktopTests::VirtualDisplay::Ensure()) GTEST_SKIP() << "no X server could be started";
     }
     void Open() {
-        Engine::DesktopConfig config;
-        config.vsync = false;
-        config.paceFrames = false;
-        config.media.sound = false;
-        desktop_ = std::make_unique<Engine::DesktopPlayer>(Player(), config);
+        desktop_ = std::make_unique<Engine::DesktopPlayer>(Player(), DesktopTests::TestWindowConfig());
         ASSERT_TRUE(desktop_->IsOpen()) << desktop_->error();
         desktop_->Run(3);
     }
     void TearDown() override { desktop_.reset(); }
 
-    void Screenshot(const std::string& name) {
-        std::filesystem::create_directories(QUENDLE_SCREENSHOT_DIR);
-        desktop_->SaveCapture(std::string(QUENDLE_SCREENSHOT_DIR) + "/" + name + ".png");
+    void Screenshot(const std::string& name) { DesktopTests::Screenshot(*desktop_, QUENDLE_SCREENSHOT_DIR, name); }
+    // Stage 1, level 1, its tutorials seen, up to the first word's spelling: the path of the
+    // key of the word's first sound, in reach.
+    void ReachSpelling(std::string& key) {
+        SignIn(1, 1, 1);
+        for (const char* seen : {"tutorial0", "tutorial1", "tutorial2", "tutorial3"}) Prefs().SetInt(seen, 1);
+        OpenWordScene();
+        CountAndCode();
+        ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20)) << log_.Dump();
+        const auto* word = Quendle::WordBuilder::JSONReader::CurrentWord();
+        ASSERT_NE(word, nullptr);
+        key = ReachKey(word->word_building[0]);
     }
     static Engine::Vector2 CentreOf(const std::string& path) {
         auto* o = Engine::GameObject::Find(path);
@@ -80,14 +86,8 @@ protected:
 };
 
 TEST_F(WindowTest, AKeyDraggedWithTheMouseFollowsItAndFillsTheActiveBox) {
-    SignIn(1, 1, 1);
-    for (const char* seen : {"tutorial0", "tutorial1", "tutorial2", "tutorial3"}) Prefs().SetInt(seen, 1);
-    OpenWordScene();
-    CountAndCode();
-    ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20)) << log_.Dump();
-    const auto* word = Quendle::WordBuilder::JSONReader::CurrentWord();
-    ASSERT_NE(word, nullptr);
-    const std::string key = ReachKey(word->word_building[0]);
+    std::string key;
+    ASSERT_NO_FATAL_FAILURE(ReachSpelling(key));
     const std::string box = ActiveBoxPath();
     ASSERT_FALSE(box.empty());
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -149,14 +149,8 @@ TEST_F(WindowTest, AnOpenVowelLayoutLeavesTheConsonantKeyboardUncovered) {
 }
 
 TEST_F(WindowTest, AKeyPressedMovedAndLetGoInOneFrameLeavesNoCopyBehind) {
-    SignIn(1, 1, 1);
-    for (const char* seen : {"tutorial0", "tutorial1", "tutorial2", "tutorial3"}) Prefs().SetInt(seen, 1);
-    OpenWordScene();
-    CountAndCode();
-    ASSERT_TRUE(Player().RunUntil([] { return KeysFree(); }, 20)) << log_.Dump();
-    const auto* word = Quendle::WordBuilder::JSONReader::CurrentWord();
-    ASSERT_NE(word, nullptr);
-    const std::string key = ReachKey(word->word_building[0]);
+    std::string key;
+    ASSERT_NO_FATAL_FAILURE(ReachSpelling(key));
     ASSERT_NO_FATAL_FAILURE(Open());
     const Engine::Vector2 keyAt = CentreOf(key);
     const Engine::Vector2 middle = CentreOf("Canvas");

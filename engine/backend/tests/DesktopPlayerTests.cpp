@@ -21,6 +21,7 @@
 #include "engine/backend/DesktopPlayer.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/backend/HeadlessPlayer.h"
+#include "engine/backend/tests/TestWindow.h"
 #include "engine/backend/tests/VirtualDisplay.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Runtime.h"
@@ -128,15 +129,6 @@ std::string Show(Color c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
-// Frames as fast as they come, and no sound device.
-DesktopConfig TestConfig() {
-    DesktopConfig config;
-    config.vsync = false;
-    config.paceFrames = false;
-    config.media.sound = false;
-    return config;
-}
-
 bool OpenDisplay() {
     return DesktopTests::VirtualDisplay::Ensure();
 }
@@ -145,7 +137,7 @@ class DesktopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!OpenDisplay()) GTEST_SKIP() << "no X server could be started";
-        desktop = std::make_unique<DesktopPlayer>(scene.player, TestConfig());
+        desktop = std::make_unique<DesktopPlayer>(scene.player, DesktopTests::TestWindowConfig());
         ASSERT_TRUE(desktop->IsOpen()) << desktop->error();
         desktop->Run(3);
     }
@@ -344,7 +336,7 @@ TEST(DesktopWindow, AScreenLargerThanTheDisplayIsShownScaledDownAndClicksStillLa
     if (!OpenDisplay()) GTEST_SKIP() << "no X server could be started";
     constexpr int Width = 4000, Height = 3000;  // larger than any display the tests run on
     TinyScene scene(Width, Height);
-    DesktopPlayer desktop(scene.player, TestConfig());
+    DesktopPlayer desktop(scene.player, DesktopTests::TestWindowConfig());
     ASSERT_TRUE(desktop.IsOpen()) << desktop.error();
     int w = 0, h = 0;
     SDL_GetWindowSize(desktop.window(), &w, &h);
