@@ -970,10 +970,13 @@ struct Server::Impl {
         if (watchdog.joinable()) watchdog.join();
     }
 
-    // Nothing listens from the first step on; what was being answered is answered.
+    // Nothing listens from the first step on; what was being answered is answered. The socket
+    // the daemon gives back stops listening at once but is closed only once the daemon has
+    // stopped: its event loop still takes it out of its epoll set, which fails on a closed one
+    // (and libmicrohttpd then aborts the program).
     void Teardown() {
         int fd = MHD_quiesce_daemon(daemon);
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
         listener = -1;
         faults.ReleaseHangs();
         StopHelpers();
@@ -984,6 +987,7 @@ struct Server::Impl {
         }
         MHD_stop_daemon(daemon);
         daemon = nullptr;
+        if (fd >= 0) ::close(fd);
     }
 };
 
